@@ -1,0 +1,10 @@
+# Third-party libraries from Debian's packages (scripts/setup installs them).
+find_package(glm CONFIG REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+if(PELLIMO_BUILD_TESTS)
+  find_package(GTest CONFIG REQUIRED)
+endif()
+if(PELLIMO_BUILD_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

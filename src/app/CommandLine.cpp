@@ -1,0 +1,102 @@
+// Flag parsing: a table of flags, each with its value parser.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+#include <limits>
+
+namespace pellimo::app {
+namespace {
+
+// Whole decimal numbers only: no sign for unsigned, no spaces, no trailing text.
+template <class T>
+bool ParseWhole(const std::string& text, T minValue, T maxValue, T& out) {
+    if (text.empty()) return false;
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (value < minValue || value > maxValue) return false;
+    out = value;
+    return true;
+}
+
+struct Flag {
+    const char* name;
+    bool takesValue;
+    const char* expected;  // what a good value looks like, for the error line
+    std::function<bool(const std::string&, AppOptions&)> apply;
+};
+
+const std::vector<Flag>& Flags() {
+    static const std::vector<Flag> flags = {
+        {"--help", false, "", [](const std::string&, AppOptions& o) { return o.help = true; }},
+        {"--headless", false, "", [](const std::string&, AppOptions& o) { return o.headless = true; }},
+        {"--frames", true, "a whole number from 1 to 100000000",
+         [](const std::string& v, AppOptions& o) { return ParseWhole(v, 1, 100'000'000, o.frames); }},
+        {"--seed", true, "a whole number from 0 to 18446744073709551615",
+         [](const std::string& v, AppOptions& o) {
+             return ParseWhole<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), o.seed);
+         }},
+        {"--data-dir", true, "a folder path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.dataDir = v, true); }},
+        {"--content-dir", true, "a folder path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.contentDir = v, true); }},
+        {"--report", true, "a file path or '-'",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportPath = v, true); }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+        }
+        const Flag* flag = nullptr;
+        for (const Flag& f : Flags()) {
+            if (arg == f.name) flag = &f;
+        }
+        if (!flag) {
+            result.error = "unknown flag '" + args[i] + "' (see --help)";
+            return result;
+        }
+        std::string value;
+        if (flag->takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                result.error = std::string(flag->name) + " needs a value: " + flag->expected;
+                return result;
+            }
+        } else if (inlineValue) {
+            result.error = std::string(flag->name) + " takes no value, got '" + *inlineValue + "'";
+            return result;
+        }
+        if (!flag->apply(value, result.options)) {
+            result.error = std::string(flag->name) + ": bad value '" + value + "', expected " + flag->expected;
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return "usage: pellimo [flags]\n"
+           "  --headless           run without a window (also when there is no display)\n"
+           "  --frames N           frames a headless run plays, at 1/60 s each (default 600)\n"
+           "  --seed S             seed of the game's random source (default 1)\n"
+           "  --data-dir DIR       the player's data folder (saves)\n"
+           "  --content-dir DIR    the content folder (configuration, levels)\n"
+           "  --report FILE|-      write a JSON summary at exit ('-': standard output)\n"
+           "  --help               this text\n";
+}
+
+}  // namespace pellimo::app

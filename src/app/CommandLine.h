@@ -1,0 +1,31 @@
+// The pellimo program's flags, parsed into AppOptions. Bad input is one line on standard error
+// naming the flag and the value, and exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellimo::app {
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    int frames = 600;              // frames a headless run plays
+    uint64_t seed = 1;             // the game's random source
+    std::string dataDir;           // empty: the default player data folder
+    std::string contentDir;        // empty: the shipped content
+    std::optional<std::string> reportPath;  // "-" for standard output
+};
+
+struct ParseResult {
+    AppOptions options;
+    std::string error;  // empty when the arguments were good
+    bool ok() const { return error.empty(); }
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace pellimo::app

@@ -1,0 +1,69 @@
+// Headless runs: the same game code as the window, stepped by a fixed frame time.
+#include "app/HeadlessLoop.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameScene.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/StateHash.h"
+
+namespace pellimo::app {
+
+std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
+    char hash[19];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(summary.stateHash));
+    nlohmann::ordered_json report;
+    report["frames"] = summary.framesRun;
+    report["objectsAlive"] = summary.objectsAlive;
+    report["seed"] = options.seed;
+    report["stateHash"] = hash;
+    report["errors"] = summary.errors;
+    report["warnings"] = summary.warnings;
+    return report.dump(2) + "\n";
+}
+
+static bool WriteReport(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::fputs(text.c_str(), stdout);
+        return true;
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
+    RunSummary summary;
+    {
+        engine::Runtime runtime;
+        engine::Random::InitState(options.seed);
+        runtime.LoadScene("Game", [&](engine::Scene& scene) { BuildGameScene(scene, options); });
+        for (int i = 0; i < options.frames; ++i) {
+            runtime.Frame(kHeadlessFrameTime);
+            ++summary.framesRun;
+        }
+        summary.objectsAlive = runtime.ObjectCount();
+        summary.stateHash = engine::HashSceneState(runtime);
+        runtime.Quit();
+    }
+    summary.errors = engine::Log::ErrorCount();
+    summary.warnings = engine::Log::WarningCount();
+    std::fprintf(stderr, "pellimo: played %d frames (%.2f s) of scene 'Game' headless, seed %llu: "
+                         "%zu objects alive, %d errors, %d warnings\n",
+                 summary.framesRun, summary.framesRun * kHeadlessFrameTime,
+                 static_cast<unsigned long long>(options.seed), summary.objectsAlive, summary.errors,
+                 summary.warnings);
+    if (options.reportPath && !WriteReport(*options.reportPath, ReportJson(options, summary))) {
+        engine::Log::Error("could not write the report to '" + *options.reportPath + "'");
+        summary.errors = engine::Log::ErrorCount();
+    }
+    if (summaryOut) *summaryOut = summary;
+    return summary.errors > 0 ? 1 : 0;
+}
+
+}  // namespace pellimo::app

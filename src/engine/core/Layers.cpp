@@ -1,0 +1,55 @@
+// Layer names, process-wide like a project setting.
+#include "engine/core/Layers.h"
+
+#include <array>
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+namespace {
+
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = [] {
+        std::array<std::string, Layers::kCount> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    const auto& names = Names();
+    for (int i = 0; i < kCount; ++i) {
+        if (names[static_cast<size_t>(i)] == name) return i;
+    }
+    return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+    if (layer < 0 || layer >= kCount) throw ArgumentOutOfRangeError("layer", "a layer is an index from 0 to 31");
+    return Names()[static_cast<size_t>(layer)];
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (layer < 0 || layer >= kCount) throw ArgumentOutOfRangeError("layer", "a layer is an index from 0 to 31");
+    Names()[static_cast<size_t>(layer)] = std::move(name);
+}
+
+void Layers::Reset() {
+    auto& names = Names();
+    names = {};
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// Base of scene objects and components, and Ref<T>: a generation-checked handle that reads as
+// null once its object is gone (never a dangling pointer).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+// Slot table shared by every scene object and component alive in the process.
+class ObjectRegistry {
+public:
+    struct Id {
+        uint32_t index = UINT32_MAX;
+        uint32_t generation = 0;
+    };
+    static Id Register(Object* object);
+    static void Unregister(Id id);
+    static Object* Resolve(Id id) {
+        const auto& s = Slots();
+        return id.index < s.size() && s[id.index].generation == id.generation ? s[id.index].object
+                                                                              : nullptr;
+    }
+    static size_t AliveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
+    static std::vector<uint32_t>& FreeList();
+};
+
+class Object {
+public:
+    Object() : id_(ObjectRegistry::Register(this)) {}
+    virtual ~Object() { ObjectRegistry::Unregister(id_); }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectRegistry::Id InstanceId() const { return id_; }
+
+private:
+    ObjectRegistry::Id id_;
+};
+
+// A weak reference to a GameObject or Component (or anything derived from Object).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) : ptr_(object), id_(object ? object->InstanceId() : ObjectRegistry::Id{}) {}
+
+    T* Get() const { return ptr_ && ObjectRegistry::Resolve(id_) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return Get() == other.Get(); }
+    bool operator==(const T* other) const { return Get() == other; }
+
+private:
+    T* ptr_ = nullptr;
+    ObjectRegistry::Id id_;
+};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+// The running engine: loaded scenes and their objects, the clocks, the routines, the frame loop
+// and the engine modules (FrameSystem) that take part in it. One Runtime is current at a time;
+// the static facades (Time, GameObject::Find, Singleton) read the current one.
+//
+// One frame, in order:
+//   1. clocks advance; systems' BeginFrame (input)
+//   2. Starts that are due
+//   3. each fixed step due on the scaled clock: FixedUpdate of all, systems' FixedStep
+//   4. Starts that are due; Update of all
+//   5. routines whose wait is over
+//   6. LateUpdate of all; systems' LateFrame (animation)
+//   7. destroyed objects removed (OnDisable, OnDestroy); a requested scene load
+//   8. systems' EndFrame (drawing)
+// An exception from a component's call is logged as an error naming the object, and the frame
+// goes on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/FrameSystem.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // Scenes. The persistent scene ("DontDestroyOnLoad") is always loaded.
+    Scene& ActiveScene() { return *active_; }
+    Scene& PersistentScene() { return *persistent_; }
+    std::vector<Scene*> LoadedScenes() const;
+    using SceneBuilder = std::function<void(Scene&)>;
+    // Unloads every scene but the persistent one, then builds and activates the new one. Inside a
+    // frame the load happens at the end of that frame.
+    void LoadScene(std::string name, SceneBuilder build);
+    // The first component of this type in the loaded scenes.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : LoadedScenes()) {
+            if (T* t = s->FindObjectOfType<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    // Runs one frame whose real duration was `unscaledDeltaSeconds`.
+    void Frame(double unscaledDeltaSeconds);
+    bool InFrame() const { return inFrame_; }
+
+    // The application-quit notification: OnApplicationQuit on every component, singletons shut.
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    TimeState& Clock() { return time_; }
+    const TimeState& Clock() const { return time_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // Systems are called in ascending `order`, each phase.
+    void AddSystem(FrameSystem& system, int order);
+    void RemoveSystem(FrameSystem& system);
+
+    size_t ObjectCount() const { return objects_.size(); }
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+    // Internal bookkeeping for GameObject and Component.
+    GameObject& NewObject(Scene& scene, std::string name);
+    void Track(Component& c);
+    void QueueStart(Component& c);
+    void QueueDestroy(GameObject& o);
+    void QueueDestroy(Component& c);
+    void MoveToScene(GameObject& root, Scene& scene);
+    // Calls fn, logging an exception it throws as an error naming the component's object.
+    template <class Fn>
+    void SafeCall(Component& c, const char* what, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            ReportException(c, what, e.what());
+        } catch (...) {
+            ReportException(c, what, "unknown exception");
+        }
+    }
+    void ReportException(Component& c, const char* what, const char* message);
+
+private:
+    void RunStarts();
+    void RunFixedSteps();
+    void Tick(void (Component::*call)(), const char* what);
+    void ProcessDestroyQueue();
+    void DestroyNow(GameObject& o);
+    void DestroyComponentNow(Component& c);
+    void FreeObject(GameObject& o);
+    void CompactTickList();
+    void UnloadAllButPersistent();
+    void PerformLoad(std::string name, SceneBuilder build);
+
+    TimeState time_;
+    RoutineScheduler routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* persistent_ = nullptr;
+    Scene* active_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> tickList_;  // every live component, creation order; null = removed
+    bool tickListHoles_ = false;
+    std::vector<Component*> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    struct SystemSlot {
+        FrameSystem* system;
+        int order;
+    };
+    std::vector<SystemSlot> systems_;
+    std::vector<FrameSystem*> systemView_;  // systems_ as called this frame
+    bool systemsChanged_ = false;
+    struct PendingLoad {
+        std::string name;
+        SceneBuilder build;
+    };
+    std::unique_ptr<PendingLoad> pendingLoad_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace engine
