@@ -17,7 +17,7 @@
 namespace pellimo {
 
 template <class E>
-struct EnumNames;  // specialised: static constexpr std::array<std::string_view, N> names;
+struct EnumNames;  // specialised: typeName, and names: std::array<std::string_view, N>
 
 template <class E>
 constexpr bool IsMember(E value) {

@@ -26,6 +26,7 @@ enum class HumanSkin : int32_t {
 
 template <>
 struct EnumNames<HumanSkin> {
+    static constexpr std::string_view typeName = "HumanSkin";
     static constexpr std::array<std::string_view, 12> names = {
         "AGENT", "CAPTAIN", "DEFAULT",  "DEVIL",  "IRON_MAN", "MINER",
         "NINJA", "SANTA",   "SKELETON", "SPIDER", "UFO",      "ZEK"};

@@ -17,6 +17,7 @@ enum class ItemType : int32_t {
 
 template <>
 struct EnumNames<ItemType> {
+    static constexpr std::string_view typeName = "ItemType";
     static constexpr std::array<std::string_view, 3> names = {"LADLE_SKIN", "HUMAN_SKIN",
                                                               "LADLE_FORM"};
 };

@@ -24,6 +24,7 @@ enum class LadleShape : int32_t {
 
 template <>
 struct EnumNames<LadleShape> {
+    static constexpr std::string_view typeName = "LadleShape";
     static constexpr std::array<std::string_view, 9> names = {
         "BEAR", "DEFAULT", "HANDS", "HORNS", "HORSE_SHOE", "JAW", "PIG", "FOX", "CLAW"};
 };

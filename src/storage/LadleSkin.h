@@ -26,6 +26,7 @@ enum class LadleSkin : int32_t {
 
 template <>
 struct EnumNames<LadleSkin> {
+    static constexpr std::string_view typeName = "LadleSkin";
     static constexpr std::array<std::string_view, 12> names = {
         "ABSTRACT", "ABSTRACT_NOISE", "CANDY",     "COSMO", "COW", "DEFAULT",
         "LEO",      "MAGNIT",         "MINECRAFT", "STARS", "USA", "GOLD"};

@@ -22,16 +22,22 @@ void Storage::Enable(const std::filesystem::path& dataFolder) {
     repository_ = std::make_unique<PlayerProgressRepository>(dataFolder);
 }
 
-void Storage::Disable() { repository_.reset(); }
+void Storage::Disable() {
+    repository_.reset();
+}
 
 IPlayerProgressRepository& Storage::Repository() const {
     if (!repository_) throw engine::InvalidOperationError("Storage is not enabled");
     return *repository_;
 }
 
-void Storage::DeleteAllSaves() { Repository().Clear(); }
+void Storage::DeleteAllSaves() {
+    Repository().Clear();
+}
 
-int32_t Storage::Coins() const { return Repository().Coins(); }
+int32_t Storage::Coins() const {
+    return Repository().Coins();
+}
 void Storage::SetCoins(int32_t value) {
     Repository().SetCoins(value);
 }

@@ -20,6 +20,7 @@ enum class TriggerCause : int32_t {
 
 template <>
 struct EnumNames<TriggerCause> {
+    static constexpr std::string_view typeName = "TriggerCause";
     static constexpr std::array<std::string_view, 5> names = {"None", "EnoughCoins", "EnoughLevels",
                                                               "Both", "Any"};
 };
