@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
 
 namespace pellimo::app {
 
@@ -39,6 +42,13 @@ static bool WriteReport(const std::string& path, const std::string& text) {
 
 int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
     RunSummary summary;
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
     {
         engine::Runtime runtime;
         engine::Random::InitState(options.seed);
@@ -51,6 +61,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }
+    Storage::Shared().Disable();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     std::fprintf(stderr, "pellimo: played %d frames (%.2f s) of scene 'Game' headless, seed %llu: "
