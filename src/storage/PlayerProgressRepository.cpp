@@ -374,6 +374,7 @@ void PlayerProgressRepository::Clear() {
     purchasedHumanSkins.clear();
     purchasedLadleSkins.clear();
     purchasedLadleShapes.clear();
+    exclamationPointSaveStates.clear();
     for (std::string_view fileName :
          {PURCHASED_HUMAN_SKINS_FILE_NAME, PURCHASED_LADLE_SKINS_FILE_NAME,
           PURCHASED_LADLE_SHAPES_FILE_NAME, EXCLAMATION_POINTS_FILE_NAME}) {
