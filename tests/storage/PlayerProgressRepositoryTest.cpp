@@ -14,6 +14,8 @@
 namespace {
 
 using namespace pellimo;
+using testing_support::ChangeEverything;
+using testing_support::ExpectEverythingChanged;
 using testing_support::ProgressFolder;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -92,50 +94,6 @@ TEST(PlayerProgressRepository, ExclamationFileHoldsOneStateTextPerShapeLatestLas
               repo->GetExclamationPointSaveState(LadleShape::HORNS));
     EXPECT_EQ(next->GetExclamationPointSaveState(LadleShape::BEAR),
               (ExclamationPointSaveState{TriggerCause::None, false, LadleShape::BEAR}));
-}
-
-// Everything a session can change, set to values unlike the defaults.
-void ChangeEverything(IPlayerProgressRepository& repo) {
-    repo.SetCoins(1234);
-    repo.SetLevelId(41);
-    repo.SetNextLevelLock(45);
-    repo.SetGiftsOpened(3);
-    repo.SetLastHourlyBonusClickTime(1766448000);
-    repo.SetOneDayPushLaunchTime(-5);
-    repo.SetThreeDaysPushLaunchTime(9223372036854775807);
-    repo.SetSevenDaysPushLaunchTime(1767052800);
-    repo.SetIsSevenDaysGiftGranted(true);
-    repo.SetIsSoundEnabled(false);
-    repo.SetIsVibrationEnabled(false);
-    repo.PurchaseItem(HumanSkinAsset{HumanSkin::IRON_MAN});
-    repo.PurchaseItem(LadleSkinAsset{LadleSkin::GOLD});
-    repo.PurchaseItem(LadleShapeAsset{LadleShape::CLAW});
-    repo.SetLastUsed(HumanSkinAsset{HumanSkin::IRON_MAN});
-    repo.SetLastUsed(LadleSkinAsset{LadleSkin::GOLD});
-    repo.SetLastUsed(LadleShapeAsset{LadleShape::CLAW});
-    repo.SaveExclamationPointState({TriggerCause::EnoughLevels, true, LadleShape::PIG});
-}
-
-void ExpectEverythingChanged(const IPlayerProgressRepository& repo) {
-    EXPECT_EQ(repo.Coins(), 1234);
-    EXPECT_EQ(repo.LevelId(), 41);
-    EXPECT_EQ(repo.NextLevelLock(), 45);
-    EXPECT_EQ(repo.GiftsOpened(), 3);
-    EXPECT_EQ(repo.LastHourlyBonusClickTime(), 1766448000);
-    EXPECT_EQ(repo.OneDayPushLaunchTime(), -5);
-    EXPECT_EQ(repo.ThreeDaysPushLaunchTime(), 9223372036854775807);
-    EXPECT_EQ(repo.SevenDaysPushLaunchTime(), 1767052800);
-    EXPECT_TRUE(repo.IsSevenDaysGiftGranted());
-    EXPECT_FALSE(repo.IsSoundEnabled());
-    EXPECT_FALSE(repo.IsVibrationEnabled());
-    EXPECT_EQ(repo.PurchasedHumansSkins(), (std::vector{HumanSkin::DEFAULT, HumanSkin::IRON_MAN}));
-    EXPECT_EQ(repo.PurchasedLadleSkins(), (std::vector{LadleSkin::DEFAULT, LadleSkin::GOLD}));
-    EXPECT_EQ(repo.PurchasedLadleShapes(), (std::vector{LadleShape::DEFAULT, LadleShape::CLAW}));
-    EXPECT_EQ(repo.GetLastUsed(ItemType::HUMAN_SKIN), Asset(HumanSkinAsset{HumanSkin::IRON_MAN}));
-    EXPECT_EQ(repo.GetLastUsed(ItemType::LADLE_SKIN), Asset(LadleSkinAsset{LadleSkin::GOLD}));
-    EXPECT_EQ(repo.GetLastUsed(ItemType::LADLE_FORM), Asset(LadleShapeAsset{LadleShape::CLAW}));
-    EXPECT_EQ(repo.GetExclamationPointSaveState(LadleShape::PIG),
-              (ExclamationPointSaveState{TriggerCause::EnoughLevels, true, LadleShape::PIG}));
 }
 
 TEST(PlayerProgressRepository, ANewProcessReadsBackEveryValueInTheSavedFormat) {
