@@ -60,4 +60,19 @@ TEST(AtomicFile, AFailedWriteGivesTheSystemReasonAndKeepsTheOldFile) {
     EXPECT_EQ(reason, "No such file or directory");
 }
 
+TEST(AtomicFile, LeftoversOfDeadWritersAreRemovedAndNothingElse) {
+    TempFolder dir;
+    const auto path = dir / "a.json";
+    // No process can have an id this large; process 1 always runs.
+    const auto dead = engine::TempPathFor(path, 999999999);
+    const auto live = engine::TempPathFor(path, 1);
+    for (const auto& p : {path, dead, live, dir / "a.json.tmp.x", dir / "a.json.tmp."}) {
+        WriteFile(p, "x");
+    }
+    EXPECT_EQ(engine::RemoveLeftoverTempFiles(dir.Path()), 1);
+    EXPECT_EQ(ListFolder(dir.Path()), (std::set<std::string>{"a.json", live.filename().string(),
+                                                             "a.json.tmp.x", "a.json.tmp."}));
+    EXPECT_EQ(engine::RemoveLeftoverTempFiles(dir / "missing"), 0);
+}
+
 }  // namespace

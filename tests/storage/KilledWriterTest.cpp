@@ -128,6 +128,7 @@ TEST(KilledWriter, EveryLaunchAfterASigkillLoadsTheLastOrTheInFlightSave) {
         ASSERT_EQ(repo->UserId(), userId);
         for (const std::string& name : testing_support::ListFolder(folder.Path())) {
             ASSERT_EQ(name.find(".corrupt"), std::string::npos) << "kill " << kill;
+            ASSERT_EQ(name.find(".tmp."), std::string::npos) << "leftover of kill " << kill;
         }
         interruptedBursts += returned > 0 ? 1 : 0;
         next += returned + 1;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/SettingsStore.h"
 #include "storage/ProgressFixture.h"
 
@@ -191,7 +192,7 @@ TEST(DamagedSaves, ADamagedSettingsFileLosesOnlyTheSettings) {
     EXPECT_EQ(log.Count(LogLevel::WARNING), 1) << "the second launch is silent";
 }
 
-TEST(DamagedSaves, LeftoverTemporaryFilesAreNeverReadAsSaves) {
+TEST(DamagedSaves, LeftoverTemporaryFilesAreNeverReadAndAreRemoved) {
     ProgressFolder folder;
     Snapshot saved;
     {
@@ -209,8 +210,8 @@ TEST(DamagedSaves, LeftoverTemporaryFilesAreNeverReadAsSaves) {
     repo->PurchaseItem(HumanSkinAsset{HumanSkin::UFO});
     repo->SetCoins(1);
     EXPECT_EQ(ReadFile(folder.File("humans_skins.json")), "[\"DEFAULT\",\"IRON_MAN\",\"UFO\"]");
-    EXPECT_FALSE(std::filesystem::exists(folder.File("humans_skins.json.tmp")));
-    EXPECT_FALSE(std::filesystem::exists(folder.File("settings.json.tmp")));
+    EXPECT_FALSE(std::filesystem::exists(engine::TempPathFor(folder.File("humans_skins.json"))));
+    EXPECT_FALSE(std::filesystem::exists(engine::TempPathFor(folder.File("settings.json"))));
     EXPECT_EQ(log.Entries().size(), 0u);
 }
 
