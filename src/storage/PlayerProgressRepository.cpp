@@ -86,6 +86,7 @@ PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& 
       isSevenDaysGiftGranted(settings, std::string(IS_SEVEN_DAYS_GIFT_GRANTED_KEY), 0),
       isSoundEnabled(settings, std::string(IS_SOUND_SETTINGS_ENABLED), 1),
       isVibrationEnabled(settings, std::string(IS_VIBRATION_SETTINGS_ENABLED), 1) {
+    files.RemoveLeftovers();
     purchasedHumanSkins = InitPurchasedItems(PURCHASED_HUMAN_SKINS_FILE_NAME, HumanSkin::DEFAULT);
     purchasedLadleShapes =
         InitPurchasedItems(PURCHASED_LADLE_SHAPES_FILE_NAME, LadleShape::DEFAULT);
@@ -374,6 +375,7 @@ void PlayerProgressRepository::Clear() {
     purchasedHumanSkins.clear();
     purchasedLadleSkins.clear();
     purchasedLadleShapes.clear();
+    exclamationPointSaveStates.clear();
     for (std::string_view fileName :
          {PURCHASED_HUMAN_SKINS_FILE_NAME, PURCHASED_LADLE_SKINS_FILE_NAME,
           PURCHASED_LADLE_SHAPES_FILE_NAME, EXCLAMATION_POINTS_FILE_NAME}) {

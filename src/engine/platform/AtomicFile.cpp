@@ -2,10 +2,12 @@
 #include "engine/platform/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace engine {
@@ -45,10 +47,29 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-std::filesystem::path TempPathFor(const std::filesystem::path& path) {
+std::filesystem::path TempPathFor(const std::filesystem::path& path, int pid) {
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += ".tmp." + std::to_string(pid != 0 ? pid : static_cast<int>(::getpid()));
     return temp;
+}
+
+int RemoveLeftoverTempFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        const size_t mark = name.rfind(".tmp.");
+        if (mark == std::string::npos) continue;
+        const std::string digits = name.substr(mark + 5);
+        int pid = 0;
+        auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;
+        // A live process may be half-way through its write: only the dead leave leftovers.
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_view text) {

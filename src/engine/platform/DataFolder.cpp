@@ -85,4 +85,8 @@ bool DataFolder::MoveAside(std::string_view fileName, std::string_view suffix) {
     return true;
 }
 
+void DataFolder::RemoveLeftovers() {
+    RemoveLeftoverTempFiles(folder_);
+}
+
 }  // namespace engine

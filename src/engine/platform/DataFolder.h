@@ -37,6 +37,8 @@ class DataFolder {
     // Renames the file to fileName + suffix (replacing an older one) so that it is kept for a
     // look but never read again; false after logging an error.
     bool MoveAside(std::string_view fileName, std::string_view suffix = ".corrupt");
+    // Removes the temporary files of writers that were killed half-way; never fails.
+    void RemoveLeftovers();
 
   private:
     std::filesystem::path folder_;
