@@ -22,9 +22,10 @@ bool ParseWhole(const std::string& text, T minValue, T maxValue, T& out) {
 
 struct Flag {
     const char* name;
-    bool takesValue;
+    bool takesValue;  // a value must follow (or come after '=')
     const char* expected;  // what a good value looks like, for the error line
     std::function<bool(const std::string&, AppOptions&)> apply;
+    bool optionalValue = false;  // a value may follow: the next argument unless it is a flag
 };
 
 const std::vector<Flag>& Flags() {
@@ -43,6 +44,13 @@ const std::vector<Flag>& Flags() {
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.contentDir = v, true); }},
         {"--report", true, "a file path or '-'",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportPath = v, true); }},
+        {"--level", true, "a whole number from 1 to 2147483646",
+         [](const std::string& v, AppOptions& o) {
+             int32_t level = 0;
+             return ParseWhole<int32_t>(v, 1, 2147483646, level) && (o.level = level, true);
+         }},
+        {"--check-content", false, "a folder path",
+         [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
     return flags;
 }
@@ -67,7 +75,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
         std::string value;
-        if (flag->takesValue) {
+        if (flag->optionalValue) {
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    result.error = std::string(flag->name) + ": bad value '', expected " + flag->expected;
+                    return result;
+                }
+                value = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                value = args[++i];
+            }
+        } else if (flag->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -96,6 +114,8 @@ std::string UsageText() {
            "  --data-dir DIR       the player's data folder (saves)\n"
            "  --content-dir DIR    the content folder (configuration, levels)\n"
            "  --report FILE|-      write a JSON summary at exit ('-': standard output)\n"
+           "  --level N            start at level N (1 to 2147483646), its first wave\n"
+           "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }
 

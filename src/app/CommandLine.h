@@ -17,6 +17,8 @@ struct AppOptions {
     std::string dataDir;           // empty: the default player data folder
     std::string contentDir;        // empty: the shipped content
     std::optional<std::string> reportPath;  // "-" for standard output
+    std::optional<int32_t> level;           // --level N: start at level N (1..2147483646), wave 1
+    std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
 };
 
 struct ParseResult {

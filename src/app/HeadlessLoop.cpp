@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
 #include "engine/platform/DataFolder.h"
+#include "game/LevelController.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -27,6 +29,12 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
     report["stateHash"] = hash;
     report["errors"] = summary.errors;
     report["warnings"] = summary.warnings;
+    if (summary.level) {
+        report["level"] = *summary.level;
+        report["levelIndex"] = *summary.levelIndex;
+        report["waveIndex"] = *summary.waveIndex;
+        report["levelId"] = *summary.levelId;
+    }
     return report.dump(2) + "\n";
 }
 
@@ -44,6 +52,13 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    // Content the game cannot play is refused before anything is loaded or written.
+    ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    if (!content.ok()) {
+        PrintContentErrors(content.errors);
+        if (summaryOut) summaryOut->errors = static_cast<int>(content.errors.size());
+        return 1;
+    }
     // The saved progress is loaded before any scene exists, as every scene reads it.
     try {
         Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
@@ -55,7 +70,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Runtime runtime;
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options);
+            BuildGameScene(scene, options, content.content);
             if (afterBuild) afterBuild(scene);
         });
         for (int i = 0; i < options.frames; ++i) {
@@ -63,6 +78,12 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             ++summary.framesRun;
         }
         summary.objectsAlive = runtime.ObjectCount();
+        if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
+            summary.levelIndex = levels->CurrentLevelId();
+            summary.level = *summary.levelIndex + 1;
+            summary.waveIndex = levels->CurrentWaveId();
+            summary.levelId = levels->CurrentLevel().levelId;
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/HeadlessLoop.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
     if (!options.headless) {
         if (HasDisplay()) {
             std::fprintf(stderr, "pellimo: this build has no window yet; running headless\n");

@@ -22,7 +22,9 @@ uint64_t ObjectKey(const engine::Object& o) {
 // ---- progress ----
 
 int32_t LevelController::CurrentLevelId() const {
-    return setup_.savingSystem ? setup_.savingSystem->LevelId() : levelIdInMemory_;
+    // A stored index past the largest one (an edited save) plays as the largest: the number
+    // shown to the player, index + 1, must stay a 32-bit number.
+    return std::min(setup_.savingSystem ? setup_.savingSystem->LevelId() : levelIdInMemory_, kMaxLevelIndex);
 }
 
 void LevelController::SetCurrentLevelId(int32_t value) {

@@ -64,8 +64,9 @@ struct LevelControllerSetup {
 
 class LevelController : public engine::Singleton<LevelController> {
 public:
-    // The largest level index: its number (index + 1) still fits in 32 bits.
-    static constexpr int32_t kMaxLevelIndex = 2147483646;
+    // The largest level index: the numbers shown for it and for the level after it (index + 1,
+    // index + 2) still fit in 32 bits. Play stays on it once reached; --level N allows N - 1.
+    static constexpr int32_t kMaxLevelIndex = 2147483645;
 
     LevelController() = default;
     explicit LevelController(LevelControllerSetup setup) : setup_(std::move(setup)) {}
