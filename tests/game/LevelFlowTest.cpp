@@ -107,6 +107,20 @@ TEST_F(Flow, AGoldHumanEarnsAPointAndALevelCoinAnOrdinaryOneOnlyAPoint) {
     EXPECT_EQ(controller->CurrentLevelCoinsCount(), 1) << "level coins survive wave changes";
 }
 
+TEST_F(Flow, AnOptimisedWaveTakesItsHumansFromItsGroupsAndGoldFromGoldHumansParent) {
+    auto wave = MakeWave(0, 2);
+    wave->isOptimised = true;
+    wave->humanParents = {{"HumansParent", {{0, 0, 1}, {1, 0, 1}}}, {"GoldHumansParent", {{0, 0, 3}}}};
+    Create(MakeConfig({MakeLevel(0, {wave})}));
+    WaitForWave();
+    EXPECT_EQ(controller->HumansCountAtStart(), 3);
+    int gold = 0;
+    for (IWaveHuman* h : Humans()) gold += h->HumanCurrency() == Currency::COIN ? 1 : 0;
+    EXPECT_EQ(gold, 1);
+    for (IWaveHuman* h : Humans()) Catch(*h);
+    EXPECT_EQ(controller->CurrentLevelCoinsCount(), 1);
+}
+
 TEST_F(Flow, BonusWavesCycleAtOnceWithoutResettingTheLadle) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1), MakeWave(1, 1)}, true)}));
     WaitForWave();
