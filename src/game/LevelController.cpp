@@ -172,15 +172,12 @@ void LevelController::SpawnWave() {
         LadleSkin ladleSkin = LadleSkin::DEFAULT;
         LadleShape ladleShape = LadleShape::DEFAULT;
         if (setup_.savingSystem) {
-            if (auto* a = setup_.savingSystem->GetLastUsed(ItemType::HUMAN_SKIN).As<HumanSkinAsset>()) {
-                humanSkin = a->humanSkin;
-            }
-            if (auto* a = setup_.savingSystem->GetLastUsed(ItemType::LADLE_SKIN).As<LadleSkinAsset>()) {
-                ladleSkin = a->ladleSkin;
-            }
-            if (auto* a = setup_.savingSystem->GetLastUsed(ItemType::LADLE_FORM).As<LadleShapeAsset>()) {
-                ladleShape = a->ladleShape;
-            }
+            const Asset human = setup_.savingSystem->GetLastUsed(ItemType::HUMAN_SKIN);
+            const Asset skin = setup_.savingSystem->GetLastUsed(ItemType::LADLE_SKIN);
+            const Asset shape = setup_.savingSystem->GetLastUsed(ItemType::LADLE_FORM);
+            if (auto* a = human.As<HumanSkinAsset>()) humanSkin = a->humanSkin;
+            if (auto* a = skin.As<LadleSkinAsset>()) ladleSkin = a->ladleSkin;
+            if (auto* a = shape.As<LadleShapeAsset>()) ladleShape = a->ladleShape;
         }
         setup_.analyticsManager->LogWaveSpawned(currentWaveId_ + 1, humanSkin, ladleSkin, ladleShape,
                                                 CurrentLevelId() + 1, level.levelId);

@@ -38,10 +38,18 @@ struct FakeAnalytics : ILevelAnalytics {
         int32_t coins, level, humansRemoved, wave, levelId;
     };
     std::vector<int32_t> wavesSpawned;  // wave numbers
+    HumanSkin lastHumanSkin = HumanSkin::DEFAULT;
+    LadleShape lastLadleShape = LadleShape::DEFAULT;
+    int32_t lastLevel = 0, lastLevelId = 0;
     std::vector<Failed> failed;
     int completed = 0;
-    void LogWaveSpawned(int32_t wave, HumanSkin, LadleSkin, LadleShape, int32_t, int32_t) override {
+    void LogWaveSpawned(int32_t wave, HumanSkin humanSkin, LadleSkin, LadleShape ladleShape, int32_t level,
+                        int32_t levelId) override {
         wavesSpawned.push_back(wave);
+        lastHumanSkin = humanSkin;
+        lastLadleShape = ladleShape;
+        lastLevel = level;
+        lastLevelId = levelId;
     }
     void LogLevelFailedScreenOpen(int32_t coins, int32_t level, int32_t removed, int32_t wave, int32_t id) override {
         failed.push_back({coins, level, removed, wave, id});

@@ -28,6 +28,18 @@ TEST_F(Flow, StartRequestsTheFirstStateAndTheWaveFollowsTwoFramesAfterItIsPerfor
     EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0);
 }
 
+TEST_F(Flow, TheWaveSpawnedEventNamesTheItemsInUseAndTheLevel) {
+    storage.SetLastUsed(HumanSkinAsset{HumanSkin::DEVIL});
+    storage.SetLastUsed(LadleShapeAsset{LadleShape::HORNS});
+    storage.SetLevelId(1);
+    Create(MakeConfig({MakeLevel(10, {MakeWave(1, 1)}), MakeLevel(11, {MakeWave(1, 1)})}));
+    WaitForWave();
+    EXPECT_EQ(analytics.lastHumanSkin, HumanSkin::DEVIL);
+    EXPECT_EQ(analytics.lastLadleShape, LadleShape::HORNS);
+    EXPECT_EQ(analytics.lastLevel, 2);
+    EXPECT_EQ(analytics.lastLevelId, 11);
+}
+
 TEST_F(Flow, ABonusLevelStartsWithItsTimerOnScreen) {
     auto bonus = MakeLevel(0, {MakeWave(3, 1)}, true);
     bonus->mainTime = 25.0f;
