@@ -53,11 +53,10 @@ std::optional<E> ParseNameOrNumber(std::string_view text) {
     int64_t number = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    auto value = static_cast<E>(number);
     if (number < 0 || number >= static_cast<int64_t>(EnumNames<E>::names.size())) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<E>(number);
 }
 
 }  // namespace pellimo

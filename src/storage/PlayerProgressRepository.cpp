@@ -73,7 +73,7 @@ PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& 
     : files(dataFolder),
       settings(engine::DataFolder(dataFolder)),
       coins(settings.GetInt(COINS_KEY, 0)),
-      levelId(LoadCount(LEVEL_ID_KEY)),
+      levelId(LoadLevelIndex()),
       nextLevelLock(settings.GetInt(NEXT_LEVEL_LOCK_KEY, 0)),
       giftsOpened(settings.GetInt(GIFTS_OPENED_KEY, 0)),
       lastUsedHumanSkin(LoadLastUsed<HumanSkin>(LAST_USED_HUMAN_SKIN_KEY)),
@@ -101,7 +101,8 @@ std::filesystem::path PlayerProgressRepository::GetFilePath(std::string_view fil
 
 // ---- loading
 
-int32_t PlayerProgressRepository::LoadCount(std::string_view key) {
+int32_t PlayerProgressRepository::LoadLevelIndex() {
+    const std::string_view key = LEVEL_ID_KEY;
     int32_t value = settings.GetInt(key, 0);
     if (value >= 0) return value;
     // A negative level index would index the level list out of range at every launch.

@@ -122,7 +122,7 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
   private:
     template <class E>
     E LoadLastUsed(std::string_view key);
-    int32_t LoadCount(std::string_view key);
+    int32_t LoadLevelIndex();
     template <class E>
     std::vector<E> InitPurchasedItems(std::string_view fileName, E defaultItem);
     template <class E>

@@ -3,23 +3,23 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
+#include "platform/GuidText.h"
 
 namespace {
 
 TEST(Guid, NewGuidsAreRandomVersion4InTheStandardForm) {
-    const std::regex standard(
-        "[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         // The game's seeded source is reset every time: the ids must not follow it.
         engine::Random::InitState(1);
         std::string text = engine::Guid::NewGuid().ToString();
-        EXPECT_TRUE(std::regex_match(text, standard)) << text;
+        EXPECT_TRUE(testing_support::IsStandardGuidText(text)) << text;
+        EXPECT_EQ(text[14], '4') << "version 4: " << text;
+        EXPECT_NE(std::string_view("89ab").find(text[19]), std::string_view::npos) << text;
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 200u);

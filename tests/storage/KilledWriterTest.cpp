@@ -83,9 +83,11 @@ TEST(KilledWriter, EveryLaunchAfterASigkillLoadsTheLastOrTheInFlightSave) {
         nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(progress, MAP_FAILED);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delayMicros(0, 4000);
+    // The kill comes after a chosen number of saves has returned, then a little later, so that
+    // it lands before, between or (mostly, a save being one fsync'ed write) inside saves.
+    std::uniform_int_distribution<int> savesBeforeKill(0, 8);
+    std::uniform_int_distribution<int> delayMicros(0, 1000);
     int64_t next = 1;  // number of the first save of the next burst
-    int interruptedBursts = 0;
 
     for (int kill = 0; kill < kKills; ++kill) {
         engine::LogCapture log;
@@ -106,10 +108,14 @@ TEST(KilledWriter, EveryLaunchAfterASigkillLoadsTheLastOrTheInFlightSave) {
             }
             ::_exit(0);
         }
-        while (progress->ready == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
+        const int64_t saves = savesBeforeKill(random);
+        int status = 0;
+        while (progress->ready == 0 || progress->returned < saves) {
+            ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the writer died by itself";
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
@@ -130,12 +136,9 @@ TEST(KilledWriter, EveryLaunchAfterASigkillLoadsTheLastOrTheInFlightSave) {
             ASSERT_EQ(name.find(".corrupt"), std::string::npos) << "kill " << kill;
             ASSERT_EQ(name.find(".tmp."), std::string::npos) << "leftover of kill " << kill;
         }
-        interruptedBursts += returned > 0 ? 1 : 0;
         next += returned + 1;
     }
     ::munmap(progress, sizeof(Progress));
-    // The kills must land inside bursts, not only before the first save, or nothing was tried.
-    EXPECT_GT(interruptedBursts, kKills / 2);
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
-
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "platform/GuidText.h"
 #include "storage/ProgressFixture.h"
 
 namespace {
@@ -19,8 +18,6 @@ using testing_support::ExpectEverythingChanged;
 using testing_support::ProgressFolder;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
-
-const std::regex kStandardGuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
 
 TEST(PlayerProgressRepository, FirstLaunchDefaults) {
     ProgressFolder folder;
@@ -46,7 +43,7 @@ TEST(PlayerProgressRepository, FirstLaunchDefaults) {
     for (LadleShape shape : {LadleShape::BEAR, LadleShape::DEFAULT, LadleShape::CLAW}) {
         EXPECT_FALSE(repo->GetExclamationPointSaveState(shape));
     }
-    EXPECT_TRUE(std::regex_match(repo->UserId(), kStandardGuid)) << repo->UserId();
+    EXPECT_TRUE(testing_support::IsStandardGuidText(repo->UserId())) << repo->UserId();
     // Only the new user id is saved; no list file exists before the first purchase.
     EXPECT_EQ(folder.Snapshot(),
               (std::map<std::string, std::string>{
@@ -115,7 +112,7 @@ TEST(PlayerProgressRepository, ANewProcessReadsBackEveryValueInTheSavedFormat) {
     ExpectEverythingChanged(*repo);
     EXPECT_EQ(log.Entries().size(), 0u);
     const std::string userId = repo->UserId();
-    EXPECT_TRUE(std::regex_match(userId, kStandardGuid));
+    EXPECT_TRUE(testing_support::IsStandardGuidText(userId));
     EXPECT_EQ(ReadFile(folder.File("settings.json")),
               "{\"COINS_KEY\":1234,\"GIFTS_OPENED_KEY\":3,\"IS_SEVEN_DAYS_GIFT_GRANTED\":1,"
               "\"LAST_HOURLY_BONUS_CLICK_TIME\":\"1766448000\","
@@ -188,7 +185,7 @@ TEST(PlayerProgressRepository, ClearErasesTheSavesButTheCachedValuesStayUntilThe
     EXPECT_EQ(next->LastHourlyBonusClickTime(), 0);
     EXPECT_EQ(next->PurchasedHumansSkins(), std::vector{HumanSkin::DEFAULT});
     EXPECT_TRUE(next->IsItemPurchased(LadleSkinAsset{LadleSkin::DEFAULT}));
-    EXPECT_TRUE(std::regex_match(next->UserId(), kStandardGuid));
+    EXPECT_TRUE(testing_support::IsStandardGuidText(next->UserId()));
     EXPECT_NE(next->UserId(), oldId);
 }
 

@@ -83,7 +83,10 @@ inline void ExpectEverythingChanged(const pellimo::IPlayerProgressRepository& re
 template <class E>
 std::string Names(const std::vector<E>& list) {
     std::string text;
-    for (E item : list) text += (text.empty() ? "" : ",") + std::string(NameOf(item));
+    for (E item : list) {
+        if (!text.empty()) text += ',';
+        text += NameOf(item);
+    }
     return text;
 }
 

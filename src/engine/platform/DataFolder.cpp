@@ -33,7 +33,9 @@ std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag) {
         "no data folder: give --data-dir, or set PELLIMO_DATA_DIR, XDG_DATA_HOME or HOME");
 }
 
-DataFolder::DataFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+DataFolder::DataFolder(std::filesystem::path folder)
+    // An empty folder would put the files at the file-system root.
+    : folder_(folder.empty() ? std::filesystem::path(".") : std::move(folder)) {}
 
 std::filesystem::path DataFolder::FilePath(std::string_view fileName) const {
     return std::filesystem::path(folder_.string() + "/" + std::string(fileName));
