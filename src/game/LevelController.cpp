@@ -255,8 +255,9 @@ std::optional<LevelState> LevelController::GetNewLevelState() {
 }
 
 void LevelController::ExplosionEffectEnded() {
-    // The crashed wave already has its outcome, or has been replaced by the next one.
-    if (outcomeDecided_ || !CurrentWave()) return;
+    // The crashed wave already has its outcome, or has been replaced by the next one (which
+    // starts uncrashed: the crash belonged to the wave before it).
+    if (outcomeDecided_ || !CurrentWave() || !isLadleCrashed_) return;
     outcomeDecided_ = true;
     if (setup_.analyticsManager) {
         setup_.analyticsManager->LogLevelFailedScreenOpen(TotalCoinsCount(), CurrentLevelId() + 1,

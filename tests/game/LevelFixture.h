@@ -57,6 +57,13 @@ struct FakeAnalytics : ILevelAnalytics {
     void LogLevelCompleteScreenOpen(int32_t, int32_t, int32_t, int32_t) override { ++completed; }
 };
 
+// An exit or target that records where humans vanished into it.
+class RecordingExit : public engine::Component, public IHumanExit {
+public:
+    std::vector<engine::Vector3> effects;
+    void PlayHumanDestructionEffect(const engine::Vector3& position) override { effects.push_back(position); }
+};
+
 // A human of no wave on the field.
 class StrayHuman : public engine::Component, public IWaveHuman {
 public:

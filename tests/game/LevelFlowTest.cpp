@@ -133,6 +133,22 @@ TEST_F(Flow, AnOptimisedWaveTakesItsHumansFromItsGroupsAndGoldFromGoldHumansPare
     EXPECT_EQ(controller->CurrentLevelCoinsCount(), 1);
 }
 
+TEST_F(Flow, ExitsAndTargetsPlayTheirEffectWhereTheHumanVanished) {
+    Create(MakeConfig({MakeLevel(0, {MakeWave(3, 1)})}));
+    WaitForWave();
+    auto wave = Humans();
+    engine::GameObject& exitObject = controller->CurrentWave()->exitControllerParent->transform.GetChild(1).gameObject();
+    RecordingExit& exit = exitObject.AddComponent<RecordingExit>();
+    engine::GameObject& targetObject = runtime.ActiveScene().CreateGameObject("Target");
+    RecordingExit& target = targetObject.AddComponent<RecordingExit>();
+    controller->OnHumanExitReached(*wave[0], exitObject);
+    controller->OnHumanTargetReached(*wave[1], &targetObject);
+    controller->OnHumanTargetReached(*wave[2], nullptr);  // a destroyer zone: no effect
+    EXPECT_EQ(exit.effects, std::vector<engine::Vector3>{engine::Vector3(0, 0, 2)});
+    EXPECT_EQ(target.effects, std::vector<engine::Vector3>{engine::Vector3(1, 0, 2)});
+    EXPECT_EQ(controller->CurrentWavePointsCount(), 2);
+}
+
 TEST_F(Flow, BonusWavesCycleAtOnceWithoutResettingTheLadle) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1), MakeWave(1, 1)}, true)}));
     WaitForWave();

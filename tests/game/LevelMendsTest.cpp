@@ -58,11 +58,27 @@ TEST_F(Mends, ACrashAfterTheLastHumanLeftDoesNotAddASecondOutcome) {
 TEST_F(Mends, ACrashOutcomeIsRequestedOncePerWave) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1)})}));
     WaitForWave();
+    controller->ExplosionEffectEnded();
+    EXPECT_EQ(requests.size(), 1u) << "no crash, no crash outcome";
     controller->SetIsLadleCrashed(true);
     controller->ExplosionEffectEnded();
     controller->ExplosionEffectEnded();
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_EQ(analytics.failed.size(), 1u);
+}
+
+TEST_F(Mends, ACrashOfAWaveAlreadyReplacedDoesNotFailTheNextOne) {
+    Create(MakeConfig({MakeLevel(0, {MakeWave(1, 1), MakeWave(2, 1)})}));
+    WaitForWave();
+    FinishWave(1);
+    for (int i = 0; i < 30 && requests.size() < 2; ++i) Frames(1);  // the next wave is requested, performed
+    ASSERT_EQ(requests.size(), 2u);
+    ASSERT_EQ(controller->CurrentWave(), nullptr);
+    controller->SetIsLadleCrashed(true);  // the ladle hits an obstacle between the waves
+    WaitForWave();
+    controller->ExplosionEffectEnded();
+    EXPECT_EQ(controller->CurrentWaveId(), 1);
+    for (const LevelState& s : requests) EXPECT_FALSE(s.uiState && s.uiState->Is<UiState::LevelFailed>());
 }
 
 TEST_F(Mends, TwoChangesWithinTwoFramesPutOneWaveOnTheField) {
