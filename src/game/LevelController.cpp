@@ -254,10 +254,14 @@ std::optional<LevelState> LevelController::GetNewLevelState() {
                       true, currentWaveId_ + 1, std::nullopt, std::nullopt);
 }
 
+bool LevelController::HasCrashOutcomeToRequest() const {
+    // Not when the crashed wave already has its outcome, or has been replaced by the next one
+    // (which starts uncrashed: the crash belonged to the wave before it).
+    return !outcomeDecided_ && CurrentWave() && isLadleCrashed_;
+}
+
 void LevelController::ExplosionEffectEnded() {
-    // The crashed wave already has its outcome, or has been replaced by the next one (which
-    // starts uncrashed: the crash belonged to the wave before it).
-    if (outcomeDecided_ || !CurrentWave() || !isLadleCrashed_) return;
+    if (!HasCrashOutcomeToRequest()) return;
     outcomeDecided_ = true;
     if (setup_.analyticsManager) {
         setup_.analyticsManager->LogLevelFailedScreenOpen(TotalCoinsCount(), CurrentLevelId() + 1,

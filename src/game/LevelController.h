@@ -121,7 +121,12 @@ public:
     void OnHumanExitReached(IWaveHuman& human, engine::GameObject& exit);
     void DestroyHumanObject(engine::GameObject& human, bool shouldCheckLevelState, bool shouldDestroySilently,
                             IHumanExit* exit);
+    // Requests the level-failed state of the crashed wave on the field, once.
     void ExplosionEffectEnded();
+    // ExplosionEffectEnded would request an outcome: the wave on the field crashed and has none
+    // yet. The game controller asks before it clears the ladle of a finished explosion, so a
+    // late explosion never clears the humans of the wave now playing.
+    bool HasCrashOutcomeToRequest() const;
     void ChangeLevelState(const LevelState& state);
     void StartNextLevel(std::optional<UiState> uiState, bool isCurrentLevelSkipped);
     void RestartWave();

@@ -46,6 +46,7 @@ TEST_F(Mends, ACrashAfterTheLastHumanLeftDoesNotAddASecondOutcome) {
     FinishWave(2);
     Frames(6);  // 0.1 s into delayBeforeLaunchNewWave
     controller->SetIsLadleCrashed(true);
+    EXPECT_FALSE(controller->HasCrashOutcomeToRequest());
     controller->ExplosionEffectEnded();
     Frames(30);
     ASSERT_EQ(requests.size(), 2u);
@@ -60,6 +61,8 @@ TEST_F(Mends, ACrashOutcomeIsRequestedOncePerWave) {
     WaitForWave();
     controller->ExplosionEffectEnded();
     EXPECT_EQ(requests.size(), 1u) << "no crash, no crash outcome";
+    controller->SetIsLadleCrashed(true);
+    EXPECT_TRUE(controller->HasCrashOutcomeToRequest());
     controller->SetIsLadleCrashed(true);
     controller->ExplosionEffectEnded();
     controller->ExplosionEffectEnded();
