@@ -22,8 +22,9 @@ int CheckContent(const std::filesystem::path& dir) {
         PrintContentErrors(report.errors);
         return 1;
     }
-    std::printf("pellimo: content in %s is good: %d files, %zu levels\n", dir.generic_string().c_str(),
-                report.filesRead, report.content.levelManager->levels.size());
+    std::printf("pellimo: content in %s is good: %d files, %zu levels\n",
+                dir.generic_string().c_str(), report.filesRead,
+                report.content.levelManager->levels.size());
     return 0;
 }
 

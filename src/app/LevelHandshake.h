@@ -11,14 +11,14 @@
 namespace pellimo::app {
 
 class LevelHandshake : public engine::Component {
-public:
+  public:
     // Subscribes to `controller`, which must outlive nothing: both live on the game scene.
     void Connect(LevelController& controller);
     PlacedHumanManager& Humans() { return humans_; }
     // The last state that was requested and not performed (a result screen), if any.
     const std::optional<LevelState>& PendingResult() const { return pendingResult_; }
 
-private:
+  private:
     PlacedHumanManager humans_;
     std::optional<LevelState> pendingResult_;
 };

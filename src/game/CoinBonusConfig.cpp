@@ -29,7 +29,8 @@ int64_t DrawInclusive(int32_t lo, int32_t hi) {
 int32_t CoinBonusConfig::GetCoinBonus() const {
     const int64_t r = DrawInclusive(minCoinBonus, maxCoinBonus);
     const auto rounded = static_cast<int64_t>(std::llround(static_cast<double>(r) / 5.0)) * 5;
-    return static_cast<int32_t>(std::clamp<int64_t>(rounded, minCoinBonus, std::max(minCoinBonus, maxCoinBonus)));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(rounded, minCoinBonus, std::max(minCoinBonus, maxCoinBonus)));
 }
 
 }  // namespace pellimo

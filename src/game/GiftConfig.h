@@ -7,11 +7,12 @@
 namespace pellimo {
 
 struct GiftConfig {
-    int32_t levelsAmountToGetGift = 3;           // completed levels per gift, >= 1
-    float levelCoinsCollectedMultiplier = 3.0f;  // claim-with-advertisement multiplier, finite, >= 0
-    bool shouldUseLevelBonus = true;             // multiply the drawn level bonus (else the level's coins)
-    float hourlyGiftTimeout = 0.0f;              // seconds of the hourly bonus cooldown
-    int32_t sevenDaysCoinsGiftAmount = 500;      // coins of the seven-days gift
+    int32_t levelsAmountToGetGift = 3;  // completed levels per gift, >= 1
+    float levelCoinsCollectedMultiplier =
+        3.0f;                         // claim-with-advertisement multiplier, finite, >= 0
+    bool shouldUseLevelBonus = true;  // multiply the drawn level bonus (else the level's coins)
+    float hourlyGiftTimeout = 0.0f;   // seconds of the hourly bonus cooldown
+    int32_t sevenDaysCoinsGiftAmount = 500;  // coins of the seven-days gift
 };
 
 }  // namespace pellimo

@@ -24,7 +24,8 @@ uint64_t ObjectKey(const engine::Object& o) {
 int32_t LevelController::CurrentLevelId() const {
     // A stored index past the largest one (an edited save) plays as the largest: the number
     // shown to the player, index + 1, must stay a 32-bit number.
-    return std::min(setup_.savingSystem ? setup_.savingSystem->LevelId() : levelIdInMemory_, kMaxLevelIndex);
+    return std::min(setup_.savingSystem ? setup_.savingSystem->LevelId() : levelIdInMemory_,
+                    kMaxLevelIndex);
 }
 
 void LevelController::SetCurrentLevelId(int32_t value) {
@@ -35,27 +36,38 @@ void LevelController::SetCurrentLevelId(int32_t value) {
     }
 }
 
-int32_t LevelController::TotalCoinsCount() const { return setup_.savingSystem ? setup_.savingSystem->Coins() : 0; }
+int32_t LevelController::TotalCoinsCount() const {
+    return setup_.savingSystem ? setup_.savingSystem->Coins() : 0;
+}
 
 void LevelController::SetTotalCoinsCount(int32_t value) {
     if (setup_.savingSystem) setup_.savingSystem->SetCoins(value);
 }
 
-WaveController* LevelController::CurrentWave() const { return currentWave_.Get(); }
+WaveController* LevelController::CurrentWave() const {
+    return currentWave_.Get();
+}
 
 // The level after the current one; the index stops where its number would no longer fit.
-int32_t LevelController::NextLevelIndex() const { return std::min(CurrentLevelId(), kMaxLevelIndex - 1) + 1; }
+int32_t LevelController::NextLevelIndex() const {
+    return std::min(CurrentLevelId(), kMaxLevelIndex - 1) + 1;
+}
 
 // ---- queries ----
 
 const Level& LevelController::CurrentLevel() const {
-    if (!setup_.config) throw engine::InvalidOperationError("The level controller has no LevelManagerConfig");
+    if (!setup_.config)
+        throw engine::InvalidOperationError("The level controller has no LevelManagerConfig");
     return setup_.config->getLevel(CurrentLevelId());
 }
 
-bool LevelController::IsBonusLevel() const { return CurrentLevel().isBonus; }
+bool LevelController::IsBonusLevel() const {
+    return CurrentLevel().isBonus;
+}
 
-bool LevelController::IsNextLevelBonus() const { return setup_.config->getLevel(NextLevelIndex()).isBonus; }
+bool LevelController::IsNextLevelBonus() const {
+    return setup_.config->getLevel(NextLevelIndex()).isBonus;
+}
 
 bool LevelController::IsOutOfWaves() const {
     return currentWaveId_ >= static_cast<int32_t>(CurrentLevel().waves.size()) - 1;
@@ -65,7 +77,9 @@ WaveLabelState LevelController::GetWaveLabelState(int32_t waveId) {
     return waveId == 0 ? WaveLabelState::FIRST : WaveLabelState::SECOND;
 }
 
-Wave LevelController::GetWave() const { return currentWaveId_ == 0 ? Wave::FIRST : Wave::SECOND; }
+Wave LevelController::GetWave() const {
+    return currentWaveId_ == 0 ? Wave::FIRST : Wave::SECOND;
+}
 
 engine::Vector3 LevelController::GetTargetToRun(const engine::Vector3& position) const {
     if (CurrentLevel().shouldHumansRunRandomly) {
@@ -78,13 +92,19 @@ engine::Vector3 LevelController::GetTargetToRun(const engine::Vector3& position)
     return wave->GetNearestExitPosition(position);
 }
 
-const std::string& LevelController::GetExtraPositionConfig() const { return CurrentLevel().extraLadlePositionConfig; }
+const std::string& LevelController::GetExtraPositionConfig() const {
+    return CurrentLevel().extraLadlePositionConfig;
+}
 
-bool LevelController::ShouldShowTutorialHand() const { return CurrentLevel().shouldShowTutorialHand; }
+bool LevelController::ShouldShowTutorialHand() const {
+    return CurrentLevel().shouldShowTutorialHand;
+}
 
 // ---- lifecycle ----
 
-void LevelController::Awake() { SetInitialLevelAndWave(); }
+void LevelController::Awake() {
+    SetInitialLevelAndWave();
+}
 
 void LevelController::SetInitialLevelAndWave() {
     if (setup_.debugSettings) {
@@ -96,18 +116,22 @@ void LevelController::SetInitialLevelAndWave() {
 }
 
 void LevelController::Start() {
-    clock_.OnTimeWithMillisecondsChanged.Add([this](float seconds) { OnTimerSecondsChanged.Raise(seconds); });
+    clock_.OnTimeWithMillisecondsChanged.Add(
+        [this](float seconds) { OnTimerSecondsChanged.Raise(seconds); });
     clock_.OnExpired.Add([this] { OnBonusLevelTimeExpired.Raise(); });
     std::optional<UiState> ui;
     if (IsBonusLevel()) ui = UiState{UiState::BonusLevel{CurrentLevel().mainTime}};
     RequestChangeStateIfNeed(LevelState(ui, true, std::nullopt, std::nullopt, std::nullopt), false);
 }
 
-void LevelController::Update() { clock_.Update(engine::Time::DeltaTime()); }
+void LevelController::Update() {
+    clock_.Update(engine::Time::DeltaTime());
+}
 
 // ---- requesting and performing ----
 
-void LevelController::RequestChangeStateIfNeed(std::optional<LevelState> state, bool shouldDelayRequest) {
+void LevelController::RequestChangeStateIfNeed(std::optional<LevelState> state,
+                                               bool shouldDelayRequest) {
     if (!state) return;
     if (!shouldDelayRequest) {
         OnRequestChangeLevelState.Raise(*state);
@@ -156,8 +180,8 @@ engine::Routine LevelController::InstantiateWave(LevelState state, uint64_t gene
 void LevelController::SpawnWave() {
     const Level& level = CurrentLevel();
     if (currentWaveId_ < 0 || currentWaveId_ >= static_cast<int32_t>(level.waves.size())) {
-        throw engine::ArgumentOutOfRangeError("index", "Level " + level.file + " has no wave " +
-                                                           std::to_string(currentWaveId_ + 1));
+        throw engine::ArgumentOutOfRangeError(
+            "index", "Level " + level.file + " has no wave " + std::to_string(currentWaveId_ + 1));
     }
     WaveController& wave = BuildWave(gameObject().GetScene(), setup_.waveParent,
                                      level.waves[static_cast<size_t>(currentWaveId_)]);
@@ -179,8 +203,8 @@ void LevelController::SpawnWave() {
             if (auto* a = skin.As<LadleSkinAsset>()) ladleSkin = a->ladleSkin;
             if (auto* a = shape.As<LadleShapeAsset>()) ladleShape = a->ladleShape;
         }
-        setup_.analyticsManager->LogWaveSpawned(currentWaveId_ + 1, humanSkin, ladleSkin, ladleShape,
-                                                CurrentLevelId() + 1, level.levelId);
+        setup_.analyticsManager->LogWaveSpawned(currentWaveId_ + 1, humanSkin, ladleSkin,
+                                                ladleShape, CurrentLevelId() + 1, level.levelId);
     }
 }
 
@@ -213,7 +237,8 @@ void LevelController::DestroyHumanObject(engine::GameObject& human, bool shouldC
                                          bool shouldDestroySilently, IHumanExit* exit) {
     if (waveHumans_.erase(ObjectKey(human)) == 0) {
         // Not (or no longer) one of this wave's humans: take it off the field, count nothing.
-        if (!human.IsDestroyQueued() && setup_.humanManager) setup_.humanManager->DestroyHuman(human);
+        if (!human.IsDestroyQueued() && setup_.humanManager)
+            setup_.humanManager->DestroyHuman(human);
         return;
     }
     if (exit) exit->PlayHumanDestructionEffect(human.transform.Position());
@@ -240,18 +265,21 @@ std::optional<LevelState> LevelController::GetNewLevelState() {
     }
     if (currentWavePointsCount_ < wave->successCount) {
         if (setup_.analyticsManager) {
-            setup_.analyticsManager->LogLevelFailedScreenOpen(TotalCoinsCount(), CurrentLevelId() + 1,
-                                                              humansCountAtStart_ - humanCount_,
-                                                              currentWaveId_ + 1, level.levelId);
+            setup_.analyticsManager->LogLevelFailedScreenOpen(
+                TotalCoinsCount(), CurrentLevelId() + 1, humansCountAtStart_ - humanCount_,
+                currentWaveId_ + 1, level.levelId);
         }
-        return LevelState(UiState{UiState::LevelFailed{GetWave()}}, true, std::nullopt, std::nullopt, std::nullopt);
+        return LevelState(UiState{UiState::LevelFailed{GetWave()}}, true, std::nullopt,
+                          std::nullopt, std::nullopt);
     }
     if (IsOutOfWaves()) {
         LevelCompleteState complete = GetLevelCompleteState();
-        return LevelState(UiState{UiState::LevelComplete{complete}}, true, 0, NextLevelIndex(), giftProgress_ + 1);
+        return LevelState(UiState{UiState::LevelComplete{complete}}, true, 0, NextLevelIndex(),
+                          giftProgress_ + 1);
     }
-    return LevelState(UiState{UiState::CommonLevel{GetWaveLabelState(currentWaveId_ + 1), CurrentLevelId() + 1}},
-                      true, currentWaveId_ + 1, std::nullopt, std::nullopt);
+    return LevelState(
+        UiState{UiState::CommonLevel{GetWaveLabelState(currentWaveId_ + 1), CurrentLevelId() + 1}},
+        true, currentWaveId_ + 1, std::nullopt, std::nullopt);
 }
 
 bool LevelController::HasCrashOutcomeToRequest() const {
@@ -264,12 +292,13 @@ void LevelController::ExplosionEffectEnded() {
     if (!HasCrashOutcomeToRequest()) return;
     outcomeDecided_ = true;
     if (setup_.analyticsManager) {
-        setup_.analyticsManager->LogLevelFailedScreenOpen(TotalCoinsCount(), CurrentLevelId() + 1,
-                                                          humansCountAtStart_ - humanCount_, currentWaveId_ + 1,
-                                                          CurrentLevel().levelId);
+        setup_.analyticsManager->LogLevelFailedScreenOpen(
+            TotalCoinsCount(), CurrentLevelId() + 1, humansCountAtStart_ - humanCount_,
+            currentWaveId_ + 1, CurrentLevel().levelId);
     }
-    RequestChangeStateIfNeed(
-        LevelState(UiState{UiState::LevelFailed{GetWave()}}, true, std::nullopt, std::nullopt, std::nullopt), false);
+    RequestChangeStateIfNeed(LevelState(UiState{UiState::LevelFailed{GetWave()}}, true,
+                                        std::nullopt, std::nullopt, std::nullopt),
+                             false);
 }
 
 // ---- level end ----
@@ -283,20 +312,23 @@ void LevelController::StartNextLevel(std::optional<UiState> uiState, bool isCurr
     offeredCoinBonus_.reset();
     std::optional<int32_t> gift;
     if (!IsBonusLevel() && !isCurrentLevelSkipped) gift = giftProgress_ + 1;
-    RequestChangeStateIfNeed(LevelState(std::move(uiState), true, 0, NextLevelIndex(), gift), false);
+    RequestChangeStateIfNeed(LevelState(std::move(uiState), true, 0, NextLevelIndex(), gift),
+                             false);
 }
 
 void LevelController::RestartWave() {
     RequestChangeStateIfNeed(
-        LevelState(UiState{UiState::CommonLevel{GetWaveLabelState(currentWaveId_), CurrentLevelId() + 1}}, true,
-                   std::nullopt, std::nullopt, std::nullopt),
+        LevelState(
+            UiState{UiState::CommonLevel{GetWaveLabelState(currentWaveId_), CurrentLevelId() + 1}},
+            true, std::nullopt, std::nullopt, std::nullopt),
         false);
 }
 
 void LevelController::RestartLevel() {
-    RequestChangeStateIfNeed(LevelState(UiState{UiState::CommonLevel{WaveLabelState::FIRST, CurrentLevelId() + 1}},
-                                        true, std::max(currentWaveId_ - 1, 0), std::nullopt, std::nullopt),
-                             false);
+    RequestChangeStateIfNeed(
+        LevelState(UiState{UiState::CommonLevel{WaveLabelState::FIRST, CurrentLevelId() + 1}}, true,
+                   std::max(currentWaveId_ - 1, 0), std::nullopt, std::nullopt),
+        false);
 }
 
 }  // namespace pellimo

@@ -56,14 +56,14 @@ struct LevelControllerSetup {
     ILevelSound* soundManager = nullptr;
     ILevelAnalytics* analyticsManager = nullptr;
     ILevelBackground* background = nullptr;
-    engine::Transform* waveParent = nullptr;      // waves are built under it (a scene root when null)
+    engine::Transform* waveParent = nullptr;  // waves are built under it (a scene root when null)
     engine::Vector2 leftBottomBorder{-4.0f, 0.0f};  // field corner, smallest x and z (y holds z)
     engine::Vector2 rightTopBorder{4.0f, 14.0f};    // field corner, largest x and z
     engine::Vector2 ladleHalfSize{1.0f, 1.0f};      // scene data; nothing reads it
 };
 
 class LevelController : public engine::Singleton<LevelController> {
-public:
+  public:
     // The largest level index: the numbers shown for it and for the level after it (index + 1,
     // index + 2) still fit in 32 bits. Play stays on it once reached; --level N allows N - 1.
     static constexpr int32_t kMaxLevelIndex = 2147483645;
@@ -79,9 +79,9 @@ public:
     engine::Event<LevelState> OnRequestChangeLevelState;
 
     // Progress and counters.
-    int32_t CurrentLevelId() const;          // the level index (stored)
-    void SetCurrentLevelId(int32_t value);   // written to the stored progress at once
-    int32_t TotalCoinsCount() const;         // the stored coin balance
+    int32_t CurrentLevelId() const;         // the level index (stored)
+    void SetCurrentLevelId(int32_t value);  // written to the stored progress at once
+    int32_t TotalCoinsCount() const;        // the stored coin balance
     void SetTotalCoinsCount(int32_t value);
     int32_t CurrentWaveId() const { return currentWaveId_; }
     int32_t CurrentWavePointsCount() const { return currentWavePointsCount_; }
@@ -94,7 +94,9 @@ public:
     bool IsLadleCrashed() const { return isLadleCrashed_; }
     void SetIsLadleCrashed(bool value) { isLadleCrashed_ = value; }
     int32_t CurrentAdsWatchTimes() const { return currentAdsWatchTimes_; }
-    std::optional<BonusLevelTimerType> CurrentBonusLevelTimerType() const { return bonusLevelTimerType_; }
+    std::optional<BonusLevelTimerType> CurrentBonusLevelTimerType() const {
+        return bonusLevelTimerType_;
+    }
     WaveController* CurrentWave() const;
     engine::CountdownClock& Clock() { return clock_; }
     const LevelControllerSetup& Setup() const { return setup_; }
@@ -119,8 +121,8 @@ public:
     void OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target);
     // A human stands in an exit.
     void OnHumanExitReached(IWaveHuman& human, engine::GameObject& exit);
-    void DestroyHumanObject(engine::GameObject& human, bool shouldCheckLevelState, bool shouldDestroySilently,
-                            IHumanExit* exit);
+    void DestroyHumanObject(engine::GameObject& human, bool shouldCheckLevelState,
+                            bool shouldDestroySilently, IHumanExit* exit);
     // Requests the level-failed state of the crashed wave on the field, once.
     void ExplosionEffectEnded();
     // ExplosionEffectEnded would request an outcome: the wave on the field crashed and has none
@@ -148,11 +150,11 @@ public:
     std::optional<int32_t> OfferedCoinBonus() const { return offeredCoinBonus_; }
 
     // Lifecycle.
-    void Awake() override;  // the start level and wave
-    void Start() override;  // the first state request
-    void Update() override; // the bonus countdown, on game time
+    void Awake() override;   // the start level and wave
+    void Start() override;   // the first state request
+    void Update() override;  // the bonus countdown, on game time
 
-private:
+  private:
     void SetInitialLevelAndWave();
     void RequestChangeStateIfNeed(std::optional<LevelState> state, bool shouldDelayRequest);
     engine::Routine DelayedRequest(LevelState state, uint64_t generation);
@@ -179,8 +181,8 @@ private:
     engine::Ref<WaveController> currentWave_;
 
     // One outcome per wave.
-    uint64_t waveGeneration_ = 0;   // bumped by every performed change
-    bool outcomeDecided_ = false;   // the current wave's result has been requested
+    uint64_t waveGeneration_ = 0;  // bumped by every performed change
+    bool outcomeDecided_ = false;  // the current wave's result has been requested
     bool instantiatePending_ = false;
     engine::RoutineHandle instantiateRoutine_;
     std::set<uint64_t> waveHumans_;  // object ids of the current wave's humans still unreported

@@ -18,14 +18,17 @@ void ShuffleByKeys(LevelList& pool) {
     std::vector<std::pair<float, std::shared_ptr<const Level>>> keyed;
     keyed.reserve(pool.size());
     for (auto& level : pool) keyed.emplace_back(engine::Random::Value(), level);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < pool.size(); ++i) pool[i] = keyed[i].second;
 }
 
-const std::shared_ptr<const Level>& NextFromPool(const LevelList& pool, size_t& cursor, int32_t position) {
+const std::shared_ptr<const Level>& NextFromPool(const LevelList& pool, size_t& cursor,
+                                                 int32_t position) {
     if (pool.empty()) {
-        throw engine::ArgumentOutOfRangeError(
-            "index", "No level can be replayed at position " + std::to_string(position) + ": its pool is empty");
+        throw engine::ArgumentOutOfRangeError("index", "No level can be replayed at position " +
+                                                           std::to_string(position) +
+                                                           ": its pool is empty");
     }
     if (cursor >= pool.size()) cursor = 0;
     return pool[cursor++];
@@ -35,13 +38,15 @@ const std::shared_ptr<const Level>& NextFromPool(const LevelList& pool, size_t& 
 
 const Level& LevelManagerConfig::getLevel(int32_t index) {
     if (index < 0) {
-        throw engine::ArgumentOutOfRangeError("index", "A level index cannot be negative: " + std::to_string(index));
+        throw engine::ArgumentOutOfRangeError(
+            "index", "A level index cannot be negative: " + std::to_string(index));
     }
     if (static_cast<size_t>(index) < levels.size()) return *levels[static_cast<size_t>(index)];
     if (bakedRandomLevels.empty()) GenerateRandomOrder();
     if (bakedRandomLevels.empty()) {
         throw engine::InvalidOperationError("No level to replay: " + std::to_string(levels.size()) +
-                                            " levels and skipFirstLevels " + std::to_string(skipFirstLevels));
+                                            " levels and skipFirstLevels " +
+                                            std::to_string(skipFirstLevels));
     }
     return *bakedRandomLevels[static_cast<size_t>(index) % bakedRandomLevels.size()];
 }
@@ -62,8 +67,10 @@ void LevelManagerConfig::GenerateRandomOrder() {
     const auto count = static_cast<int32_t>(levels.size());
     LevelList order;
     for (int32_t i = std::max(skipFirstLevels, 0); i < count; ++i) {
-        const bool bonusPosition = levels[static_cast<size_t>(i)]->isBonus && preserveBonusLevelsFrequency;
-        order.push_back(bonusPosition ? NextFromPool(bonus, bonusCursor, i) : NextFromPool(regular, regularCursor, i));
+        const bool bonusPosition =
+            levels[static_cast<size_t>(i)]->isBonus && preserveBonusLevelsFrequency;
+        order.push_back(bonusPosition ? NextFromPool(bonus, bonusCursor, i)
+                                      : NextFromPool(regular, regularCursor, i));
     }
     bakedRandomLevels = std::move(order);
 }

@@ -11,12 +11,14 @@
 namespace pellimo {
 
 class LevelManagerConfig {
-public:
-    float delayBeforeLaunchNewWave = 0.4f;  // s of real time before a regular wave's outcome is asked for
-    std::vector<std::shared_ptr<const Level>> levels;             // list position = level index
-    std::vector<std::shared_ptr<const Level>> bakedRandomLevels;  // replay order; generated when empty
-    int32_t skipFirstLevels = 0;              // leading levels that never come back
-    bool preserveBonusLevelsFrequency = true; // replayed bonus levels keep their list positions
+  public:
+    float delayBeforeLaunchNewWave =
+        0.4f;  // s of real time before a regular wave's outcome is asked for
+    std::vector<std::shared_ptr<const Level>> levels;  // list position = level index
+    std::vector<std::shared_ptr<const Level>>
+        bakedRandomLevels;                     // replay order; generated when empty
+    int32_t skipFirstLevels = 0;               // leading levels that never come back
+    bool preserveBonusLevelsFrequency = true;  // replayed bonus levels keep their list positions
 
     // The level for a level index >= 0: levels[index] inside the list, else
     // bakedRandomLevels[index mod count] (generated on first need). Throws

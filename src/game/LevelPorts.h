@@ -20,7 +20,7 @@ class WaveController;
 
 // One human of a wave, as the level controller sees it (the human controller implements it).
 class IWaveHuman {
-public:
+  public:
     virtual ~IWaveHuman() = default;
     virtual engine::GameObject& HumanObject() const = 0;
     virtual Currency HumanCurrency() const = 0;
@@ -28,7 +28,7 @@ public:
 
 // Puts a wave's humans on the field and takes them off again.
 class IHumanManager {
-public:
+  public:
     virtual ~IHumanManager() = default;
     // The humans of a freshly built wave: for an optimised wave those created from its layout
     // groups (gold from the group named "GoldHumansParent"), otherwise the active humans the
@@ -40,13 +40,13 @@ public:
 
 // An exit or target that plays an effect where a human vanished into it.
 class IHumanExit {
-public:
+  public:
     virtual ~IHumanExit() = default;
     virtual void PlayHumanDestructionEffect(const engine::Vector3& position) = 0;
 };
 
 class ILevelLadle {
-public:
+  public:
     virtual ~ILevelLadle() = default;
     // Back to the start pose of the level (its extra placement when it has one).
     virtual void ResetLadle() = 0;
@@ -55,26 +55,26 @@ public:
 };
 
 class ILevelSound {
-public:
+  public:
     virtual ~ILevelSound() = default;
     virtual void PlayHumanReachExit() = 0;
 };
 
 // The analytics events the level flow logs; level = index + 1, levelId = the designer's id.
 class ILevelAnalytics {
-public:
+  public:
     virtual ~ILevelAnalytics() = default;
-    virtual void LogWaveSpawned(int32_t wave, HumanSkin humanSkin, LadleSkin ladleSkin, LadleShape ladleShape,
-                                int32_t level, int32_t levelId) = 0;
-    virtual void LogLevelFailedScreenOpen(int32_t coins, int32_t level, int32_t humansRemoved, int32_t wave,
-                                          int32_t levelId) = 0;
+    virtual void LogWaveSpawned(int32_t wave, HumanSkin humanSkin, LadleSkin ladleSkin,
+                                LadleShape ladleShape, int32_t level, int32_t levelId) = 0;
+    virtual void LogLevelFailedScreenOpen(int32_t coins, int32_t level, int32_t humansRemoved,
+                                          int32_t wave, int32_t levelId) = 0;
     virtual void LogLevelCompleteScreenOpen(int32_t levelCoins, int32_t totalCoins, int32_t level,
                                             int32_t levelId) = 0;
 };
 
 // The UI image behind the field.
 class ILevelBackground {
-public:
+  public:
     virtual ~ILevelBackground() = default;
     // The whole of the picture at this content path (empty: the level has none).
     virtual void ShowBackground(const std::string& texturePath) = 0;

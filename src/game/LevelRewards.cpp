@@ -12,8 +12,9 @@ namespace {
 // Coins are 32-bit: a product or sum beyond the range stops at its end instead of wrapping.
 int32_t Saturate(double value) {
     if (!(value == value)) return 0;
-    return static_cast<int32_t>(std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
-                                           static_cast<double>(std::numeric_limits<int32_t>::max())));
+    return static_cast<int32_t>(
+        std::clamp(value, static_cast<double>(std::numeric_limits<int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
 int32_t FloorProduct(int32_t count, float multiplier) {
@@ -27,7 +28,9 @@ const GiftConfig& Gifts(const LevelControllerSetup& setup) {
 
 }  // namespace
 
-float LevelController::GetCurrentLevelBonusTime() const { return CurrentLevel().mainTime; }
+float LevelController::GetCurrentLevelBonusTime() const {
+    return CurrentLevel().mainTime;
+}
 
 void LevelController::StartBonusLevel() {
     isBonusLevelStarted_ = true;
@@ -78,18 +81,21 @@ int32_t LevelController::FlushLevelBonus(float multiplier) {
 
 LevelCompleteState LevelController::GetLevelCompleteState() {
     offeredCoinBonus_.reset();  // a new completion draws its own offer
-    const int32_t bonus = Gifts(setup_).shouldUseLevelBonus ? LevelBonusForOffer() : currentLevelCoinsCount_;
+    const int32_t bonus =
+        Gifts(setup_).shouldUseLevelBonus ? LevelBonusForOffer() : currentLevelCoinsCount_;
     if (setup_.analyticsManager) {
         setup_.analyticsManager->LogLevelCompleteScreenOpen(
-            currentLevelCoinsCount_, Saturate(static_cast<double>(TotalCoinsCount()) + currentLevelCoinsCount_),
+            currentLevelCoinsCount_,
+            Saturate(static_cast<double>(TotalCoinsCount()) + currentLevelCoinsCount_),
             CurrentLevelId() + 1, CurrentLevel().levelId);
     }
-    return LevelCompleteState{LevelCompleteState::Initial{GiftProgressState{giftProgress_ + 1, true}, bonus,
-                                                          CurrentLevelId() + 1}};
+    return LevelCompleteState{LevelCompleteState::Initial{
+        GiftProgressState{giftProgress_ + 1, true}, bonus, CurrentLevelId() + 1}};
 }
 
 void LevelController::CycleGiftCount() {
-    const int32_t amount = std::max(Gifts(setup_).levelsAmountToGetGift, 1);  // content keeps it >= 1
+    const int32_t amount =
+        std::max(Gifts(setup_).levelsAmountToGetGift, 1);  // content keeps it >= 1
     giftProgress_ %= amount;
 }
 

@@ -10,12 +10,14 @@ std::vector<IWaveHuman*> PlacedHumanManager::SpawnWaveHumans(WaveController& wav
     engine::GameObject* parent = wave.humanParent.Get();
     if (!parent) return humans;
     for (HumanPlacement* placement : parent->GetComponentsInChildren<HumanPlacement>()) {
-        humans.push_back(
-            &placement->gameObject().AddComponent<PlacedHuman>(placement->isGold ? Currency::COIN : Currency::POINT));
+        humans.push_back(&placement->gameObject().AddComponent<PlacedHuman>(
+            placement->isGold ? Currency::COIN : Currency::POINT));
     }
     return humans;
 }
 
-void PlacedHumanManager::DestroyHuman(engine::GameObject& human) { engine::Destroy(&human); }
+void PlacedHumanManager::DestroyHuman(engine::GameObject& human) {
+    engine::Destroy(&human);
+}
 
 }  // namespace pellimo

@@ -9,17 +9,17 @@
 namespace pellimo {
 
 class PlacedHuman : public engine::Component, public IWaveHuman {
-public:
+  public:
     explicit PlacedHuman(Currency currency) : currency_(currency) {}
     engine::GameObject& HumanObject() const override { return gameObject(); }
     Currency HumanCurrency() const override { return currency_; }
 
-private:
+  private:
     Currency currency_;
 };
 
 class PlacedHumanManager : public IHumanManager {
-public:
+  public:
     // One PlacedHuman on every active HumanPlacement under the wave's humanParent.
     std::vector<IWaveHuman*> SpawnWaveHumans(WaveController& wave) override;
     void DestroyHuman(engine::GameObject& human) override;

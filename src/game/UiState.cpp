@@ -9,14 +9,19 @@ namespace {
 
 const char* Name(WaveLabelState s) {
     switch (s) {
-        case WaveLabelState::NONE: return "NONE";
-        case WaveLabelState::FIRST: return "FIRST";
-        case WaveLabelState::SECOND: return "SECOND";
+        case WaveLabelState::NONE:
+            return "NONE";
+        case WaveLabelState::FIRST:
+            return "FIRST";
+        case WaveLabelState::SECOND:
+            return "SECOND";
     }
     return "?";
 }
 
-const char* Name(Wave w) { return w == Wave::FIRST ? "FIRST" : "SECOND"; }
+const char* Name(Wave w) {
+    return w == Wave::FIRST ? "FIRST" : "SECOND";
+}
 
 std::string ToString(const LevelCompleteState& s) {
     std::ostringstream out;
@@ -24,8 +29,9 @@ std::string ToString(const LevelCompleteState& s) {
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, LevelCompleteState::Initial>) {
-                out << "Initial(" << v.currentGiftProgress.value << (v.currentGiftProgress.withAnimation ? "~" : "")
-                    << ", bonus " << v.bonus << ", level " << v.level << ")";
+                out << "Initial(" << v.currentGiftProgress.value
+                    << (v.currentGiftProgress.withAnimation ? "~" : "") << ", bonus " << v.bonus
+                    << ", level " << v.level << ")";
             } else if constexpr (std::is_same_v<T, LevelCompleteState::ProgressAnimationEnd>) {
                 out << "ProgressAnimationEnd";
             } else if constexpr (std::is_same_v<T, LevelCompleteState::GiftClaim>) {
@@ -48,8 +54,8 @@ std::string ToString(const UiState& state) {
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, UiState::GameStart>) {
-                out << "GameStart(" << (v.isSimple ? "simple" : "standard") << ", " << v.currentLevel
-                    << (v.shouldShowTutorialHand ? ", hand" : "") << ")";
+                out << "GameStart(" << (v.isSimple ? "simple" : "standard") << ", "
+                    << v.currentLevel << (v.shouldShowTutorialHand ? ", hand" : "") << ")";
             } else if constexpr (std::is_same_v<T, UiState::HideGameUI>) {
                 out << "HideGameUI";
             } else if constexpr (std::is_same_v<T, UiState::CommonLevel>) {
@@ -59,7 +65,8 @@ std::string ToString(const UiState& state) {
             } else if constexpr (std::is_same_v<T, UiState::BonusLevelStart>) {
                 out << "BonusLevelStart";
             } else if constexpr (std::is_same_v<T, UiState::BonusLevelEnd>) {
-                out << "BonusLevelEnd(" << (v.shouldShowContinueButton ? "continue, " : "") << v.coinsCollected << ")";
+                out << "BonusLevelEnd(" << (v.shouldShowContinueButton ? "continue, " : "")
+                    << v.coinsCollected << ")";
             } else if constexpr (std::is_same_v<T, UiState::LevelComplete>) {
                 out << "LevelComplete(" << ToString(v.state) << ")";
             } else if constexpr (std::is_same_v<T, UiState::LevelFailed>) {

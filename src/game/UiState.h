@@ -40,7 +40,8 @@ struct LevelCompleteState {
     struct NoButtons {
         bool operator==(const NoButtons&) const = default;
     };
-    using Variant = std::variant<Initial, ProgressAnimationEnd, GiftClaim, LevelBonusClaim, NoButtons>;
+    using Variant =
+        std::variant<Initial, ProgressAnimationEnd, GiftClaim, LevelBonusClaim, NoButtons>;
 
     Variant value;
     bool operator==(const LevelCompleteState&) const = default;
@@ -90,9 +91,13 @@ struct UiState {
     Variant value;
 
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(value); }
+    bool Is() const {
+        return std::holds_alternative<T>(value);
+    }
     template <class T>
-    const T* As() const { return std::get_if<T>(&value); }
+    const T* As() const {
+        return std::get_if<T>(&value);
+    }
     bool operator==(const UiState&) const = default;
 };
 

@@ -12,7 +12,8 @@ namespace pellimo {
 engine::Vector3 WaveController::GetNearestExitPosition(const engine::Vector3& position) const {
     engine::GameObject* exits = exitControllerParent.Get();
     if (!exits || exits->transform.ChildCount() == 0) {
-        throw engine::InvalidOperationError("The wave '" + gameObject().Name() + "' has no exit to run to");
+        throw engine::InvalidOperationError("The wave '" + gameObject().Name() +
+                                            "' has no exit to run to");
     }
     const engine::Transform* best = nullptr;
     float bestDistance = 0.0f;
@@ -26,7 +27,8 @@ engine::Vector3 WaveController::GetNearestExitPosition(const engine::Vector3& po
     return best->Position();
 }
 
-WaveController& BuildWave(engine::Scene& scene, engine::Transform* parent, std::shared_ptr<const WaveTemplate> wave) {
+WaveController& BuildWave(engine::Scene& scene, engine::Transform* parent,
+                          std::shared_ptr<const WaveTemplate> wave) {
     engine::GameObject& root = parent ? parent->gameObject().CreateChild("Wave " + wave->file)
                                       : scene.CreateGameObject("Wave " + wave->file);
     engine::GameObject& humans = root.CreateChild("Humans");

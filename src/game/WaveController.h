@@ -22,13 +22,13 @@ namespace pellimo {
 
 // Where a human of the wave stands before it is put on the field, and whether it is gold.
 class HumanPlacement : public engine::Component {
-public:
+  public:
     explicit HumanPlacement(bool isGold_) : isGold(isGold_) {}
     bool isGold = false;
 };
 
 class WaveController : public engine::Component {
-public:
+  public:
     int32_t successCount = 1;  // humans to collect in this wave
     engine::Ref<engine::GameObject> humanParent;
     engine::Ref<engine::GameObject> exitControllerParent;  // its direct children are the exits
@@ -41,6 +41,7 @@ public:
 };
 
 // Builds the wave's objects under `parent` (a root of `scene` when null).
-WaveController& BuildWave(engine::Scene& scene, engine::Transform* parent, std::shared_ptr<const WaveTemplate> wave);
+WaveController& BuildWave(engine::Scene& scene, engine::Transform* parent,
+                          std::shared_ptr<const WaveTemplate> wave);
 
 }  // namespace pellimo

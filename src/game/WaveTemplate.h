@@ -27,12 +27,12 @@ struct WaveExit {
 };
 
 struct WaveTemplate {
-    std::string file;             // content-relative path, for messages
-    int32_t successCount = 1;     // humans to collect; fewer when the wave ends fails the level
-    bool isOptimised = false;     // humans come from layout groups, not placements
-    std::vector<WaveHumanPlacement> humans;        // a regular wave's humans
-    std::vector<WaveHumanParent> humanParents;     // an optimised wave's layout groups
-    std::vector<WaveExit> exits;                   // in child order; ties go to the earlier
+    std::string file;          // content-relative path, for messages
+    int32_t successCount = 1;  // humans to collect; fewer when the wave ends fails the level
+    bool isOptimised = false;  // humans come from layout groups, not placements
+    std::vector<WaveHumanPlacement> humans;     // a regular wave's humans
+    std::vector<WaveHumanParent> humanParents;  // an optimised wave's layout groups
+    std::vector<WaveExit> exits;                // in child order; ties go to the earlier
 
     // Humans the wave puts on the field.
     int32_t HumanCount() const;

@@ -25,7 +25,8 @@ struct ProgramRun {
 
 // Runs the program with its standard output and error kept apart.
 ProgramRun Pellimo(const std::string& args) {
-    const fs::path errFile = fs::temp_directory_path() / ("pellimo_err_" + std::to_string(getpid()));
+    const fs::path errFile =
+        fs::temp_directory_path() / ("pellimo_err_" + std::to_string(getpid()));
     const std::string command = std::string(PELLIMO_BINARY) + " " + args + " 2>" + errFile.string();
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
@@ -38,10 +39,12 @@ ProgramRun Pellimo(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
 }
 
-int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class TempDir {
-public:
+  public:
     explicit TempDir(const std::string& name)
         : path_(fs::temp_directory_path() / ("pellimo_" + name + "_" + std::to_string(getpid()))) {
         fs::remove_all(path_);
@@ -53,7 +56,7 @@ public:
     const fs::path& Path() const { return path_; }
     std::string Arg() const { return "'" + path_.string() + "'"; }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -71,10 +74,12 @@ TEST(LevelFlag, AcceptsWholeNumbersFromOneTo2147483646) {
 }
 
 TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
-    for (const char* bad : {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
+    for (const char* bad :
+         {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
         SCOPED_TRACE(bad);
         TempDir data("level_flag_data");
-        ProgramRun r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") + data.Arg() + " --level " + bad);
+        ProgramRun r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
+                               data.Arg() + " --level " + bad);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(Lines(r.err), 1) << r.err;
         EXPECT_NE(r.err.find("--level"), std::string::npos) << r.err;
@@ -95,9 +100,11 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
         std::string flags;
         int level;
     };
-    for (const Case& c : {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
+    for (const Case& c :
+         {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
         SCOPED_TRACE(c.flags);
-        ProgramRun r = Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
+        ProgramRun r =
+            Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         nlohmann::json report = nlohmann::json::parse(r.out);
         EXPECT_EQ(report["level"], c.level);
@@ -105,7 +112,8 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
         EXPECT_EQ(report["waveIndex"], 0);
         ASSERT_TRUE(report["levelId"].is_number_integer());
         if (c.level <= 8) {
-            EXPECT_EQ(report["levelId"], c.level - 1) << "the shipped levels' ids are their positions";
+            EXPECT_EQ(report["levelId"], c.level - 1)
+                << "the shipped levels' ids are their positions";
         }
     }
     // The level chosen with --level is stored: the next launch without it starts there.
@@ -115,7 +123,8 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
 }
 
 TEST(CheckContent, PassesOnTheShippedContent) {
-    for (const std::string& args : {std::string("--check-content"), "--check-content '" + kShipped.string() + "'"}) {
+    for (const std::string& args :
+         {std::string("--check-content"), "--check-content '" + kShipped.string() + "'"}) {
         ProgramRun r = Pellimo(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
@@ -143,36 +152,50 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         const char* named;  // "file: field"
     };
     const Case cases[] = {
-        {"waves/Level01_Wave1.json", R"({"successCount": 1, "humans": [{"position": [0,0,0]}], "exits": [], "extra": 1})",
+        {"waves/Level01_Wave1.json",
+         R"({"successCount": 1, "humans": [{"position": [0,0,0]}], "exits": [], "extra": 1})",
          "waves/Level01_Wave1.json: extra = 1"},
         {"LevelManagerConfig.json", R"({"levels": ["levels/Level01.json"], "skipFirstLevels": 1})",
          "LevelManagerConfig.json: skipFirstLevels = 1"},
         {"LevelManagerConfig.json", R"({"levels": ["levels/Level01.json"], "skipFirstLevels": -1})",
          "LevelManagerConfig.json: skipFirstLevels = -1"},
-        {"GiftConfig.json", R"({"levelsAmountToGetGift": 0})", "GiftConfig.json: levelsAmountToGetGift = 0"},
-        {"GiftConfig.json", R"({"levelsAmountToGetGift": -1})", "GiftConfig.json: levelsAmountToGetGift = -1"},
-        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": -2.5})", "GiftConfig.json: levelCoinsCollectedMultiplier = -2.5"},
-        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": 1e300})", "GiftConfig.json: levelCoinsCollectedMultiplier = "},
+        {"GiftConfig.json", R"({"levelsAmountToGetGift": 0})",
+         "GiftConfig.json: levelsAmountToGetGift = 0"},
+        {"GiftConfig.json", R"({"levelsAmountToGetGift": -1})",
+         "GiftConfig.json: levelsAmountToGetGift = -1"},
+        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": -2.5})",
+         "GiftConfig.json: levelCoinsCollectedMultiplier = -2.5"},
+        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": 1e300})",
+         "GiftConfig.json: levelCoinsCollectedMultiplier = "},
         {"coin_bonus/DefaultCoinBonus.json", R"({"minCoinBonus": 31, "maxCoinBonus": 30})",
          "coin_bonus/DefaultCoinBonus.json: minCoinBonus = 31"},
-        {"levels/Level05.json", R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "mainTime": -1})",
+        {"levels/Level05.json",
+         R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "mainTime": -1})",
          "levels/Level05.json: mainTime = -1"},
-        {"levels/Level05.json", R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "additionalTime": -1})",
+        {"levels/Level05.json",
+         R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "additionalTime": -1})",
          "levels/Level05.json: additionalTime = -1"},
-        {"levels/Level08.json", R"({"levelId": 1, "waves": ["waves/Level08_Wave1.json"], "isBonus": true})",
-         "LevelManagerConfig.json: levels[4]"},  // with Level05 below: no bonus level left to replay
-        {"levels/Level02.json", R"({"levelId": 1, "waves": []})", "levels/Level02.json: waves = []"},
-        {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})", "waves/Level03_Wave1.json: humans = []"},
-        {"waves/Level03_Wave1.json", R"({"successCount": 2, "humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}]})",
+        {"levels/Level08.json",
+         R"({"levelId": 1, "waves": ["waves/Level08_Wave1.json"], "isBonus": true})",
+         "LevelManagerConfig.json: levels[4]"},  // with Level05 below: no bonus level left to
+                                                 // replay
+        {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
+         "levels/Level02.json: waves = []"},
+        {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
+         "waves/Level03_Wave1.json: humans = []"},
+        {"waves/Level03_Wave1.json",
+         R"({"successCount": 2, "humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}]})",
          "waves/Level03_Wave1.json: successCount = 2"},
-        {"waves/Level04_Wave1.json", R"({"humans": [{"position": [0,0,0]}], "exits": []})", "waves/Level04_Wave1.json: exits = []"},
+        {"waves/Level04_Wave1.json", R"({"humans": [{"position": [0,0,0]}], "exits": []})",
+         "waves/Level04_Wave1.json: exits = []"},
         {"levels/Level06.json", "{\"levelId\": 5,", "levels/Level06.json: not valid JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         TempDir content("broken_content");
         fs::copy(kShipped, content.Path(), fs::copy_options::recursive);
-        if (std::string(c.file) == "levels/Level08.json") {  // the empty bonus pool needs both bonus levels low
+        if (std::string(c.file) ==
+            "levels/Level08.json") {  // the empty bonus pool needs both bonus levels low
             std::ofstream(content.Path() / "levels/Level05.json")
                 << R"({"levelId": 0, "waves": ["waves/Level05_Wave1.json"], "isBonus": true})";
         }
@@ -182,7 +205,8 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(named), std::string::npos) << check.err;
         TempDir data("refused_data");
-        ProgramRun game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() + " --data-dir " + data.Arg());
+        ProgramRun game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
+                                  " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
         EXPECT_EQ(game.err, check.err) << "the same lines";
         EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";

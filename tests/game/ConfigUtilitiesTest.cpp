@@ -19,8 +19,9 @@ TEST(CoinBonus, DrawsMultiplesOfFiveInsideTheRangeOrItsBounds) {
         std::set<int32_t> values;
     };
     engine::Random::InitState(9);
-    for (const Case& c : {Case{10, 30, {10, 15, 20, 25, 30}}, Case{12, 18, {12, 15, 18}}, Case{7, 7, {7}},
-                          Case{2147483640, 2147483647, {2147483640, 2147483645}}}) {
+    for (const Case& c :
+         {Case{10, 30, {10, 15, 20, 25, 30}}, Case{12, 18, {12, 15, 18}}, Case{7, 7, {7}},
+          Case{2147483640, 2147483647, {2147483640, 2147483645}}}) {
         SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
         CoinBonusConfig config{c.min, c.max};
         std::set<int32_t> seen;
@@ -38,8 +39,8 @@ TEST(NearestExit, TheFirstStrictlyNearerChildWinsSoTiesKeepTheEarlier) {
     struct Case {
         engine::Vector3 from, exit;
     };
-    for (Case c : {Case{{0, 0, 0}, {-2, 0, 0}}, Case{{0, 0, 4}, {0, 0, 5}}, Case{{1, 0, 0}, {2, 0, 0}},
-                   Case{{0, 0, 2.5f}, {0, 0, 5}}}) {
+    for (Case c : {Case{{0, 0, 0}, {-2, 0, 0}}, Case{{0, 0, 4}, {0, 0, 5}},
+                   Case{{1, 0, 0}, {2, 0, 0}}, Case{{0, 0, 2.5f}, {0, 0, 5}}}) {
         EXPECT_EQ(controller.GetNearestExitPosition(c.from), c.exit) << c.from.x << "," << c.from.z;
     }
     // The tie at the origin goes to the first child whatever the order of the others.
@@ -55,7 +56,8 @@ TEST(NearestExit, TheFirstStrictlyNearerChildWinsSoTiesKeepTheEarlier) {
 TEST(Countdown, CountsDownOnlyWhileRunningAndExpiresOnce) {
     engine::CountdownClock clock;
     std::vector<std::string> events;
-    clock.OnTimeWithMillisecondsChanged.Add([&](float t) { events.push_back("t" + std::to_string(static_cast<int>(t * 10))); });
+    clock.OnTimeWithMillisecondsChanged.Add(
+        [&](float t) { events.push_back("t" + std::to_string(static_cast<int>(t * 10))); });
     clock.OnWholeSecondsChanged.Add([&](int s) { events.push_back("s" + std::to_string(s)); });
     clock.OnExpired.Add([&] { events.push_back("expired"); });
     EXPECT_TRUE(clock.IsPaused());

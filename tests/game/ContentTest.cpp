@@ -19,8 +19,9 @@ using Json = nlohmann::ordered_json;
 const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
 
 class ContentCopy {
-public:
-    ContentCopy() : dir_(fs::temp_directory_path() / ("pellimo_content_" + std::to_string(getpid()))) {
+  public:
+    ContentCopy()
+        : dir_(fs::temp_directory_path() / ("pellimo_content_" + std::to_string(getpid()))) {
         fs::remove_all(dir_);
         fs::copy(kShipped, dir_, fs::copy_options::recursive);
     }
@@ -43,7 +44,7 @@ public:
         out << text;
     }
 
-private:
+  private:
     fs::path dir_;
 };
 
@@ -68,7 +69,8 @@ TEST(Content, TheShippedContentReadsWithoutFaults) {
     EXPECT_EQ(report.content.defaultCoinBonus->minCoinBonus, 10);
     EXPECT_GT(report.filesRead, static_cast<int>(levels.size()));
     // Every index maps to a level, far past the list too.
-    for (int32_t index : {0, 7, 8, 100, 2147483645}) EXPECT_NO_THROW(report.content.levelManager->getLevel(index));
+    for (int32_t index : {0, 7, 8, 100, 2147483645})
+        EXPECT_NO_THROW(report.content.levelManager->getLevel(index));
 }
 
 TEST(Content, MissingFieldsTakeTheAssetDefaults) {
@@ -76,7 +78,8 @@ TEST(Content, MissingFieldsTakeTheAssetDefaults) {
     copy.Write("LevelManagerConfig.json", R"({"levels": ["levels/Level01.json"]})");
     copy.Write("GiftConfig.json", "{}");
     copy.Write("levels/Level01.json", R"({"levelId": 0, "waves": ["waves/Level01_Wave1.json"]})");
-    copy.Write("waves/Level01_Wave1.json", R"({"humans": [{"position": [0, 0, 1]}], "exits": [{"position": [0, 0, 9]}]})");
+    copy.Write("waves/Level01_Wave1.json",
+               R"({"humans": [{"position": [0, 0, 1]}], "exits": [{"position": [0, 0, 9]}]})");
     ContentReport report = ReadContent(copy.Dir());
     ASSERT_TRUE(report.ok()) << Lines(report.errors);
     const LevelManagerConfig& config = *report.content.levelManager;
@@ -124,21 +127,36 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
         {"misspelt field", "levels/Level02.json", "mainTimee",
          [](auto& c) { Set(c, "levels/Level02.json", "mainTimee", 10); }},
         {"misspelt nested field", "waves/Level02_Wave1.json", "humans[1].gold",
-         [](auto& c) { c.Edit("waves/Level02_Wave1.json", [](Json& j) { j["humans"][1]["gold"] = true; }); }},
+         [](auto& c) {
+             c.Edit("waves/Level02_Wave1.json", [](Json& j) { j["humans"][1]["gold"] = true; });
+         }},
         {"bad position", "waves/Level02_Wave1.json", "humans[0].position",
-         [](auto& c) { c.Edit("waves/Level02_Wave1.json", [](Json& j) { j["humans"][0]["position"] = {1, 2}; }); }},
+         [](auto& c) {
+             c.Edit("waves/Level02_Wave1.json", [](Json& j) {
+                 j["humans"][0]["position"] = {1, 2};
+             });
+         }},
         {"missing levelId", "levels/Level03.json", "levelId",
          [](auto& c) { c.Edit("levels/Level03.json", [](Json& j) { j.erase("levelId"); }); }},
         {"missing wave file", "levels/Level03.json", "waves[1]",
-         [](auto& c) { c.Edit("levels/Level03.json", [](Json& j) { j["waves"][1] = "waves/Nope.json"; }); }},
+         [](auto& c) {
+             c.Edit("levels/Level03.json", [](Json& j) { j["waves"][1] = "waves/Nope.json"; });
+         }},
         {"reference out of the folder", "levels/Level03.json", "waves[0]",
-         [](auto& c) { c.Edit("levels/Level03.json", [](Json& j) { j["waves"][0] = "../content/waves/Level01_Wave1.json"; }); }},
+         [](auto& c) {
+             c.Edit("levels/Level03.json",
+                    [](Json& j) { j["waves"][0] = "../content/waves/Level01_Wave1.json"; });
+         }},
         {"bool as number", "LevelManagerConfig.json", "preserveBonusLevelsFrequency",
          [](auto& c) { Set(c, "LevelManagerConfig.json", "preserveBonusLevelsFrequency", 1); }},
-        {"not JSON", "levels/Level04.json", "", [](auto& c) { c.Write("levels/Level04.json", "{\"levelId\": 3,"); }},
-        {"missing asset file", "GiftConfig.json", "", [](auto& c) { fs::remove(c.Dir() / "GiftConfig.json"); }},
+        {"not JSON", "levels/Level04.json", "",
+         [](auto& c) { c.Write("levels/Level04.json", "{\"levelId\": 3,"); }},
+        {"missing asset file", "GiftConfig.json", "",
+         [](auto& c) { fs::remove(c.Dir() / "GiftConfig.json"); }},
         {"an unreferenced broken file", "waves/Stray.json", "exitz",
-         [](auto& c) { c.Write("waves/Stray.json", R"({"humans": [{"position": [0,0,0]}], "exitz": []})"); }},
+         [](auto& c) {
+             c.Write("waves/Stray.json", R"({"humans": [{"position": [0,0,0]}], "exitz": []})");
+         }},
         // content that would crash or hang the game
         {"levels no longer than skipFirstLevels", "LevelManagerConfig.json", "skipFirstLevels",
          [](auto& c) { Set(c, "LevelManagerConfig.json", "skipFirstLevels", 8); }},
@@ -163,7 +181,8 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { Set(c, "levels/Level01.json", "waves", Json::array()); }},
         {"negative multiplier", "GiftConfig.json", "levelCoinsCollectedMultiplier",
          [](auto& c) { Set(c, "GiftConfig.json", "levelCoinsCollectedMultiplier", -3.0); }},
-        {"multiplier beyond float (infinite in play)", "GiftConfig.json", "levelCoinsCollectedMultiplier",
+        {"multiplier beyond float (infinite in play)", "GiftConfig.json",
+         "levelCoinsCollectedMultiplier",
          [](auto& c) { c.Write("GiftConfig.json", R"({"levelCoinsCollectedMultiplier": 1e39})"); }},
         {"wave with no humans", "waves/Level01_Wave1.json", "humans",
          [](auto& c) { Set(c, "waves/Level01_Wave1.json", "humans", Json::array()); }},
@@ -179,8 +198,10 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
         ContentReport report = ReadContent(copy.Dir());
         const std::string shown = (copy.Dir() / b.file).generic_string();
         bool named = false;
-        for (const ContentError& e : report.errors) named = named || (e.file == shown && e.field == b.field);
-        EXPECT_TRUE(named) << "expected a fault in " << b.file << " at '" << b.field << "', got:" << Lines(report.errors);
+        for (const ContentError& e : report.errors)
+            named = named || (e.file == shown && e.field == b.field);
+        EXPECT_TRUE(named) << "expected a fault in " << b.file << " at '" << b.field
+                           << "', got:" << Lines(report.errors);
         EXPECT_THROW(LoadContent(copy.Dir()), ContentLoadError);
     }
 }
@@ -194,7 +215,8 @@ TEST(Content, AWaveOfHumansRunningRandomlyNeedsNoExit) {
 }
 
 TEST(Content, AMissingOrEmptyFolderIsAFault) {
-    const fs::path missing = fs::temp_directory_path() / ("pellimo_no_content_" + std::to_string(getpid()));
+    const fs::path missing =
+        fs::temp_directory_path() / ("pellimo_no_content_" + std::to_string(getpid()));
     fs::remove_all(missing);
     ContentReport none = ReadContent(missing);
     ASSERT_EQ(none.errors.size(), 1u);
@@ -209,7 +231,8 @@ TEST(Content, AMissingOrEmptyFolderIsAFault) {
 TEST(Content, AFaultLineNamesFileFieldAndValue) {
     ContentError e{"content/GiftConfig.json", "levelsAmountToGetGift", "0", "must be at least 1"};
     EXPECT_EQ(e.ToLine(), "content/GiftConfig.json: levelsAmountToGetGift = 0: must be at least 1");
-    EXPECT_EQ((ContentError{"content/x.json", "", "", "file not found"}).ToLine(), "content/x.json: file not found");
+    EXPECT_EQ((ContentError{"content/x.json", "", "", "file not found"}).ToLine(),
+              "content/x.json: file not found");
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ std::shared_ptr<WaveTemplate> MakeWave(int humans, int success, int gold) {
     return wave;
 }
 
-std::shared_ptr<Level> MakeLevel(int32_t levelId, std::vector<std::shared_ptr<WaveTemplate>> waves, bool isBonus) {
+std::shared_ptr<Level> MakeLevel(int32_t levelId, std::vector<std::shared_ptr<WaveTemplate>> waves,
+                                 bool isBonus) {
     auto level = std::make_shared<Level>();
     level->file = "levels/test" + std::to_string(levelId) + ".json";
     level->levelId = levelId;
@@ -34,7 +35,8 @@ std::shared_ptr<LevelManagerConfig> MakeConfig(std::vector<std::shared_ptr<Level
 LevelFixture::LevelFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::temp_directory_path() /
-              ("pellimo_level_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+              ("pellimo_level_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
+               info->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     storage.Enable(dataDir);
@@ -64,7 +66,8 @@ LevelController& LevelFixture::Create(std::shared_ptr<LevelManagerConfig> config
     controller = &object.AddComponent<LevelController>(std::move(setup));
     controller->OnRequestChangeLevelState.Add([this](LevelState s) {
         requests.push_back(s);
-        const bool result = s.uiState && (s.uiState->Is<UiState::LevelComplete>() || s.uiState->Is<UiState::LevelFailed>());
+        const bool result = s.uiState && (s.uiState->Is<UiState::LevelComplete>() ||
+                                          s.uiState->Is<UiState::LevelFailed>());
         if (performRequests && !result) controller->ChangeLevelState(s);
     });
     controller->OnLevelStateChange.Add([this](LevelState s) { changes.push_back(s); });
@@ -82,16 +85,20 @@ std::vector<IWaveHuman*> LevelFixture::Humans() const {
     std::vector<IWaveHuman*> out;
     WaveController* wave = controller->CurrentWave();
     if (!wave) return out;
-    for (PlacedHuman* h : wave->gameObject().GetComponentsInChildren<PlacedHuman>()) out.push_back(h);
+    for (PlacedHuman* h : wave->gameObject().GetComponentsInChildren<PlacedHuman>())
+        out.push_back(h);
     return out;
 }
 
-void LevelFixture::Catch(IWaveHuman& human) { controller->OnHumanTargetReached(human, nullptr); }
+void LevelFixture::Catch(IWaveHuman& human) {
+    controller->OnHumanTargetReached(human, nullptr);
+}
 
 void LevelFixture::Escape(IWaveHuman& human) {
     WaveController* wave = controller->CurrentWave();
     ASSERT_NE(wave, nullptr);
-    controller->OnHumanExitReached(human, wave->exitControllerParent->transform.GetChild(0).gameObject());
+    controller->OnHumanExitReached(human,
+                                   wave->exitControllerParent->transform.GetChild(0).gameObject());
 }
 
 void LevelFixture::FinishWave(int caught) {

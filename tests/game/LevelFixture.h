@@ -43,15 +43,16 @@ struct FakeAnalytics : ILevelAnalytics {
     int32_t lastLevel = 0, lastLevelId = 0;
     std::vector<Failed> failed;
     int completed = 0;
-    void LogWaveSpawned(int32_t wave, HumanSkin humanSkin, LadleSkin, LadleShape ladleShape, int32_t level,
-                        int32_t levelId) override {
+    void LogWaveSpawned(int32_t wave, HumanSkin humanSkin, LadleSkin, LadleShape ladleShape,
+                        int32_t level, int32_t levelId) override {
         wavesSpawned.push_back(wave);
         lastHumanSkin = humanSkin;
         lastLadleShape = ladleShape;
         lastLevel = level;
         lastLevelId = levelId;
     }
-    void LogLevelFailedScreenOpen(int32_t coins, int32_t level, int32_t removed, int32_t wave, int32_t id) override {
+    void LogLevelFailedScreenOpen(int32_t coins, int32_t level, int32_t removed, int32_t wave,
+                                  int32_t id) override {
         failed.push_back({coins, level, removed, wave, id});
     }
     void LogLevelCompleteScreenOpen(int32_t, int32_t, int32_t, int32_t) override { ++completed; }
@@ -59,14 +60,16 @@ struct FakeAnalytics : ILevelAnalytics {
 
 // An exit or target that records where humans vanished into it.
 class RecordingExit : public engine::Component, public IHumanExit {
-public:
+  public:
     std::vector<engine::Vector3> effects;
-    void PlayHumanDestructionEffect(const engine::Vector3& position) override { effects.push_back(position); }
+    void PlayHumanDestructionEffect(const engine::Vector3& position) override {
+        effects.push_back(position);
+    }
 };
 
 // A human of no wave on the field.
 class StrayHuman : public engine::Component, public IWaveHuman {
-public:
+  public:
     engine::GameObject& HumanObject() const override { return gameObject(); }
     Currency HumanCurrency() const override { return Currency::POINT; }
 };
@@ -79,7 +82,7 @@ std::shared_ptr<Level> MakeLevel(int32_t levelId, std::vector<std::shared_ptr<Wa
 std::shared_ptr<LevelManagerConfig> MakeConfig(std::vector<std::shared_ptr<Level>> levels);
 
 class LevelFixture : public ::testing::Test {
-protected:
+  protected:
     LevelFixture();
     ~LevelFixture() override;
 
@@ -112,7 +115,7 @@ protected:
     std::vector<LevelState> changes;   // every OnLevelStateChange
     int expirations = 0;
     std::vector<float> timerValues;
-    bool performRequests = true;       // the handshake performs non-result states
+    bool performRequests = true;  // the handshake performs non-result states
     engine::LogCapture log;
 };
 

@@ -7,13 +7,18 @@ namespace {
 
 using Flow = LevelFixture;
 
-bool IsFailed(const LevelState& s) { return s.uiState && s.uiState->Is<UiState::LevelFailed>(); }
-bool IsComplete(const LevelState& s) { return s.uiState && s.uiState->Is<UiState::LevelComplete>(); }
+bool IsFailed(const LevelState& s) {
+    return s.uiState && s.uiState->Is<UiState::LevelFailed>();
+}
+bool IsComplete(const LevelState& s) {
+    return s.uiState && s.uiState->Is<UiState::LevelComplete>();
+}
 
 TEST_F(Flow, StartRequestsTheFirstStateAndTheWaveFollowsTwoFramesAfterItIsPerformed) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(4, 2)})}));
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], LevelState(std::nullopt, true, std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(requests[0],
+              LevelState(std::nullopt, true, std::nullopt, std::nullopt, std::nullopt));
     EXPECT_EQ(ladle.resets, 1);
     EXPECT_EQ(controller->CurrentWave(), nullptr);
     Frames(1);
@@ -54,8 +59,10 @@ TEST_F(Flow, TheWaveOutcomeDependsOnTheCatchesWhenTheLastHumanLeaves) {
         int humans, success, caught;
         bool complete;
     };
-    for (Case c : {Case{5, 3, 3, true}, Case{5, 3, 5, true}, Case{5, 3, 2, false}, Case{3, 3, 2, false}}) {
-        SCOPED_TRACE(::testing::Message() << c.humans << " humans, " << c.caught << " caught of " << c.success);
+    for (Case c :
+         {Case{5, 3, 3, true}, Case{5, 3, 5, true}, Case{5, 3, 2, false}, Case{3, 3, 2, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.humans << " humans, " << c.caught << " caught of " << c.success);
         requests.clear();
         auto level = MakeLevel(0, {MakeWave(c.humans, c.success)});
         if (controller) engine::Destroy(&controller->gameObject());
@@ -90,8 +97,8 @@ TEST_F(Flow, AWonWaveThatIsNotTheLastLeadsToTheNextWave) {
     FinishWave(1);
     Frames(30);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1], LevelState(UiState{UiState::CommonLevel{WaveLabelState::SECOND, 1}}, true, 1,
-                                      std::nullopt, std::nullopt));
+    EXPECT_EQ(requests[1], LevelState(UiState{UiState::CommonLevel{WaveLabelState::SECOND, 1}},
+                                      true, 1, std::nullopt, std::nullopt));
     WaitForWave();
     EXPECT_EQ(controller->CurrentWaveId(), 1);
     EXPECT_EQ(controller->HumanCount(), 3);
@@ -122,7 +129,8 @@ TEST_F(Flow, AGoldHumanEarnsAPointAndALevelCoinAnOrdinaryOneOnlyAPoint) {
 TEST_F(Flow, AnOptimisedWaveTakesItsHumansFromItsGroupsAndGoldFromGoldHumansParent) {
     auto wave = MakeWave(0, 2);
     wave->isOptimised = true;
-    wave->humanParents = {{"HumansParent", {{0, 0, 1}, {1, 0, 1}}}, {"GoldHumansParent", {{0, 0, 3}}}};
+    wave->humanParents = {{"HumansParent", {{0, 0, 1}, {1, 0, 1}}},
+                          {"GoldHumansParent", {{0, 0, 3}}}};
     Create(MakeConfig({MakeLevel(0, {wave})}));
     WaitForWave();
     EXPECT_EQ(controller->HumansCountAtStart(), 3);
@@ -137,7 +145,8 @@ TEST_F(Flow, ExitsAndTargetsPlayTheirEffectWhereTheHumanVanished) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(3, 1)})}));
     WaitForWave();
     auto wave = Humans();
-    engine::GameObject& exitObject = controller->CurrentWave()->exitControllerParent->transform.GetChild(1).gameObject();
+    engine::GameObject& exitObject =
+        controller->CurrentWave()->exitControllerParent->transform.GetChild(1).gameObject();
     RecordingExit& exit = exitObject.AddComponent<RecordingExit>();
     engine::GameObject& targetObject = runtime.ActiveScene().CreateGameObject("Target");
     RecordingExit& target = targetObject.AddComponent<RecordingExit>();
@@ -157,7 +166,8 @@ TEST_F(Flow, BonusWavesCycleAtOnceWithoutResettingTheLadle) {
         const size_t before = requests.size();
         FinishWave(0);  // bonus waves never fail
         ASSERT_EQ(requests.size(), before + 1) << "a bonus level asks at once";
-        EXPECT_EQ(requests.back(), LevelState(std::nullopt, false, expectedNext, std::nullopt, std::nullopt));
+        EXPECT_EQ(requests.back(),
+                  LevelState(std::nullopt, false, expectedNext, std::nullopt, std::nullopt));
         WaitForWave();
         EXPECT_EQ(controller->CurrentWaveId(), expectedNext);
     }
@@ -181,8 +191,8 @@ TEST_F(Flow, AfterACrashRemovalsAreSilentAndOnlyTheCrashFailsTheLevel) {
     EXPECT_EQ(requests.size(), 1u);
     controller->ExplosionEffectEnded();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1], LevelState(UiState{UiState::LevelFailed{Wave::FIRST}}, true, std::nullopt,
-                                      std::nullopt, std::nullopt));
+    EXPECT_EQ(requests[1], LevelState(UiState{UiState::LevelFailed{Wave::FIRST}}, true,
+                                      std::nullopt, std::nullopt, std::nullopt));
     ASSERT_EQ(analytics.failed.size(), 1u);
     EXPECT_EQ(analytics.failed[0].humansRemoved, 1);
     controller->RestartWave();
@@ -199,11 +209,14 @@ TEST_F(Flow, RestartsGoBackOneWaveOrRepeatTheWave) {
     };
     auto config = MakeConfig({MakeLevel(0, {MakeWave(1, 1), MakeWave(1, 1), MakeWave(1, 1)})});
     Create(config);
-    for (Case c : {Case{0, true, 0, WaveLabelState::FIRST}, Case{1, true, 0, WaveLabelState::FIRST},
-                   Case{2, true, 1, WaveLabelState::FIRST}, Case{0, false, 0, WaveLabelState::FIRST},
-                   Case{2, false, 2, WaveLabelState::SECOND}}) {
-        SCOPED_TRACE(::testing::Message() << "wave " << c.wave << (c.wholeLevel ? " RestartLevel" : " RestartWave"));
-        controller->ChangeLevelState(LevelState(std::nullopt, false, c.wave, std::nullopt, std::nullopt));
+    for (Case c :
+         {Case{0, true, 0, WaveLabelState::FIRST}, Case{1, true, 0, WaveLabelState::FIRST},
+          Case{2, true, 1, WaveLabelState::FIRST}, Case{0, false, 0, WaveLabelState::FIRST},
+          Case{2, false, 2, WaveLabelState::SECOND}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "wave " << c.wave << (c.wholeLevel ? " RestartLevel" : " RestartWave"));
+        controller->ChangeLevelState(
+            LevelState(std::nullopt, false, c.wave, std::nullopt, std::nullopt));
         WaitForWave();
         if (c.wholeLevel) {
             controller->RestartLevel();

@@ -73,12 +73,16 @@ TEST(LevelList, ReplayKeepsBonusPositionsWhenAskedAndWrapsSmallPools) {
 
     // A pool of two regular levels filling five positions repeats in its shuffled order.
     LevelManagerConfig small = MakeList(7, {}, 0);
-    for (int i = 0; i < 7; ++i) std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId = i < 5 ? 0 : 5;
+    for (int i = 0; i < 7; ++i)
+        std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId =
+            i < 5 ? 0 : 5;
     small.skipFirstLevels = 5;  // admits levels 5 and 6 only, for positions 5 and 6
     small.GenerateRandomOrder();
     ASSERT_EQ(small.bakedRandomLevels.size(), 2u);
     small.skipFirstLevels = 3;  // positions 3..6 from a pool of the same two levels: wraps
-    for (int i = 0; i < 7; ++i) std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId = i < 5 ? 0 : 5;
+    for (int i = 0; i < 7; ++i)
+        std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId =
+            i < 5 ? 0 : 5;
     small.GenerateRandomOrder();
     ASSERT_EQ(small.bakedRandomLevels.size(), 4u);
     EXPECT_EQ(small.bakedRandomLevels[0], small.bakedRandomLevels[2]);
@@ -93,7 +97,8 @@ TEST(LevelList, WithoutPreservedPositionsBonusLevelsMixWithTheRest) {
     config.GenerateRandomOrder();
     std::map<int, int> seen;
     for (const auto& level : config.bakedRandomLevels) ++seen[level->levelId];
-    EXPECT_EQ(seen.size(), 6u) << "skipFirstLevels 0 replays the whole list, bonus levels as ordinary entries";
+    EXPECT_EQ(seen.size(), 6u)
+        << "skipFirstLevels 0 replays the whole list, bonus levels as ordinary entries";
 }
 
 TEST(LevelList, Faults) {

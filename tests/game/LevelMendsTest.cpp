@@ -74,14 +74,16 @@ TEST_F(Mends, ACrashOfAWaveAlreadyReplacedDoesNotFailTheNextOne) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(1, 1), MakeWave(2, 1)})}));
     WaitForWave();
     FinishWave(1);
-    for (int i = 0; i < 30 && requests.size() < 2; ++i) Frames(1);  // the next wave is requested, performed
+    for (int i = 0; i < 30 && requests.size() < 2; ++i)
+        Frames(1);  // the next wave is requested, performed
     ASSERT_EQ(requests.size(), 2u);
     ASSERT_EQ(controller->CurrentWave(), nullptr);
     controller->SetIsLadleCrashed(true);  // the ladle hits an obstacle between the waves
     WaitForWave();
     controller->ExplosionEffectEnded();
     EXPECT_EQ(controller->CurrentWaveId(), 1);
-    for (const LevelState& s : requests) EXPECT_FALSE(s.uiState && s.uiState->Is<UiState::LevelFailed>());
+    for (const LevelState& s : requests)
+        EXPECT_FALSE(s.uiState && s.uiState->Is<UiState::LevelFailed>());
 }
 
 TEST_F(Mends, TwoChangesWithinTwoFramesPutOneWaveOnTheField) {
@@ -106,10 +108,12 @@ TEST_F(Mends, ADelayedOutcomeOfAReplacedWaveNeverArrives) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1)}), MakeLevel(1, {MakeWave(4, 1)})}));
     WaitForWave();
     FinishWave(2);  // its outcome waits 0.4 s
-    controller->StartNextLevel(UiState{UiState::GameStart{false, 2, false}}, false);  // skipped meanwhile
+    controller->StartNextLevel(UiState{UiState::GameStart{false, 2, false}},
+                               false);  // skipped meanwhile
     WaitForWave();
     Frames(30);
-    for (const LevelState& s : requests) EXPECT_FALSE(s.uiState && s.uiState->Is<UiState::LevelComplete>());
+    for (const LevelState& s : requests)
+        EXPECT_FALSE(s.uiState && s.uiState->Is<UiState::LevelComplete>());
     EXPECT_EQ(controller->CurrentLevelId(), 1);
     EXPECT_EQ(controller->HumanCount(), 4);
     EXPECT_NE(controller->CurrentWave(), nullptr);
@@ -130,8 +134,10 @@ TEST_F(Mends, TheOfferedCoinBonusIsTheOneCredited) {
         const auto* complete = LastRequest().uiState->As<UiState::LevelComplete>();
         ASSERT_NE(complete, nullptr);
         const int32_t offered = std::get<LevelCompleteState::Initial>(complete->state.value).bonus;
-        EXPECT_EQ(controller->GetBonusToReceive(multiplier), static_cast<int32_t>(offered * multiplier));
-        EXPECT_EQ(controller->FlushLevelBonus(multiplier), static_cast<int32_t>(offered * multiplier));
+        EXPECT_EQ(controller->GetBonusToReceive(multiplier),
+                  static_cast<int32_t>(offered * multiplier));
+        EXPECT_EQ(controller->FlushLevelBonus(multiplier),
+                  static_cast<int32_t>(offered * multiplier));
         expectedTotal += static_cast<int32_t>(offered * multiplier);
         EXPECT_EQ(storage.Coins(), expectedTotal);
         controller->StartNextLevel(std::nullopt, false);
@@ -146,7 +152,8 @@ TEST_F(Mends, LeavingABonusLevelEarlyStopsItsCountdown) {
     WaitForWave();
     controller->StartBonusLevel();
     Frames(10);
-    controller->StartNextLevel(UiState{UiState::GameStart{false, 2, false}}, false);  // the skip button
+    controller->StartNextLevel(UiState{UiState::GameStart{false, 2, false}},
+                               false);  // the skip button
     WaitForWave();
     Frames(120);
     EXPECT_EQ(expirations, 0);

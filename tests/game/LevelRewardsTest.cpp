@@ -60,8 +60,8 @@ TEST_F(Rewards, CreditingFollowsShouldUseLevelBonusAndTheMultiplier) {
                    Case{false, 1.0f, false, 7, 7, 7}, Case{false, 3.0f, false, 7, 21, 21},
                    Case{true, 1.0f, true, 12, 12, 0}, Case{true, 3.0f, true, 12, 12, 0},
                    Case{false, 1.0f, true, 12, 0, 0}, Case{false, 3.0f, true, 12, 0, 0}}) {
-        SCOPED_TRACE(::testing::Message() << "shouldUseLevelBonus " << c.useLevelBonus << ", x" << c.multiplier
-                                          << (c.bonusLevel ? ", bonus level" : ""));
+        SCOPED_TRACE(::testing::Message() << "shouldUseLevelBonus " << c.useLevelBonus << ", x"
+                                          << c.multiplier << (c.bonusLevel ? ", bonus level" : ""));
         if (controller) engine::Destroy(&controller->gameObject());
         Frames(1);
         storage.SetCoins(100);

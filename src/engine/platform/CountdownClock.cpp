@@ -10,7 +10,8 @@ namespace engine {
 
 void CountdownClock::Reset(float seconds) {
     if (!(seconds >= 0.0f) || !std::isfinite(seconds)) {
-        throw ArgumentOutOfRangeError("seconds", "A countdown needs a time of zero or more seconds");
+        throw ArgumentOutOfRangeError("seconds",
+                                      "A countdown needs a time of zero or more seconds");
     }
     timeLeft_ = seconds;
     finished_ = false;
@@ -34,7 +35,8 @@ float CountdownClock::TimeWithMilliseconds() const {
 
 int CountdownClock::WholeSeconds() const {
     double up = std::ceil(static_cast<double>(timeLeft_));
-    if (up >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (up >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
     return static_cast<int>(up);
 }
 

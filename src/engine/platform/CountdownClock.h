@@ -8,7 +8,7 @@
 namespace engine {
 
 class CountdownClock {
-public:
+  public:
     // Starts paused, with no time left, not finished.
     CountdownClock() = default;
 
@@ -39,7 +39,7 @@ public:
     Event<int> OnWholeSecondsChanged;
     Event<> OnExpired;
 
-private:
+  private:
     void PublishChanges();
 
     float timeLeft_ = 0.0f;

@@ -22,11 +22,11 @@ using ContentErrors = std::vector<ContentError>;
 
 // Thrown by the loaders when content has faults; carries every fault found.
 class ContentLoadError : public std::runtime_error {
-public:
+  public:
     explicit ContentLoadError(ContentErrors errors);
     const ContentErrors& Errors() const { return errors_; }
 
-private:
+  private:
     ContentErrors errors_;
 };
 

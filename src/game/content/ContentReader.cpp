@@ -13,7 +13,8 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;  // no content file comes ne
 std::string Message(const nlohmann::json::exception& e) {
     std::string text = e.what();
     // "[json.exception.parse_error.101] parse error at line 2, ..." -> "parse error at line 2, ..."
-    if (size_t close = text.find("] "); text.rfind("[json.", 0) == 0 && close != std::string::npos) {
+    if (size_t close = text.find("] ");
+        text.rfind("[json.", 0) == 0 && close != std::string::npos) {
         text = text.substr(close + 2);
     }
     return text;
@@ -21,7 +22,9 @@ std::string Message(const nlohmann::json::exception& e) {
 
 }  // namespace
 
-std::string ContentReader::Shown(const std::string& rel) const { return (dir_ / rel).generic_string(); }
+std::string ContentReader::Shown(const std::string& rel) const {
+    return (dir_ / rel).generic_string();
+}
 
 std::unique_ptr<nlohmann::json> ContentReader::Parse(const std::string& rel) {
     if (unreadable_.count(rel)) return nullptr;
@@ -33,7 +36,8 @@ std::unique_ptr<nlohmann::json> ContentReader::Parse(const std::string& rel) {
     };
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return fail("file not found");
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes) return fail("file is too large for a content file");
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
+        return fail("file is too large for a content file");
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -46,8 +50,8 @@ std::unique_ptr<nlohmann::json> ContentReader::Parse(const std::string& rel) {
     }
 }
 
-std::string ContentReader::Reference(JsonFields& where, const std::string& field, const nlohmann::json& value,
-                                     bool jsonAsset) {
+std::string ContentReader::Reference(JsonFields& where, const std::string& field,
+                                     const nlohmann::json& value, bool jsonAsset) {
     if (!value.is_string() || value.get<std::string>().empty()) {
         where.Fail(field, &value, "expected the path of a file in the content folder");
         return {};
@@ -101,7 +105,8 @@ std::shared_ptr<const WaveTemplate> ContentReader::ReadWave(const std::string& r
             if (const nlohmann::json* positions = g.Array("positions", Need::REQUIRED)) {
                 for (size_t j = 0; j < positions->size(); ++j) {
                     engine::Vector3 p{0.0f};
-                    if (ReadVector3((*positions)[j], g, g.PathOf("positions[" + std::to_string(j) + "]"), p)) {
+                    if (ReadVector3((*positions)[j], g,
+                                    g.PathOf("positions[" + std::to_string(j) + "]"), p)) {
                         parent.positions.push_back(p);
                     }
                 }
@@ -147,7 +152,8 @@ std::shared_ptr<const Level> ContentReader::ReadLevel(const std::string& rel) {
     f.Int("levelId", level->levelId, Need::REQUIRED);
     if (const nlohmann::json* waves = f.Array("waves", Need::REQUIRED)) {
         for (size_t i = 0; i < waves->size(); ++i) {
-            std::string waveRel = Reference(f, "waves[" + std::to_string(i) + "]", (*waves)[i], true);
+            std::string waveRel =
+                Reference(f, "waves[" + std::to_string(i) + "]", (*waves)[i], true);
             if (waveRel.empty()) continue;
             if (auto wave = ReadWave(waveRel)) level->waves.push_back(wave);
         }
@@ -178,7 +184,8 @@ void ContentReader::ReadLevelList(JsonFields& f, const char* name, Need need,
     const nlohmann::json* list = f.Array(name, need);
     if (!list) return;
     for (size_t i = 0; i < list->size(); ++i) {
-        std::string rel = Reference(f, std::string(name) + "[" + std::to_string(i) + "]", (*list)[i], true);
+        std::string rel =
+            Reference(f, std::string(name) + "[" + std::to_string(i) + "]", (*list)[i], true);
         if (rel.empty()) continue;
         if (auto level = ReadLevel(rel)) out.push_back(level);
     }

@@ -18,8 +18,9 @@
 namespace pellimo {
 
 class ContentReader {
-public:
-    ContentReader(std::filesystem::path dir, ContentErrors& errors) : dir_(std::move(dir)), errors_(errors) {}
+  public:
+    ContentReader(std::filesystem::path dir, ContentErrors& errors)
+        : dir_(std::move(dir)), errors_(errors) {}
 
     // Each returns null when the file cannot be read at all; field faults leave defaults.
     std::shared_ptr<LevelManagerConfig> ReadLevelManager(const std::string& rel);
@@ -36,15 +37,20 @@ public:
     std::string Shown(const std::string& rel) const;
     int FilesRead() const { return filesRead_; }
     const std::map<std::string, std::shared_ptr<const Level>>& Levels() const { return levels_; }
-    const std::map<std::string, std::shared_ptr<const WaveTemplate>>& Waves() const { return waves_; }
-    const std::map<std::string, std::shared_ptr<const CoinBonusConfig>>& CoinBonuses() const { return coinBonuses_; }
+    const std::map<std::string, std::shared_ptr<const WaveTemplate>>& Waves() const {
+        return waves_;
+    }
+    const std::map<std::string, std::shared_ptr<const CoinBonusConfig>>& CoinBonuses() const {
+        return coinBonuses_;
+    }
 
-private:
+  private:
     // The parsed top of a file, or null after recording why it could not be read.
     std::unique_ptr<nlohmann::json> Parse(const std::string& rel);
     // Checks a reference value: a text naming an existing file inside the folder, without "..",
     // ending in ".json" when `jsonAsset`. Returns the relative path, or empty after an error.
-    std::string Reference(JsonFields& where, const std::string& field, const nlohmann::json& value, bool jsonAsset);
+    std::string Reference(JsonFields& where, const std::string& field, const nlohmann::json& value,
+                          bool jsonAsset);
     void ReadLevelList(JsonFields& f, const char* name, JsonFields::Need need,
                        std::vector<std::shared_ptr<const Level>>& out);
 

@@ -14,17 +14,20 @@ constexpr const char* kGiftConfigFile = "GiftConfig.json";
 constexpr const char* kDefaultCoinBonusFile = "coin_bonus/DefaultCoinBonus.json";
 
 class Checker {
-public:
-    Checker(const ContentReader& reader, ContentErrors& errors) : reader_(reader), errors_(errors) {}
+  public:
+    Checker(const ContentReader& reader, ContentErrors& errors)
+        : reader_(reader), errors_(errors) {}
 
-    void Fail(const std::string& rel, const std::string& field, const std::string& value, const std::string& message) {
+    void Fail(const std::string& rel, const std::string& field, const std::string& value,
+              const std::string& message) {
         errors_.push_back({reader_.Shown(rel), field, value, message});
     }
 
     void LevelManager(const LevelManagerConfig& c) {
         const auto count = static_cast<int64_t>(c.levels.size());
         const std::string skip = std::to_string(c.skipFirstLevels);
-        if (count == 0) Fail(kLevelManagerFile, "levels", "[]", "the game needs at least one level");
+        if (count == 0)
+            Fail(kLevelManagerFile, "levels", "[]", "the game needs at least one level");
         if (c.skipFirstLevels < 0) {
             Fail(kLevelManagerFile, "skipFirstLevels", skip, "must not be negative");
             return;
@@ -51,7 +54,8 @@ public:
         for (size_t i = static_cast<size_t>(c.skipFirstLevels); i < c.levels.size(); ++i) {
             const bool bonusPosition = c.levels[i]->isBonus && c.preserveBonusLevelsFrequency;
             if (bonusPosition ? bonus : regular) continue;
-            Fail(kLevelManagerFile, "levels[" + std::to_string(i) + "]", "\"" + c.levels[i]->file + "\"",
+            Fail(kLevelManagerFile, "levels[" + std::to_string(i) + "]",
+                 "\"" + c.levels[i]->file + "\"",
                  std::string("its replay needs a ") + (bonusPosition ? "bonus" : "regular") +
                      " level with levelId >= skipFirstLevels " + std::to_string(c.skipFirstLevels) +
                      ", and there is none: the replay pool is empty");
@@ -65,11 +69,12 @@ public:
                  "must be at least 1 (the gift progress wraps at this count)");
         }
         if (g.levelCoinsCollectedMultiplier < 0.0f) {
-            Fail(kGiftConfigFile, "levelCoinsCollectedMultiplier", Number(g.levelCoinsCollectedMultiplier),
-                 "must not be negative");
+            Fail(kGiftConfigFile, "levelCoinsCollectedMultiplier",
+                 Number(g.levelCoinsCollectedMultiplier), "must not be negative");
         }
         if (g.hourlyGiftTimeout < 0.0f) {
-            Fail(kGiftConfigFile, "hourlyGiftTimeout", Number(g.hourlyGiftTimeout), "must not be negative");
+            Fail(kGiftConfigFile, "hourlyGiftTimeout", Number(g.hourlyGiftTimeout),
+                 "must not be negative");
         }
     }
 
@@ -81,16 +86,20 @@ public:
     }
 
     void Level(const pellimo::Level& level) {
-        if (level.waves.empty() && !MissingWaves(level)) Fail(level.file, "waves", "[]", "a level needs at least one wave");
-        if (level.mainTime < 0.0f) Fail(level.file, "mainTime", Number(level.mainTime), "must not be negative");
+        if (level.waves.empty() && !MissingWaves(level))
+            Fail(level.file, "waves", "[]", "a level needs at least one wave");
+        if (level.mainTime < 0.0f)
+            Fail(level.file, "mainTime", Number(level.mainTime), "must not be negative");
         if (level.additionalTime < 0.0f) {
-            Fail(level.file, "additionalTime", Number(level.additionalTime), "must not be negative");
+            Fail(level.file, "additionalTime", Number(level.additionalTime),
+                 "must not be negative");
         }
         if (level.shouldHumansRunRandomly) return;
         for (const auto& wave : level.waves) {
             if (wave->exits.empty() && exitFaults_.insert(wave->file + "|" + level.file).second) {
                 Fail(wave->file, "exits", "[]",
-                     "a wave needs an exit: its level " + reader_.Shown(level.file) + " sends humans to exits");
+                     "a wave needs an exit: its level " + reader_.Shown(level.file) +
+                         " sends humans to exits");
             }
         }
     }
@@ -98,21 +107,26 @@ public:
     void Wave(const WaveTemplate& w) {
         const int32_t humans = w.HumanCount();
         if (w.isOptimised && !w.humans.empty()) {
-            Fail(w.file, "humans", "[...]", "an optimised wave takes its humans from humanParents only");
+            Fail(w.file, "humans", "[...]",
+                 "an optimised wave takes its humans from humanParents only");
         }
         if (!w.isOptimised && !w.humanParents.empty()) {
-            Fail(w.file, "humanParents", "[...]", "only an optimised wave (isOptimised true) reads humanParents");
+            Fail(w.file, "humanParents", "[...]",
+                 "only an optimised wave (isOptimised true) reads humanParents");
         }
-        if (humans == 0) Fail(w.file, w.isOptimised ? "humanParents" : "humans", "[]", "a wave needs at least one human");
+        if (humans == 0)
+            Fail(w.file, w.isOptimised ? "humanParents" : "humans", "[]",
+                 "a wave needs at least one human");
         if (w.successCount < 0) {
             Fail(w.file, "successCount", std::to_string(w.successCount), "must not be negative");
         } else if (humans > 0 && w.successCount > humans) {
             Fail(w.file, "successCount", std::to_string(w.successCount),
-                 "is more than the wave's " + std::to_string(humans) + " humans: the wave could never be won");
+                 "is more than the wave's " + std::to_string(humans) +
+                     " humans: the wave could never be won");
         }
     }
 
-private:
+  private:
     // A level whose wave list named only broken files already has its errors.
     bool MissingWaves(const pellimo::Level& level) const {
         const std::string shown = reader_.Shown(level.file);

@@ -14,7 +14,8 @@ std::string ShortJson(const nlohmann::json& value) {
     return text;
 }
 
-JsonFields::JsonFields(const nlohmann::json& node, std::string file, std::string path, ContentErrors& errors)
+JsonFields::JsonFields(const nlohmann::json& node, std::string file, std::string path,
+                       ContentErrors& errors)
     : file_(std::move(file)), path_(std::move(path)), errors_(errors) {
     if (node.is_object()) {
         object_ = &node;
@@ -23,13 +24,16 @@ JsonFields::JsonFields(const nlohmann::json& node, std::string file, std::string
     }
 }
 
-bool JsonFields::Has(const char* name) const { return object_ && object_->contains(name); }
+bool JsonFields::Has(const char* name) const {
+    return object_ && object_->contains(name);
+}
 
 std::string JsonFields::PathOf(const std::string& name) const {
     return path_.empty() ? name : path_ + "." + name;
 }
 
-void JsonFields::Fail(const std::string& field, const nlohmann::json* value, const std::string& message) {
+void JsonFields::Fail(const std::string& field, const nlohmann::json* value,
+                      const std::string& message) {
     errors_.push_back({file_, field, value ? ShortJson(*value) : std::string(), message});
 }
 
@@ -38,7 +42,8 @@ const nlohmann::json* JsonFields::Find(const char* name, Need need) {
     if (!object_) return nullptr;
     auto it = object_->find(name);
     if (it == object_->end()) {
-        if (need == Need::REQUIRED) Fail(PathOf(name), nullptr, "missing (this field has no default)");
+        if (need == Need::REQUIRED)
+            Fail(PathOf(name), nullptr, "missing (this field has no default)");
         return nullptr;
     }
     return &*it;
@@ -54,7 +59,8 @@ bool ReadInt(const nlohmann::json& v, JsonFields& where, const std::string& fiel
             }
         } else {
             auto s = v.get<int64_t>();
-            if (s >= std::numeric_limits<int32_t>::min() && s <= std::numeric_limits<int32_t>::max()) {
+            if (s >= std::numeric_limits<int32_t>::min() &&
+                s <= std::numeric_limits<int32_t>::max()) {
                 out = static_cast<int32_t>(s);
                 return true;
             }
@@ -80,14 +86,17 @@ bool ReadFloat(const nlohmann::json& v, JsonFields& where, const std::string& fi
     return false;
 }
 
-bool ReadVector3(const nlohmann::json& v, JsonFields& where, const std::string& field, engine::Vector3& out) {
+bool ReadVector3(const nlohmann::json& v, JsonFields& where, const std::string& field,
+                 engine::Vector3& out) {
     if (!v.is_array() || v.size() != 3) {
         where.Fail(field, &v, "expected [x, y, z]");
         return false;
     }
     engine::Vector3 result{0.0f};
     for (size_t i = 0; i < 3; ++i) {
-        if (!ReadFloat(v[i], where, field + "[" + std::to_string(i) + "]", result[static_cast<int>(i)])) return false;
+        if (!ReadFloat(v[i], where, field + "[" + std::to_string(i) + "]",
+                       result[static_cast<int>(i)]))
+            return false;
     }
     out = result;
     return true;

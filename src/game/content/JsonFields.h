@@ -19,10 +19,11 @@ namespace pellimo {
 std::string ShortJson(const nlohmann::json& value);
 
 class JsonFields {
-public:
+  public:
     // `node` must outlive the reader. A node that is not an object is recorded as an error, and
     // every read then finds nothing.
-    JsonFields(const nlohmann::json& node, std::string file, std::string path, ContentErrors& errors);
+    JsonFields(const nlohmann::json& node, std::string file, std::string path,
+               ContentErrors& errors);
 
     bool IsObject() const { return object_ != nullptr; }
     bool Has(const char* name) const;
@@ -35,11 +36,14 @@ public:
     void Float(const char* name, float& out, Need need = Need::OPTIONAL);
     void Bool(const char* name, bool& out, Need need = Need::OPTIONAL);
     // Text; with `nullable`, JSON null reads as empty text.
-    void Text(const char* name, std::string& out, Need need = Need::OPTIONAL, bool nullable = false);
+    void Text(const char* name, std::string& out, Need need = Need::OPTIONAL,
+              bool nullable = false);
     // [x, y, z] of finite numbers.
     void Vector3(const char* name, engine::Vector3& out, Need need = Need::OPTIONAL);
     // The raw value under `name`, or null when absent (required: an error).
-    const nlohmann::json* Value(const char* name, Need need = Need::OPTIONAL) { return Find(name, need); }
+    const nlohmann::json* Value(const char* name, Need need = Need::OPTIONAL) {
+        return Find(name, need);
+    }
     // The array under `name`, or null when absent (required: an error) or not an array (an error).
     const nlohmann::json* Array(const char* name, Need need = Need::OPTIONAL);
 
@@ -52,7 +56,7 @@ public:
     ContentErrors& Errors() { return errors_; }
     void Fail(const std::string& field, const nlohmann::json* value, const std::string& message);
 
-private:
+  private:
     const nlohmann::json* Find(const char* name, Need need);
 
     const nlohmann::json* object_ = nullptr;
@@ -65,6 +69,7 @@ private:
 // Element readers for arrays, recording errors the same way. Each returns false on a fault.
 bool ReadInt(const nlohmann::json& v, JsonFields& where, const std::string& field, int32_t& out);
 bool ReadFloat(const nlohmann::json& v, JsonFields& where, const std::string& field, float& out);
-bool ReadVector3(const nlohmann::json& v, JsonFields& where, const std::string& field, engine::Vector3& out);
+bool ReadVector3(const nlohmann::json& v, JsonFields& where, const std::string& field,
+                 engine::Vector3& out);
 
 }  // namespace pellimo
