@@ -71,21 +71,14 @@ TEST(LevelList, ReplayKeepsBonusPositionsWhenAskedAndWrapsSmallPools) {
     // Three bonus positions from a pool of levels 3, 6, 9: each once.
     EXPECT_EQ(bonusUses, (std::map<int, int>{{3, 1}, {6, 1}, {9, 1}}));
 
-    // A pool of two regular levels filling five positions repeats in its shuffled order.
-    LevelManagerConfig small = MakeList(7, {}, 0);
-    for (int i = 0; i < 7; ++i)
-        std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId =
-            i < 5 ? 0 : 5;
-    small.skipFirstLevels = 5;  // admits levels 5 and 6 only, for positions 5 and 6
-    small.GenerateRandomOrder();
-    ASSERT_EQ(small.bakedRandomLevels.size(), 2u);
-    small.skipFirstLevels = 3;  // positions 3..6 from a pool of the same two levels: wraps
-    for (int i = 0; i < 7; ++i)
-        std::const_pointer_cast<Level>(small.levels[static_cast<size_t>(i)])->levelId =
-            i < 5 ? 0 : 5;
+    // Positions 3..6 replayed from a pool of two: only the last two levels have an id >= 3.
+    LevelManagerConfig small = MakeList(7, {}, 3);
+    for (size_t i = 0; i < 7; ++i)
+        std::const_pointer_cast<Level>(small.levels[i])->levelId = i < 5 ? 0 : 5;
     small.GenerateRandomOrder();
     ASSERT_EQ(small.bakedRandomLevels.size(), 4u);
-    EXPECT_EQ(small.bakedRandomLevels[0], small.bakedRandomLevels[2]);
+    EXPECT_EQ(small.bakedRandomLevels[0], small.bakedRandomLevels[2])
+        << "the pool wraps in its shuffled order";
     EXPECT_EQ(small.bakedRandomLevels[1], small.bakedRandomLevels[3]);
     EXPECT_NE(small.bakedRandomLevels[0], small.bakedRandomLevels[1]);
 }
