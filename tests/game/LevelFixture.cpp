@@ -62,6 +62,7 @@ LevelController& LevelFixture::Create(std::shared_ptr<LevelManagerConfig> config
     setup.ladle = &ladle;
     setup.soundManager = &sound;
     setup.analyticsManager = &analytics;
+    setup.background = &background;
     engine::GameObject& object = runtime.ActiveScene().CreateGameObject("LevelController");
     controller = &object.AddComponent<LevelController>(std::move(setup));
     controller->OnRequestChangeLevelState.Add([this](LevelState s) {

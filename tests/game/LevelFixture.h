@@ -58,6 +58,11 @@ struct FakeAnalytics : ILevelAnalytics {
     void LogLevelCompleteScreenOpen(int32_t, int32_t, int32_t, int32_t) override { ++completed; }
 };
 
+struct FakeBackground : ILevelBackground {
+    std::vector<std::string> shown;
+    void ShowBackground(const std::string& texturePath) override { shown.push_back(texturePath); }
+};
+
 // An exit or target that records where humans vanished into it.
 class RecordingExit : public engine::Component, public IHumanExit {
   public:
@@ -109,6 +114,7 @@ class LevelFixture : public ::testing::Test {
     FakeLadle ladle;
     FakeSound sound;
     FakeAnalytics analytics;
+    FakeBackground background;
     std::shared_ptr<CoinBonusConfig> defaultBonus;
     LevelController* controller = nullptr;
     std::vector<LevelState> requests;  // every OnRequestChangeLevelState

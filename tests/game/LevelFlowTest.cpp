@@ -33,12 +33,16 @@ TEST_F(Flow, StartRequestsTheFirstStateAndTheWaveFollowsTwoFramesAfterItIsPerfor
     EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0);
 }
 
-TEST_F(Flow, TheWaveSpawnedEventNamesTheItemsInUseAndTheLevel) {
+TEST_F(Flow, ANewWaveShowsItsLevelsBackgroundAndLogsTheItemsInUseAndTheLevel) {
     storage.SetLastUsed(HumanSkinAsset{HumanSkin::DEVIL});
     storage.SetLastUsed(LadleShapeAsset{LadleShape::HORNS});
     storage.SetLevelId(1);
-    Create(MakeConfig({MakeLevel(10, {MakeWave(1, 1)}), MakeLevel(11, {MakeWave(1, 1)})}));
+    auto second = MakeLevel(11, {MakeWave(1, 1)});
+    second->backgroundTexture = "textures/Desert.png";
+    Create(MakeConfig({MakeLevel(10, {MakeWave(1, 1)}), second}));
+    EXPECT_TRUE(background.shown.empty()) << "shown when the wave is created";
     WaitForWave();
+    EXPECT_EQ(background.shown, std::vector<std::string>{"textures/Desert.png"});
     EXPECT_EQ(analytics.lastHumanSkin, HumanSkin::DEVIL);
     EXPECT_EQ(analytics.lastLadleShape, LadleShape::HORNS);
     EXPECT_EQ(analytics.lastLevel, 2);
