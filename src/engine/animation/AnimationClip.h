@@ -51,6 +51,13 @@ public:
     const std::vector<AnimationTrack>& Tracks() const { return tracks_; }
     // Events are kept sorted by time. Throws ArgumentOutOfRangeError for a time outside [0, length].
     void AddEvent(AnimationEvent event);
+    void AddEvent(float time, std::string functionName, float floatParameter = 0.0f) {
+        AnimationEvent e;
+        e.time = time;
+        e.functionName = std::move(functionName);
+        e.floatParameter = floatParameter;
+        AddEvent(std::move(e));
+    }
     const std::vector<AnimationEvent>& Events() const { return events_; }
 
     static Vector3 Sample(const std::vector<Keyframe<Vector3>>& keys, float time);
