@@ -23,7 +23,9 @@ std::unordered_map<int, std::string>& HashNames() {
 
 std::string NameOf(int id) {
     auto it = HashNames().find(id);
-    return it != HashNames().end() ? "'" + it->second + "'" : "#" + std::to_string(id);
+    std::string out(1, it != HashNames().end() ? '\'' : '#');
+    if (it == HashNames().end()) return out.append(std::to_string(id));
+    return out.append(it->second).append(1, '\'');
 }
 
 const char* TypeName(AnimatorParameterType t) {

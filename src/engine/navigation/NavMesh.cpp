@@ -22,32 +22,48 @@ constexpr unsigned short kWalkableFlag = 1;  // the default query filter rejects
 constexpr int kMaxPathPolys = 512;
 constexpr int kQueryNodes = 2048;
 
+[[noreturn]] void Fail(const char* field, const std::string& value, const char* why) {
+    std::string message = "navigation mesh input: ";
+    message.append(field).append(" = ").append(value).append(": ").append(why);
+    throw ArgumentOutOfRangeError(field, message);
+}
+
 void Require(bool ok, const char* field, const std::string& value, const char* why) {
-    if (!ok) throw ArgumentOutOfRangeError(field, std::string("navigation mesh input: ") + field + " = " + value + ": " + why);
+    if (!ok) Fail(field, value, why);
 }
 
 std::string Str(float f) { return std::to_string(f); }
 
+// "[i]", built by appending (GCC 12 misreports "[" + string at -O3).
+std::string Index(size_t i) {
+    std::string s(1, '[');
+    s.append(std::to_string(i)).append(1, ']');
+    return s;
+}
+
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 void Validate(const NavMeshBuildInput& in) {
-    Require(!in.groundTriangles.empty(), "groundTriangles", "[]", "the ground has no triangle");
-    Require(in.groundTriangles.size() % 3 == 0, "groundTriangles", std::to_string(in.groundTriangles.size()) + " indices",
-            "not a multiple of 3");
+    if (in.groundTriangles.empty()) Fail("groundTriangles", "[]", "the ground has no triangle");
+    if (in.groundTriangles.size() % 3 != 0) {
+        Fail("groundTriangles", std::to_string(in.groundTriangles.size()) + " indices", "not a multiple of 3");
+    }
     const int nv = static_cast<int>(in.groundVertices.size());
     for (size_t i = 0; i < in.groundTriangles.size(); ++i) {
         const int idx = in.groundTriangles[i];
-        Require(idx >= 0 && idx < nv, "groundTriangles", "[" + std::to_string(i) + "] " + std::to_string(idx),
-                "index outside the vertex list");
+        if (idx < 0 || idx >= nv) {
+            Fail("groundTriangles", Index(i).append(" = ").append(std::to_string(idx)), "index outside the vertex list");
+        }
     }
     for (size_t i = 0; i < in.groundVertices.size(); ++i) {
-        Require(Finite(in.groundVertices[i]), "groundVertices", "[" + std::to_string(i) + "]", "not a finite point");
+        if (!Finite(in.groundVertices[i])) Fail("groundVertices", Index(i), "not a finite point");
     }
     for (size_t i = 0; i < in.obstacles.size(); ++i) {
         const NavObstacle& o = in.obstacles[i];
-        Require(Finite(o.center) && Finite(o.halfExtents) && o.halfExtents.x >= 0 && o.halfExtents.y >= 0 &&
-                    o.halfExtents.z >= 0,
-                "obstacles", "[" + std::to_string(i) + "]", "needs a finite centre and non-negative half extents");
+        if (!(Finite(o.center) && Finite(o.halfExtents) && o.halfExtents.x >= 0 && o.halfExtents.y >= 0 &&
+              o.halfExtents.z >= 0)) {
+            Fail("obstacles", Index(i), "needs a finite centre and non-negative half extents");
+        }
     }
     const NavMeshBuildSettings& s = in.settings;
     Require(s.agentRadius > 0, "settings.agentRadius", Str(s.agentRadius), "must be > 0");
