@@ -37,12 +37,17 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
+int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
+                const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
+    engine::Log::ResetCounts();
     {
         engine::Runtime runtime;
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) { BuildGameScene(scene, options); });
+        runtime.LoadScene("Game", [&](engine::Scene& scene) {
+            BuildGameScene(scene, options);
+            if (afterBuild) afterBuild(scene);
+        });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
