@@ -342,6 +342,12 @@ TEST_F(AnimatorTest, UiFlavourDrivesOpacityScaleAndPositionOnAnIntegerState) {
     EXPECT_NEAR(ui.scale.x, 0.5f, 0.05f);
     EXPECT_NEAR(ui.position.y, -50.0f, 5.0f);
     EXPECT_EQ(panel.transform.LocalScale(), Vector3(1.0f)) << "UI keys go to the element, not the transform";
+
+    // A widget that pins its element after the animation (a hand frozen while it fades out).
+    a.OnEvaluated.Add([&ui] { ui.position = Vector3(7, 7, 0); });
+    Frames(1);
+    EXPECT_EQ(ui.position, Vector3(7, 7, 0));
+    EXPECT_GT(ui.alpha, 0.5f) << "the animation still runs underneath";
 }
 
 TEST(AnimatorControllerCheck, BadGraphsNameTheField) {

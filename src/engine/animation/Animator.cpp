@@ -322,6 +322,7 @@ void Animator::Evaluate(float dt) {
     TryTransitions();
     ApplyPose();
     DispatchEvents();
+    OnEvaluated.Raise();
 }
 
 namespace {

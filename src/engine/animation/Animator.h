@@ -18,6 +18,7 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/UiAnimationTarget.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -81,6 +82,9 @@ public:
 
     // One step of `dt` seconds: transitions, time, pose, events. AnimationSystem calls it.
     void Evaluate(float dt);
+    // Raised after each evaluation, once the pose is applied and the clip events are called: the
+    // place for code that must override an animated value every frame.
+    Event<> OnEvaluated;
 
     void OnEnable() override;
     void OnDisable() override;
