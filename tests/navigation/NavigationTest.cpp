@@ -115,6 +115,20 @@ TEST_F(NavigationTest, TransformMovedByCodeMovesTheAgent) {
     EXPECT_LT(glm::distance(agent.transform().Position(), Vector3(-8, 0, -12)), 0.15f);
 }
 
+TEST_F(NavigationTest, AgentTurnsToFaceWhereItWalksUnlessToldNotTo) {
+    NavMeshAgent& turning = MakeAgent({-8, 0, -15});
+    NavMeshAgent& fixed = MakeAgent({8, 0, -15});
+    fixed.SetUpdateRotation(false);
+    turning.SetDestination({-8, 0, -5});  // straight along +z...
+    fixed.SetDestination({8, 0, -5});
+    turning.transform().SetRotation(EulerDegrees(0, 90, 0));  // ...while facing +x
+    Run(1.0f);
+    const Vector3 f = turning.transform().Forward();
+    EXPECT_NEAR(glm::degrees(std::atan2(f.x, f.z)), 0.0f, 2.0f);
+    EXPECT_EQ(fixed.transform().Rotation(), kIdentityRotation);
+    EXPECT_GT(fixed.transform().Position().z, -13.0f) << "it still walks";
+}
+
 TEST_F(NavigationTest, DestinationAboveAndBesideTheMeshIsFound) {
     NavMeshAgent& agent = MakeAgent({0, 0, 15});
     // An exit sphere resting on the ground at the field's edge: its centre is above and outside.
