@@ -81,6 +81,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (controller) controller->Validate();
     controller_ = std::move(controller);
     ResetParameters();
+    Compile();
     bound_ = false;
     state_ = -1;
     fromState_ = -1;
@@ -228,12 +229,12 @@ void Animator::EnterState(int state) {
     time_ = s.clip ? offset * s.clip->Length() : 0.0f;
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int id = StringToHash(c.parameter);
-        const auto it = std::find_if(values_.begin(), values_.end(), [id](const Value& v) { return v.hash == id; });
-        if (it == values_.end()) return false;
-        const Value& v = *it;
+bool Animator::ConditionsHold(size_t index) const {
+    const AnimatorTransition& t = controller_->Transitions()[index];
+    const std::vector<int>& params = compiled_[index].parameters;
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const Value& v = values_[static_cast<size_t>(params[k])];
         const float number = v.type == AnimatorParameterType::INT ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
@@ -249,26 +250,36 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     return !t.hasExitTime || CurrentNormalizedTime() >= t.exitTime;
 }
 
-void Animator::ConsumeTriggers(const AnimatorTransition& t) {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int id = StringToHash(c.parameter);
-        for (Value& v : values_) {
-            if (v.hash == id && v.type == AnimatorParameterType::TRIGGER) v.b = false;
-        }
+void Animator::ConsumeTriggers(size_t index) {
+    for (int p : compiled_[index].parameters) {
+        Value& v = values_[static_cast<size_t>(p)];
+        if (v.type == AnimatorParameterType::TRIGGER) v.b = false;
+    }
+}
+
+void Animator::Compile() {
+    compiled_.clear();
+    if (!controller_) return;
+    for (const AnimatorTransition& t : controller_->Transitions()) {
+        Compiled c;
+        c.from = t.from.empty() ? -1 : controller_->FindState(t.from);
+        c.to = controller_->FindState(t.to);
+        for (const AnimatorCondition& cond : t.conditions) c.parameters.push_back(controller_->FindParameter(cond.parameter));
+        compiled_.push_back(std::move(c));
     }
 }
 
 // One transition per step: from any state first, then from the current state, in the order added.
 bool Animator::TryTransitions() {
-    const std::string& current = CurrentStateName();
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : controller_->Transitions()) {
-            const bool anyState = t.from.empty();
-            if (pass == 0 ? !anyState : (anyState || t.from != current)) continue;
-            if (anyState && t.to == current && !t.canTransitionToSelf) continue;
-            if (!ConditionsHold(t)) continue;
-            ConsumeTriggers(t);
-            const int to = controller_->FindState(t.to);
+        for (size_t i = 0; i < compiled_.size(); ++i) {
+            const Compiled& c = compiled_[i];
+            const bool anyState = c.from < 0;
+            if (pass == 0 ? !anyState : (anyState || c.from != state_)) continue;
+            const AnimatorTransition& t = controller_->Transitions()[i];
+            if (anyState && c.to == state_ && !t.canTransitionToSelf) continue;
+            if (!ConditionsHold(i)) continue;
+            ConsumeTriggers(i);
             if (t.duration > 0.0f) {
                 fromState_ = state_;
                 fromTime_ = time_;
@@ -277,7 +288,7 @@ bool Animator::TryTransitions() {
             } else {
                 fromState_ = -1;
             }
-            EnterState(to);
+            EnterState(c.to);
             return true;
         }
     }

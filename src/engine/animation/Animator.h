@@ -113,15 +113,22 @@ private:
     void Bind();
     void BindReceivers();
     void EnterState(int state);
-    bool ConditionsHold(const AnimatorTransition& t) const;
-    void ConsumeTriggers(const AnimatorTransition& t);
+    void Compile();
+    bool ConditionsHold(size_t transition) const;
+    void ConsumeTriggers(size_t transition);
     bool TryTransitions();
     void Advance(int state, float& time, float dt);
     void ApplyPose();
     void DispatchEvents();
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<Value> values_;
+    std::vector<Value> values_;  // in the controller's parameter order
+    struct Compiled {
+        int from;                     // state index, -1 for any state
+        int to;
+        std::vector<int> parameters;  // per condition, index into values_
+    };
+    std::vector<Compiled> compiled_;  // per controller transition
     std::vector<std::vector<Binding>> bindings_;  // per state, per track of its clip
     std::vector<Receiver> receivers_;
     size_t receiverComponentCount_ = 0;  // components on the object when receivers were gathered
