@@ -71,6 +71,7 @@ TEST_F(NavigationTest, AgentWalksAroundObstacleToItsDestination) {
     EXPECT_FALSE(enteredWall);
     EXPECT_GT(widest, 6.0f) << "the straight line is blocked; the agent must go round an end of the wall";
     EXPECT_LT(glm::distance(agent.transform().Position(), goal), 0.15f);
+    EXPECT_NEAR(agent.transform().Position().y, 0.0f, 0.01f) << "walks on the ground, not a voxel above it";
     EXPECT_FALSE(agent.PathPending());
 }
 
@@ -99,7 +100,7 @@ TEST_F(NavigationTest, EnablingAgainStartsFromWhereTheTransformStands) {
     Run(kStep);
     const Vector3 p = agent.transform().Position();
     EXPECT_LT(std::abs(p.x - 7.0f) + std::abs(p.z - 10.0f), 0.2f);
-    EXPECT_NEAR(p.y, 0.0f, 0.15f) << "placed on the mesh under the transform";
+    EXPECT_NEAR(p.y, 0.0f, 0.01f) << "placed on the mesh under the transform";
     EXPECT_TRUE(RunUntil(5.0f, [&] { return agent.RemainingDistance() < 0.1f; }));
     EXPECT_LT(glm::distance(agent.transform().Position(), Vector3(7, 0, 14)), 0.15f);
 }

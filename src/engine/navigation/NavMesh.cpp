@@ -154,7 +154,9 @@ std::pair<unsigned char*, int> BuildTileData(const NavMeshBuildInput& in) {
     cfg.detailSampleDist = 6.0f * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
-    cfg.bmin[1] -= 1.0f;
+    // Voxel tops round up by up to one cell height; starting the grid just under a whole number of
+    // cells below the lowest ground puts that ground's surface (the flat field) at its true height.
+    cfg.bmin[1] -= std::ceil(1.0f / cfg.ch) * cfg.ch - 0.01f * cfg.ch;
     cfg.bmax[1] += s.agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     Require(cfg.width > 0 && cfg.height > 0, "groundVertices", "bounds", "the ground has no area");
