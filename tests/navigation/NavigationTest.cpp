@@ -201,6 +201,26 @@ TEST(NavigationCrowd, CrowdGrowsPastItsInitialCapacity) {
     }
 }
 
+TEST(NavigationCrowd, TheSameSceneWalksTheSameWayTwice) {
+    auto run = [] {
+        Runtime runtime;
+        NavigationSystem nav(runtime);
+        nav.UseLayout(FieldWithWall());
+        std::vector<Transform*> walkers;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& o = runtime.ActiveScene().CreateGameObject("Human");
+            o.transform.SetPosition({-9.0f + 1.5f * static_cast<float>(i), 0, -12.0f + static_cast<float>(i % 3)});
+            o.AddComponent<NavMeshAgent>().SetDestination({0, 0, 15});  // all through the same gaps
+            walkers.push_back(&o.transform);
+        }
+        for (int i = 0; i < 250; ++i) runtime.Frame(kStep);
+        std::vector<Vector3> out;
+        for (Transform* t : walkers) out.push_back(t->Position());
+        return out;
+    };
+    EXPECT_EQ(run(), run());
+}
+
 TEST(NavigationCrowd, AgentWithoutSystemIsASetUpErrorNamingTheObject) {
     Runtime runtime;
     LogCapture log;
