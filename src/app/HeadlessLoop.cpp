@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
 
 namespace pellimo::app {
 
@@ -43,6 +46,9 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     engine::Log::ResetCounts();
     {
         engine::Runtime runtime;
+        engine::NavigationSystem navigation(runtime);
+        engine::AnimationSystem animation(runtime);
+        engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options);
