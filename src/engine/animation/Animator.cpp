@@ -412,7 +412,12 @@ void Animator::DispatchEvents() {
         for (const Receiver& r : receivers) {
             Component* c = r.component.Get();
             if (!c) continue;
-            Runtime::Current().SafeCall(*c, e.functionName.c_str(), [&] { called += r.table.Call(e.functionName, e); });
+            auto call = [&] { called += r.table.Call(e.functionName, e); };
+            if (Runtime::HasCurrent()) {
+                Runtime::Current().SafeCall(*c, e.functionName.c_str(), call);  // a throwing handler is logged
+            } else {
+                call();
+            }
         }
         if (called == 0) {
             Log::Error("Animator on '" + gameObject().Name() + "': event '" + e.functionName + "' of clip '" +
