@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -224,6 +225,18 @@ TEST_F(AnimatorTest, EventWithoutReceiverIsAnErrorNamingIt) {
     Frames(20);
     EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
     EXPECT_TRUE(log.Contains("Animator on 'Label': event 'OnFadeAnimationEnd' of clip 'fade' has no receiver"));
+}
+
+TEST_F(AnimatorTest, AThrowingEventMethodIsLoggedAndTheAnimatorGoesOn) {
+    Animator& a = MakeHuman();
+    events->onStandUpEnd = [] { throw std::runtime_error("boom"); };
+    a.SetTrigger("stand_up_face");
+    LogCapture log;
+    Frames(90);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 1);
+    EXPECT_TRUE(log.Contains("'Human'"));
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(a.CurrentStateName(), "Run") << "the exit-time transition still follows";
 }
 
 TEST_F(AnimatorTest, RebindFindsNewBonesAndRestartsTheGraph) {

@@ -35,6 +35,11 @@ public:
         }
         return n;
     }
+    int Count(std::string_view name) const {
+        int n = 0;
+        for (const auto& entry : entries_) n += entry.first == name ? 1 : 0;
+        return n;
+    }
     bool Empty() const { return entries_.empty(); }
 
 private:

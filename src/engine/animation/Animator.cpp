@@ -412,7 +412,10 @@ void Animator::DispatchEvents() {
         for (const Receiver& r : receivers) {
             Component* c = r.component.Get();
             if (!c) continue;
-            auto call = [&] { called += r.table.Call(e.functionName, e); };
+            const int methods = r.table.Count(e.functionName);
+            if (methods == 0) continue;
+            called += methods;  // counted before the call: a method that throws still received it
+            auto call = [&] { r.table.Call(e.functionName, e); };
             if (Runtime::HasCurrent()) {
                 Runtime::Current().SafeCall(*c, e.functionName.c_str(), call);  // a throwing handler is logged
             } else {
