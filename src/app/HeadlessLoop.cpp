@@ -8,11 +8,14 @@
 
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/platform/DataFolder.h"
 #include "game/LevelController.h"
 #include "storage/Storage.h"
@@ -68,6 +71,9 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     }
     {
         engine::Runtime runtime;
+        engine::NavigationSystem navigation(runtime);
+        engine::AnimationSystem animation(runtime);
+        engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, content.content);
