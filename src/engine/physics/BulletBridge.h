@@ -89,6 +89,7 @@ struct BodySlot {
     bool hasPendingAngular = false;
     btVector3 pendingVelocity{0, 0, 0};
     btVector3 pendingAngular{0, 0, 0};
+    btVector3 stepStartVelocity{0, 0, 0};  // for a contact's relative velocity
     uint64_t syncedVersion = UINT64_MAX;
     BodySlot* carrier = nullptr;      // moving body it rides on (relative drag), or null
     int depth = 0;                    // transform depth, for writing parents first

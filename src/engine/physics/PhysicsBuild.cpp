@@ -276,17 +276,17 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     body.setInterpolationWorldTransform(pose);
     b.motion.pose = pose;
     if (dynamic) {
-        const bool zero = b.zeroVelocity || !wasDynamic;
-        body.setLinearVelocity(zero ? btVector3(0, 0, 0) : keepLinear);
-        body.setAngularVelocity(zero ? btVector3(0, 0, 0) : keepAngular);
-        if (b.hasPendingVelocity) body.setLinearVelocity(b.pendingVelocity);
-        if (b.hasPendingAngular) body.setAngularVelocity(b.pendingAngular);
         const RigidbodyConstraints k = rb->Constraints();
         using C = RigidbodyConstraints;
         body.setLinearFactor(btVector3(HasFlag(k, C::FREEZE_POSITION_X) ? 0 : 1, HasFlag(k, C::FREEZE_POSITION_Y) ? 0 : 1,
                                        HasFlag(k, C::FREEZE_POSITION_Z) ? 0 : 1));
         body.setAngularFactor(btVector3(HasFlag(k, C::FREEZE_ROTATION_X) ? 0 : 1, HasFlag(k, C::FREEZE_ROTATION_Y) ? 0 : 1,
                                         HasFlag(k, C::FREEZE_ROTATION_Z) ? 0 : 1));
+        const bool zero = b.zeroVelocity || !wasDynamic;
+        body.setLinearVelocity(zero ? btVector3(0, 0, 0) : keepLinear);
+        body.setAngularVelocity(zero ? btVector3(0, 0, 0) : keepAngular);
+        if (b.hasPendingVelocity) body.setLinearVelocity(b.pendingVelocity * body.getLinearFactor());
+        if (b.hasPendingAngular) body.setAngularVelocity(b.pendingAngular * body.getAngularFactor());
         body.setSleepingThresholds(rb->LinearSleepThreshold(), rb->AngularSleepThreshold());
         body.forceActivationState(ACTIVE_TAG);
         body.activate(true);

@@ -195,9 +195,12 @@ void PhysicsWorld::ReportContacts() {
         const Entering& in = entering[e];
         Collider* c0 = in.c0;
         Collider* c1 = in.c1;
-        const btRigidBody* r0 = btRigidBody::upcast(in.manifold->getBody0());
-        const btRigidBody* r1 = btRigidBody::upcast(in.manifold->getBody1());
-        const Vector3 relative = FromBt(r0->getLinearVelocity() - r1->getLinearVelocity());
+        // Velocities as the step found them: the solver has already stopped the approach.
+        auto startVelocity = [](const btCollisionObject* o) {
+            const auto* slot = static_cast<const BodySlot*>(o->getUserPointer());
+            return slot->rigidbody ? slot->stepStartVelocity : btVector3(0, 0, 0);
+        };
+        const Vector3 relative = FromBt(startVelocity(in.manifold->getBody0()) - startVelocity(in.manifold->getBody1()));
         Collision for0{c1, c1->AttachedRigidbody(), &c1->gameObject(), &c1->transform(), relative, {}};
         Collision for1{c0, c0->AttachedRigidbody(), &c0->gameObject(), &c0->transform(), -relative, {}};
         for (int q = 0; q < in.manifold->getNumContacts(); ++q) {

@@ -89,6 +89,7 @@ void PhysicsWorld::SyncFromTransforms() {
     WorldState& s = *state_;
     for (BodySlot* b : s.writeOrder) {
         if (!b->inWorld) continue;
+        b->stepStartVelocity = b->body->getLinearVelocity();
         const uint64_t version = b->object->transform.Version();
         if (!b->hasMove && version == b->syncedVersion) continue;
         const btTransform pose = TargetPose(*b);
