@@ -170,6 +170,20 @@ void PhysicsWorld::ReportContacts() {
         if (o0->getUserIndex() != detail::KIND_BODY || o1->getUserIndex() != detail::KIND_BODY) continue;
         const auto* b0 = static_cast<const BodySlot*>(o0->getUserPointer());
         const auto* b1 = static_cast<const BodySlot*>(o1->getUserPointer());
+        if (!b0->compound && !b1->compound) {
+            // Two single shapes: every point names the same pair.
+            Collider* c0 = ColliderOfPart(*b0, -1);
+            Collider* c1 = ColliderOfPart(*b1, -1);
+            if (!c0 || !c1) continue;
+            float nearest = manifold->getContactPoint(0).getDistance();
+            for (int p = 1; p < points; ++p) nearest = std::min(nearest, manifold->getContactPoint(p).getDistance());
+            ContactRecord r = MakeRecord(c0, c1);
+            const bool known = std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+            if (!known && nearest > 0) continue;
+            if (!known) entering.push_back({r, manifold, c0, c1});
+            touching.push_back(std::move(r));
+            continue;
+        }
         const size_t first = touching.size();
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
