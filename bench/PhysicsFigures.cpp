@@ -125,8 +125,15 @@ struct EnterExitCount : public btCollisionWorld::ContactResultCallback {
 void BM_KinematicFigures_Raw(benchmark::State& state) {
     const int figures = static_cast<int>(state.range(0));
     RawWorld w;
-    std::vector<btVector3> local;  // each capsule's place in its figure
-    for (const Bone& b : kBones) local.emplace_back(b.x, b.y, 0);
+    // Each capsule's place relative to its parent bone (the pelvis: to the figure), as a nested
+    // rig holds it; poses are composed down the chain, parents first, as the engine's do.
+    std::vector<btTransform> local;
+    for (const Bone& b : kBones) {
+        const btVector3 parentAt = b.parent < 0 ? btVector3(0, 0, 0)
+                                                : btVector3(kBones[static_cast<size_t>(b.parent)].x, kBones[static_cast<size_t>(b.parent)].y, 0);
+        local.emplace_back(btQuaternion::getIdentity(), btVector3(b.x, b.y, 0) - parentAt);
+    }
+    std::array<btTransform, kBones.size()> world;
     std::vector<btRigidBody*> capsules;
     std::vector<btCollisionObject*> triggers;
     for (int f = 0; f < figures; ++f) {
@@ -171,9 +178,11 @@ void BM_KinematicFigures_Raw(benchmark::State& state) {
         ++step;
         for (int f = 0; f < figures; ++f) {
             const btVector3 origin = FigureHome(f) + btVector3(WalkOffset(f, step), 0, 0);
+            const btTransform figure(btQuaternion::getIdentity(), origin);
             for (size_t b = 0; b < kBones.size(); ++b) {
-                capsules[static_cast<size_t>(f) * kBones.size() + b]->getMotionState()->setWorldTransform(
-                    btTransform(btQuaternion::getIdentity(), origin + local[b]));
+                const int parent = kBones[b].parent;
+                world[b] = (parent < 0 ? figure : world[static_cast<size_t>(parent)]) * local[b];
+                capsules[static_cast<size_t>(f) * kBones.size() + b]->getMotionState()->setWorldTransform(world[b]);
             }
             triggers[static_cast<size_t>(f)]->setWorldTransform(btTransform(btQuaternion::getIdentity(), origin + btVector3(0, 0.5f, 0)));
             w.world.updateSingleAabb(triggers[static_cast<size_t>(f)]);
@@ -202,7 +211,7 @@ BENCHMARK(BM_KinematicFigures_Raw)->Arg(200)->Iterations(kWalkSteps)->ComputeSta
 struct RawRagdolls {
     RawWorld w;
     std::vector<btRigidBody*> parts;
-    std::vector<btTransform> poses;  // what the game reads back each step
+    std::vector<btTransform> poses;  // what the game reads back each step, parent-relative
     std::unique_ptr<btBoxShape> groundShape;
     int figures = 0;
 
@@ -276,8 +285,13 @@ void BM_DynamicFigures_Raw(benchmark::State& state) {
             for (int f = 0; f < r.figures; ++f) r.Throw(f, step / kThrowEvery);
         }
         r.w.world.stepSimulation(kDt, 1, kDt);
+        // Into the nested rig: each awake bone's pose relative to its parent bone.
         for (size_t i = 0; i < r.parts.size(); ++i) {
-            if (r.parts[i]->isActive()) r.poses[i] = r.parts[i]->getWorldTransform();
+            if (!r.parts[i]->isActive()) continue;
+            const int parent = kBones[i % kBones.size()].parent;
+            const btTransform& pose = r.parts[i]->getWorldTransform();
+            r.poses[i] = parent < 0 ? pose
+                                    : r.parts[i - i % kBones.size() + static_cast<size_t>(parent)]->getWorldTransform().inverseTimes(pose);
         }
         benchmark::DoNotOptimize(r.poses.data());
     }

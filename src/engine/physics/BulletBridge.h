@@ -73,6 +73,7 @@ struct BodySlot {
     std::vector<Collider*> triggers;  // triggers attached to this body
     std::vector<JointSlot*> joints;   // joints using this body on either side
     btTransform offset = btTransform::getIdentity();  // body frame in the object's frame
+    bool offsetIsIdentity = true;
     bool inWorld = false;
     bool dirty = true;
     bool queued = false;

@@ -239,6 +239,7 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     } else {
         b.offset = btTransform::getIdentity();
     }
+    b.offsetIsIdentity = b.offset == btTransform::getIdentity();
     // The compound's child order is the solids' order: contact points name children by index.
     b.solids = solids.size() == b.solids.size() ? b.solids : solids;
 

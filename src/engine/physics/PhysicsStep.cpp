@@ -59,7 +59,8 @@ void PreTick(btDynamicsWorld* world, btScalar dt) {
 }
 
 btTransform TargetPose(const BodySlot& b) {
-    btTransform pose = detail::WorldPose(b.object->transform) * b.offset;
+    btTransform pose = detail::WorldPose(b.object->transform);
+    if (!b.offsetIsIdentity) pose *= b.offset;
     if (b.hasMovePosition || b.hasMoveRotation) {
         // Move* name the object's pose; the body's frame sits at `offset` from it.
         btTransform objectPose = pose * b.offset.inverse();
@@ -89,9 +90,15 @@ void PhysicsWorld::SyncFromTransforms() {
     WorldState& s = *state_;
     for (BodySlot* b : s.writeOrder) {
         if (!b->inWorld) continue;
-        b->stepStartVelocity = b->body->getLinearVelocity();
+        if (!b->kinematic) b->stepStartVelocity = b->body->getLinearVelocity();
         const uint64_t version = b->object->transform.Version();
         if (!b->hasMove && version == b->syncedVersion) continue;
+        if (!b->hasMove && b->kinematic) {
+            // The common case: an animated body following its transform.
+            b->motion.pose = TargetPose(*b);
+            b->syncedVersion = version;
+            continue;
+        }
         const btTransform pose = TargetPose(*b);
         if (b->kinematic) {
             b->motion.pose = pose;

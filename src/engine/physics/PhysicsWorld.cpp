@@ -18,10 +18,17 @@ namespace engine {
 namespace detail {
 
 btTransform WorldPose(const Transform& t) {
+    // The matrix's columns without their scale are the rotation Bullet stores anyway.
     const Matrix4& m = t.LocalToWorldMatrix();
-    glm::mat3 r(glm::normalize(Vector3(m[0])), glm::normalize(Vector3(m[1])), glm::normalize(Vector3(m[2])));
-    Quaternion q = glm::quat_cast(r);
-    return btTransform(ToBt(q), btVector3(m[3][0], m[3][1], m[3][2]));
+    auto unit = [](const glm::vec4& column) {
+        const Vector3 v(column);
+        const float length2 = glm::dot(v, v);
+        return std::abs(length2 - 1.0f) < 1e-6f ? v : v / std::sqrt(length2);  // unscaled: as it is
+    };
+    const Vector3 x = unit(m[0]);
+    const Vector3 y = unit(m[1]);
+    const Vector3 z = unit(m[2]);
+    return btTransform(btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z), btVector3(m[3][0], m[3][1], m[3][2]));
 }
 
 Vector3 WorldScale(const Transform& t) {
