@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/core/Errors.h"
 
 namespace physics_test {
 namespace {
@@ -288,6 +289,94 @@ TEST_F(PhysicsTest, SettingTransformTeleportsDynamicBody) {
     Step();
     EXPECT_NEAR(o.transform.Position().x, 7.0f, 1e-5f);
     EXPECT_NEAR(o.transform.Position().y, 3.0f, 0.1f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A ball rolls down a static triangle-mesh ramp and comes to rest on the mesh floor.
+TEST_F(PhysicsTest, MeshColliderIsSolidGround) {
+    GameObject& ground = Make("Mesh", Vector3(0, 0, 0));
+    ground.AddComponent<MeshCollider>().SetMesh(
+        {Vector3(-5, 0, -5), Vector3(5, 0, -5), Vector3(5, 0, 5), Vector3(-5, 0, 5)}, {0, 2, 1, 0, 3, 2});
+    GameObject& ball = Sphere("Ball", Vector3(1, 2, 1), 0.25f, false);
+    ball.AddComponent<Rigidbody>();
+    auto& log = ball.AddComponent<ContactLog>();
+    Step(100);
+    EXPECT_NEAR(ball.transform.Position().y, 0.25f, 0.02f);
+    EXPECT_EQ(log.events, std::vector<std::string>{"collide:Mesh"});
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(Vector3(-3, 1, -3), Vector3(0, -1, 0), 5, hit));
+    EXPECT_EQ(hit.collider, ground.GetComponent<Collider>());
+}
+
+// A radius set on a trigger sphere (an exit sizing its zone at start) applies next step.
+TEST_F(PhysicsTest, SphereRadiusChangeResizesTheZone) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 0.5f, true);
+    GameObject& mover = Sphere("Mover", Vector3(1.2f, 0, 0), 0.25f, false);
+    mover.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& log = zone.AddComponent<ContactLog>();
+    Step();
+    EXPECT_TRUE(log.Take().empty());
+    zone.GetComponent<SphereCollider>()->SetRadius(1.0f);
+    Step();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter:Mover", "stay:Mover"}));
+    zone.GetComponent<SphereCollider>()->SetRadius(0.5f);
+    Step();
+    EXPECT_EQ(log.Take(), std::vector<std::string>{"exit:Mover"});
+}
+
+// Bodies and colliders made before the world exists join it when it starts.
+TEST(PhysicsWorldStart, AdoptsExistingComponents) {
+    Runtime runtime;
+    GameObject& ball = runtime.ActiveScene().CreateGameObject("Ball");
+    ball.transform.SetPosition(Vector3(0, 5, 0));
+    ball.AddComponent<SphereCollider>();
+    auto& rb = ball.AddComponent<Rigidbody>();
+    PhysicsWorld world(runtime);
+    runtime.Frame(0.02);
+    EXPECT_EQ(world.BodyCount(), 1);
+    runtime.Frame(0.02);
+    EXPECT_LT(rb.Velocity().y, -0.1f);
+    EXPECT_LT(ball.transform.Position().y, 5.0f);
+}
+
+// Invalid values are refused with the parameter named.
+TEST_F(PhysicsTest, InvalidPropertiesAreRefused) {
+    GameObject& o = Make("Body", Vector3(0, 0, 0));
+    auto& rb = o.AddComponent<Rigidbody>();
+    auto& sphere = o.AddComponent<SphereCollider>();
+    auto expectParam = [](auto&& call, const std::string& param) {
+        try {
+            call();
+            ADD_FAILURE() << param << " accepted";
+        } catch (const ArgumentOutOfRangeError& e) {
+            EXPECT_EQ(e.ParamName(), param);
+        }
+    };
+    expectParam([&] { rb.SetMass(0); }, "mass");
+    expectParam([&] { rb.SetDrag(-1); }, "drag");
+    expectParam([&] { rb.SetMaxAngularVelocity(0); }, "maxAngularVelocity");
+    expectParam([&] { sphere.SetRadius(-0.5f); }, "radius");
+    expectParam([&] { world.SetSubsteps(0); }, "substeps");
+    expectParam([&] { o.AddComponent<MeshCollider>().SetMesh({Vector3(0.0f)}, {0, 0, 1}); }, "indices");
+    EXPECT_EQ(rb.Mass(), 1.0f);
+    EXPECT_EQ(sphere.Radius(), 0.5f);
+}
+
+// Several substeps: a fast ball does not pass through a thin wall it would skip at one step.
+TEST_F(PhysicsTest, SubstepsStopFastBodiesAtThinWalls) {
+    world.SetSubsteps(4);
+    Box("Wall", Vector3(0, 0, 0), Vector3(0.1f, 4, 4));
+    GameObject& ball = Sphere("Ball", Vector3(-1, 0, 0), 0.1f, false);
+    auto& rb = ball.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetVelocity(Vector3(16, 0, 0));  // 0.32 per step: over the wall in one
+    Step(10);
+    EXPECT_LT(ball.transform.Position().x, 0.0f);
 }
 
 }  // namespace

@@ -44,10 +44,11 @@ public:
 
 struct ColliderSlot {
     Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;  // built with the object's scale; user pointer = collider
-    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    // Mesh data first: the shape built on it goes before it.
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btCollisionShape> shape;  // built with the object's scale; user pointer = collider
     bool shapeDirty = true;
     bool dirty = true;            // attachment, trigger flag or layer to be applied
     bool queued = false;          // in the world's dirty list

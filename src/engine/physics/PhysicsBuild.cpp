@@ -154,6 +154,7 @@ void PhysicsWorld::BuildCollider(ColliderSlot& c) {
     }
     if (c.shapeDirty || !c.shape) {
         if (c.ghost) c.ghost->setCollisionShape(nullptr);
+        c.shape.reset();
         c.shape = MakeShape(collider, c);
         c.shapeDirty = false;
     }
@@ -298,7 +299,6 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     }
     b.zeroVelocity = false;
     b.hasPendingVelocity = b.hasPendingAngular = false;
-    b.hasMove = b.hasMovePosition = b.hasMoveRotation = false;
 
     // 4. Into the world with its layer's filter (the first collider's object's layer).
     const int layer = solids.empty() ? b.object->Layer() : solids[0]->gameObject().Layer();
