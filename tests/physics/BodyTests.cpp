@@ -374,7 +374,7 @@ TEST_F(PhysicsTest, SubstepsStopFastBodiesAtThinWalls) {
     GameObject& ball = Sphere("Ball", Vector3(-1, 0, 0), 0.1f, false);
     auto& rb = ball.AddComponent<Rigidbody>();
     rb.SetUseGravity(false);
-    rb.SetVelocity(Vector3(16, 0, 0));  // 0.32 per step: over the wall in one
+    rb.SetVelocity(Vector3(30, 0, 0));  // 0.6 per step: from -0.4 to 0.2, clean over the wall
     Step(10);
     EXPECT_LT(ball.transform.Position().x, 0.0f);
 }
