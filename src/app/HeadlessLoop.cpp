@@ -7,10 +7,16 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
 
 namespace pellimo::app {
 
@@ -37,12 +43,27 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
+int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
+                const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
+    engine::Log::ResetCounts();
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
     {
         engine::Runtime runtime;
+        engine::NavigationSystem navigation(runtime);
+        engine::AnimationSystem animation(runtime);
+        engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) { BuildGameScene(scene, options); });
+        runtime.LoadScene("Game", [&](engine::Scene& scene) {
+            BuildGameScene(scene, options);
+            if (afterBuild) afterBuild(scene);
+        });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
@@ -51,6 +72,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }
+    Storage::Shared().Disable();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     std::fprintf(stderr, "pellimo: played %d frames (%.2f s) of scene 'Game' headless, seed %llu: "
