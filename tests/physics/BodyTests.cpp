@@ -211,12 +211,18 @@ TEST_F(PhysicsTest, ChildCollidersFormTheBodysCompoundShape) {
     Ground();
     GameObject& table = Make("Table", Vector3(0, 1, 0));
     auto& rb = table.AddComponent<Rigidbody>();
+    auto& tableLog = table.AddComponent<ContactLog>();
+    std::vector<ContactLog*> footLogs;
     for (float x : {-1.0f, 1.0f}) {
         GameObject& foot = table.CreateChild(x < 0 ? "LeftFoot" : "RightFoot");
         foot.transform.SetLocalPosition(Vector3(x, 0, 0));
         foot.AddComponent<BoxCollider>().SetSize(Vector3(0.4f, 0.4f, 0.4f));
+        footLogs.push_back(&foot.AddComponent<ContactLog>());
     }
     Step(100);
+    // Each foot touches the ground as its own collider; the body's object hears both.
+    for (ContactLog* log : footLogs) EXPECT_EQ(log->events, std::vector<std::string>{"collide:Ground"});
+    EXPECT_EQ(tableLog.Count("collide:Ground"), 2);
     EXPECT_NEAR(table.transform.Position().y, 0.2f, 0.02f);
     EXPECT_GT(std::abs(glm::dot(table.transform.Rotation(), kIdentityRotation)), 0.9999f);
     RaycastHit hit;
