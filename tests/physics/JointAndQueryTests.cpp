@@ -116,6 +116,7 @@ TEST_P(BadMatrixFile, NamesFileFieldAndValue) {
         EXPECT_NE(std::string(e.what()).find(GetParam().mentions), std::string::npos) << e.what();
     }
     EXPECT_FALSE(matrix.Collides(3, 4)) << "a failed load keeps the old matrix";
+    EXPECT_EQ(Layers::NameToLayer("Mine"), -1) << "and the old names";
     Layers::Reset();
 }
 
@@ -127,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMatrix{"NotAnIndex", R"({"layers": {"x9": "Mine"}})", "layers.x9"},
                       BadMatrix{"EmptyName", R"({"layers": {"9": ""}})", "layers.9"},
                       BadMatrix{"UnknownLayer", R"({"ignore": [["Default", "Nowhere"]]})", "ignore[0][1]: no layer is named 'Nowhere'"},
-                      BadMatrix{"NotAPair", R"({"ignore": [["Default"]]})", "ignore[0]"}),
+                      BadMatrix{"NotAPair", R"({"ignore": [["Default"]]})", "ignore[0]"},
+                      BadMatrix{"NamedThenBadPair", R"({"layers": {"9": "Mine"}, "ignore": [["Mine", 3]]})", "ignore[0][1]"}),
     [](const ::testing::TestParamInfo<BadMatrix>& info) { return std::string(info.param.name); });
 
 TEST(LayerMatrixFile, MissingFileIsNamed) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
@@ -19,8 +21,11 @@ void CheckLayer(int layer, const char* name) {
     throw FormatError(source + ": " + field + ": " + problem);
 }
 
-void LoadNames(const nlohmann::json& layers, const std::string& source) {
+using Names = std::vector<std::pair<int, std::string>>;
+
+Names ReadNames(const nlohmann::json& layers, const std::string& source) {
     if (!layers.is_object()) Fail(source, "layers", "expected an object of index to name, got " + layers.dump());
+    Names names;
     for (const auto& [key, value] : layers.items()) {
         const std::string field = "layers." + key;
         size_t used = 0;
@@ -36,12 +41,17 @@ void LoadNames(const nlohmann::json& layers, const std::string& source) {
         if (!value.is_string() || value.get<std::string>().empty()) {
             Fail(source, field, "expected a layer name, got " + value.dump());
         }
-        Layers::SetName(index, value.get<std::string>());
+        names.emplace_back(index, value.get<std::string>());
     }
+    return names;
 }
 
-int LayerByName(const nlohmann::json& value, const std::string& source, const std::string& field) {
+// A name from the file's own list first, then the names the layers already have.
+int LayerByName(const nlohmann::json& value, const Names& names, const std::string& source, const std::string& field) {
     if (!value.is_string()) Fail(source, field, "expected a layer name, got " + value.dump());
+    for (const auto& [index, name] : names) {
+        if (name == value.get<std::string>()) return index;
+    }
     int layer = Layers::NameToLayer(value.get<std::string>());
     if (layer < 0) Fail(source, field, "no layer is named '" + value.get<std::string>() + "'");
     return layer;
@@ -76,7 +86,8 @@ void LayerCollisionMatrix::LoadFromText(std::string_view text, const std::string
     for (const auto& [key, value] : root.items()) {
         if (key != "layers" && key != "ignore") Fail(sourceName, key, "unknown field");
     }
-    if (root.contains("layers")) LoadNames(root["layers"], sourceName);
+    // Everything is checked before anything changes: a bad file leaves names and matrix as they were.
+    const Names names = root.contains("layers") ? ReadNames(root["layers"], sourceName) : Names{};
     std::array<uint32_t, 32> masks;
     masks.fill(0xFFFFFFFFu);
     if (root.contains("ignore")) {
@@ -86,12 +97,13 @@ void LayerCollisionMatrix::LoadFromText(std::string_view text, const std::string
             const std::string field = "ignore[" + std::to_string(i) + "]";
             const nlohmann::json& pair = ignore[i];
             if (!pair.is_array() || pair.size() != 2) Fail(sourceName, field, "expected two layer names, got " + pair.dump());
-            int a = LayerByName(pair[0], sourceName, field + "[0]");
-            int b = LayerByName(pair[1], sourceName, field + "[1]");
+            int a = LayerByName(pair[0], names, sourceName, field + "[0]");
+            int b = LayerByName(pair[1], names, sourceName, field + "[1]");
             masks[static_cast<size_t>(a)] &= ~(1u << b);
             masks[static_cast<size_t>(b)] &= ~(1u << a);
         }
     }
+    for (const auto& [index, name] : names) Layers::SetName(index, name);
     masks_ = masks;
 }
 

@@ -127,8 +127,7 @@ void PhysicsWorld::BuildCollider(ColliderSlot& c) {
     Collider& collider = *c.collider;
     Rigidbody* owner = FindAttachedBody(collider);
     BodySlot* ownerSlot = owner ? owner->Slot() : nullptr;
-    // Take it out of wherever it was; free the old shape only once nothing points at it.
-    // (Detach is in PhysicsWorld.cpp's registration; repeated here to keep the order explicit.)
+    // Take it out of wherever it was, so that nothing points at the old shape when it is freed.
     detail::RemoveGhost(s, &c);
     if (c.staticBody) {
         if (c.staticBody->inWorld) s.world.removeRigidBody(c.staticBody->body.get());

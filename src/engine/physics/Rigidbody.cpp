@@ -25,8 +25,6 @@ void Rigidbody::MarkChanged() {
     }
 }
 
-void Rigidbody::Awake() {}
-
 void Rigidbody::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Current()) world->Register(*this);
 }

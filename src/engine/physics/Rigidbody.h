@@ -72,7 +72,6 @@ public:
     float AngularSleepThreshold() const { return sleepAngular_; }
 
     // Engine calls.
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
