@@ -34,6 +34,7 @@ class HumanManager : public engine::Component, public IHumanManager {
     // The selected human skin: common humans, those on the field included, wear it from now on.
     void OnHumanSkinLoaded(const HumanSkinMaterial& material);
 
+    void SetLevelController(LevelController* levelController) { levelController_ = levelController; }
     const FieldContent& Content() const { return *content_; }
     const HumanTemplate& CommonTemplate() const { return common_; }
     const HumanTemplate& GoldTemplate() const { return gold_; }
