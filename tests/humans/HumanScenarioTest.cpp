@@ -134,18 +134,47 @@ TEST(HumanScenarioTest, ObstacleTravelsWaitsAtEachWaypointAndFacesTheNext) {
     // Standing on its first waypoint: it counts as reached at once and waits there.
     s.Frames(30);
     EXPECT_EQ(body.Position(), engine::Vector3(-3.0f, 0.5f, 9.0f));
-    ASSERT_TRUE(s.FramesUntil([&] { return glm::distance(body.Position(), o.path[1]) < 1e-4f; }, 60 * 6));
-    // It stops on the waypoint (no overshoot) and stands for stopTime.
+    EXPECT_EQ(obstacle->nextWaypointIndex, 1);
+    ASSERT_TRUE(s.FramesUntil([&] { return obstacle->nextWaypointIndex == 0; }, 60 * 6));
+    // Within STOPPING_DISTANCE of the far waypoint it stands for stopTime, then heads back.
+    const engine::Vector3 stop = body.Position();
+    EXPECT_LE(glm::distance(stop, o.path[1]), Obstacle::STOPPING_DISTANCE);
     const double arrived = s.Runtime().Clock().time;
-    ASSERT_TRUE(s.FramesUntil([&] { return glm::distance(body.Position(), o.path[1]) > 1e-4f; }, 60 * 3));
-    const double left = s.Runtime().Clock().time;
-    EXPECT_NEAR(left - arrived, 1.0, 0.1);
+    ASSERT_TRUE(s.FramesUntil([&] { return body.Position() != stop; }, 60 * 3));
+    EXPECT_NEAR(s.Runtime().Clock().time - arrived, 1.0, 0.05);
     // On its way back it faces -x, turned about the vertical only.
     s.Frames(60);
     const engine::Vector3 forward = body.Forward();
     EXPECT_NEAR(forward.x, -1.0f, 0.05f);
     EXPECT_NEAR(forward.y, 0.0f, 1e-4f);
     EXPECT_TRUE(std::isfinite(body.Position().x));
+}
+
+TEST(HumanScenarioTest, FastObstacleLandsOnEachWaypointInTurn) {
+    auto wave = MakeWave({{0.0f, 0.0f, 2.0f}});
+    wave->exits = {{{0.0f, 0.0f, 14.0f}}};
+    auto field = MakeFieldContent();
+    auto fast = std::make_shared<ObstacleConfig>();
+    fast->speed = 60.0f;  // a step of 1 unit per frame, ten times the stopping distance
+    field->obstacles["obstacles/Fast.json"] = fast;
+    WaveObstacle o;
+    o.config = "obstacles/Fast.json";
+    o.position = {0.0f, 0.5f, 5.0f};
+    o.path = {{-3.5f, 0.5f, 5.0f}, {3.5f, 0.5f, 5.0f}, {0.0f, 0.5f, 11.0f}};
+    wave->obstacles = {o};
+    FieldScenario s(FieldSetup(wave, false, field));
+    Obstacle* obstacle = s.Level().CurrentWave()->gameObject().GetComponentInChildren<Obstacle>();
+    engine::Transform& body = obstacle->obstacle.Get()->transform;
+    std::vector<int> reached;
+    for (int frame = 0; frame < 120 && reached.size() < 4; ++frame) {
+        const int before = obstacle->nextWaypointIndex;
+        s.Frames(1);
+        if (obstacle->nextWaypointIndex != before) {
+            EXPECT_LE(glm::distance(body.Position(), o.path[static_cast<size_t>(before)]), 1e-3f);
+            reached.push_back(before);
+        }
+    }
+    EXPECT_THAT(reached, ::testing::ElementsAre(0, 1, 2, 0));
 }
 
 TEST(HumanScenarioTest, OptimisedWaveCreatesHumansFromLayoutListsWithGoldFromTheGoldParent) {
@@ -190,32 +219,51 @@ TEST(HumanScenarioTest, BodyPartsLeavingADestroyerZoneCountTheHumanAsCaughtOnce)
 }
 
 // Mends: one removal per human, however many of its colliders report.
+// After a catch, in the same frame, before the caught human's object goes: the reports its other
+// colliders still produce (a limb leaving the destroyer zone, a limb in the target, the body in
+// an exit).
+class LateReports : public engine::Component {
+  public:
+    engine::Ref<HumanController> human;
+    HumanDestroyer* zone = nullptr;
+    engine::Collider* target = nullptr;
+    engine::Collider* exit = nullptr;
+    bool sent = false;
+    void LateUpdate() override {
+        HumanController* h = human.Get();
+        if (!h || !h->IsLeaving() || sent) return;
+        sent = true;
+        for (engine::Collider* limb : h->ragdollColliders) zone->OnTriggerExit(*limb);
+        h->OnDetectorTriggerEnter(*target);
+        h->OnDetectorTriggerStay(*exit);
+    }
+};
+
 TEST(HumanScenarioTest, HumanRemovedAtATargetIsNeverCountedAgain) {
     auto wave = MakeWave({{0.0f, 0.0f, 4.0f}, {3.0f, 0.0f, 4.0f}}, 1);
     wave->exits = {{{0.0f, 0.0f, 14.0f}}};
-    wave->targets = {{{0.0f, 0.0f, 4.0f}}};
+    wave->targets = {{{0.0f, 0.0f, 8.0f}}};
     wave->destroyerZones = {{{0.0f, 2.0f, 7.5f}, {14.0f, 8.0f, 19.0f}}};  // around the field
-    FieldScenario s(FieldSetup(wave));
+    CountingSound sound;
+    FieldScenarioSetup setup = FieldSetup(wave);
+    setup.sound = &sound;
+    FieldScenario s(setup);
+    engine::GameObject& root = s.Level().CurrentWave()->gameObject();
     HumanController* human = s.Humans().at(0);
-    engine::Ref<HumanController> ref(human);
-    HumanDestroyer* zone = s.Level().CurrentWave()->gameObject().GetComponentInChildren<HumanDestroyer>();
-    auto* target = s.Level().CurrentWave()->gameObject().transform.Find("Targets/Target");
-    ASSERT_NE(target, nullptr);
-    // The human stands in the target's trigger: caught in the first step.
-    s.Frames(2);
-    EXPECT_EQ(s.Level().CurrentWavePointsCount(), 1);
-    // Later reports in the same frame (a limb leaving the zone, another limb in the target) are
-    // what a human's many colliders produce before its object goes; simulate them directly.
-    if (ref.Get()) {
-        EXPECT_TRUE(human->IsLeaving());
-        zone->OnTriggerExit(*human->bodyCollider);
-        human->OnDetectorTriggerEnter(*target->gameObject().GetComponent<engine::SphereCollider>());
-    }
-    s.Frames(2);
-    EXPECT_EQ(zone->HumansTaken(), 0);
+    auto& probe = root.AddComponent<LateReports>();
+    probe.human = human;
+    probe.zone = root.GetComponentInChildren<HumanDestroyer>();
+    probe.target = root.transform.Find("Targets/Target")->gameObject().GetComponent<engine::SphereCollider>();
+    probe.exit = root.transform.Find("Exits/Exit")->gameObject().GetComponent<engine::SphereCollider>();
+    // Carried into the target: caught at the next step.
+    human->transform().SetPosition({0.0f, 0.0f, 8.0f});
+    s.Frames(3);
+    EXPECT_TRUE(probe.sent);
+    EXPECT_FALSE(probe.human.Get());
+    EXPECT_EQ(probe.zone->HumansTaken(), 0);
+    EXPECT_EQ(sound.exitSounds, 0);
     EXPECT_EQ(s.Level().CurrentWavePointsCount(), 1);
     EXPECT_EQ(s.Level().HumanCount(), 1);
-    EXPECT_FALSE(ref.Get());
 }
 
 TEST(HumanScenarioTest, StandUpWhoseEndEventNeverComesStillGetsUp) {
