@@ -201,8 +201,9 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
             for (size_t i = 0; i < wave->targets.size(); ++i)
                 need("targets[" + std::to_string(i) + "].config", wave->targets[i].config,
                      field.Exit(wave->targets[i].config) != nullptr);
+            // An empty obstacle reference was refused by the wave's reader already.
             for (size_t i = 0; i < wave->obstacles.size(); ++i)
-                need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
+                if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
                      field.Obstacle(wave->obstacles[i].config) != nullptr);
         }
     }
