@@ -16,6 +16,7 @@
 #include "engine/core/StateHash.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "game/LevelController.h"
 #include "storage/Storage.h"
@@ -72,6 +73,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     {
         engine::Runtime runtime;
         engine::NavigationSystem navigation(runtime);
+        engine::PhysicsWorld physics(runtime);
         engine::AnimationSystem animation(runtime);
         engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);

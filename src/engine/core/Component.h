@@ -59,6 +59,7 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
 
     // Hierarchy news for engine modules (physics rebuilds compound shapes and filters on these).
+    // OnTransformParentChanged reaches the re-parented object and every object below it.
     virtual void OnTransformParentChanged() {}
     virtual void OnLayerChanged() {}
 

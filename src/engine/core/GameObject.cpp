@@ -116,12 +116,22 @@ void GameObject::OnParentChanged() {
     } else if (std::find(scene_->roots_.begin(), scene_->roots_.end(), this) == scene_->roots_.end()) {
         scene_->AddRoot(this);
     }
+    NotifyParentChanged();
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::NotifyParentChanged() {
+    // The whole subtree hears of it: a collider below a re-parented object may now belong to
+    // another body.
     Runtime& runtime = scene_->GetRuntime();
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         runtime.SafeCall(*c, "OnTransformParentChanged", [c] { c->OnTransformParentChanged(); });
     }
-    RefreshActiveInHierarchy();
+    std::vector<Transform*> children = transform.Children();
+    for (Transform* child : children) {
+        if (child->Parent() == &transform) child->gameObject().NotifyParentChanged();
+    }
 }
 
 size_t GameObject::SceneRootIndex() const {

@@ -77,6 +77,7 @@ private:
 
     void AttachComponent(Component* component);
     void RefreshActiveInHierarchy();
+    void NotifyParentChanged();
     void ActivateComponents();
     void DeactivateComponents();
 

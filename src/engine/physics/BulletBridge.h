@@ -1,0 +1,208 @@
+// Private to the physics module's .cpp files: the Bullet objects behind the components, and
+// conversions between GLM and Bullet. Nothing outside src/engine/physics includes it.
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class Joint;
+class PhysicsWorld;
+}  // namespace engine
+
+namespace engine::detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// World pose of a transform without its scale.
+btTransform WorldPose(const Transform& t);
+// Absolute scale along the transform's own axes.
+Vector3 WorldScale(const Transform& t);
+
+// What a Bullet collision object stands for (its user index).
+enum ObjectKind : int { KIND_BODY = 1, KIND_TRIGGER = 2, KIND_QUERY = 3 };
+
+struct BodySlot;
+
+class KinematicMotion : public btMotionState {
+public:
+    void getWorldTransform(btTransform& t) const override { t = pose; }
+    void setWorldTransform(const btTransform& t) override { pose = t; }
+    btTransform pose = btTransform::getIdentity();
+};
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    // Mesh data first: the shape built on it goes before it.
+    std::vector<btVector3> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    std::unique_ptr<btCollisionShape> shape;  // built with the object's scale; user pointer = collider
+    bool shapeDirty = true;
+    bool dirty = true;            // attachment, trigger flag or layer to be applied
+    bool queued = false;          // in the world's dirty list
+    BodySlot* body = nullptr;     // Rigidbody slot it belongs to (solid or trigger), or null
+    std::unique_ptr<BodySlot> staticBody;        // its own body when solid and unattached
+    std::unique_ptr<btCollisionObject> ghost;    // when a trigger
+    bool ghostInWorld = false;
+    btTransform offset = btTransform::getIdentity();  // collider frame in the owner object's frame
+    uint64_t poseVersion = UINT64_MAX;  // trigger pose last taken from this transform version
+    size_t index = 0;             // in WorldState::colliders
+};
+
+struct JointSlot;
+
+struct BodySlot {
+    Rigidbody* rigidbody = nullptr;   // null: the static body of `single`
+    Collider* single = nullptr;
+    GameObject* object = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    KinematicMotion motion;
+    std::vector<Collider*> solids;    // compound children in order (or the one shape)
+    std::vector<Collider*> triggers;  // triggers attached to this body
+    std::vector<JointSlot*> joints;   // joints using this body on either side
+    btTransform offset = btTransform::getIdentity();  // body frame in the object's frame
+    bool offsetIsIdentity = true;
+    bool inWorld = false;
+    bool dirty = true;
+    bool queued = false;
+    bool kinematic = false;           // as built (explicit flag, or a static body moved by code)
+    bool movedByCode = false;
+    bool wasActive = true;            // awake after the previous step
+    bool zeroVelocity = false;        // the kinematic flag changed: start at rest
+    bool hasMove = false;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    btVector3 movePosition{0, 0, 0};
+    btQuaternion moveRotation = btQuaternion::getIdentity();
+    bool hasPendingVelocity = false;  // set before the body became dynamic
+    bool hasPendingAngular = false;
+    btVector3 pendingVelocity{0, 0, 0};
+    btVector3 pendingAngular{0, 0, 0};
+    btVector3 stepStartVelocity{0, 0, 0};  // for a contact's relative velocity
+    uint64_t syncedVersion = UINT64_MAX;
+    BodySlot* carrier = nullptr;      // moving body it rides on (relative drag), or null
+    int depth = 0;                    // transform depth, for writing parents first
+    int group = 0;                    // joint group (bodies joined by joints)
+    size_t index = 0;                 // in WorldState::bodies (Rigidbody slots only)
+};
+
+struct JointSlot {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodySlot* bodyA = nullptr;   // as built
+    BodySlot* bodyB = nullptr;
+    Rigidbody* builtWith = nullptr;
+    bool inWorld = false;
+    bool dirty = true;
+    bool queued = false;
+    size_t index = 0;
+};
+
+// Broadphase filter: layer bits both ways; triggers are never paired (they are tested
+// exactly, on their own); two bodies that cannot move each other are not paired.
+struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+struct ContactRecord {
+    uint64_t keyA = 0;   // ordered: keyA < keyB
+    uint64_t keyB = 0;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    bool operator<(const ContactRecord& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+    bool operator==(const ContactRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
+};
+
+struct WorldState {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter filter;
+    btEmptyShape emptyShape;
+
+    std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<std::unique_ptr<ColliderSlot>> colliders;
+    std::vector<std::unique_ptr<JointSlot>> joints;
+    std::vector<ColliderSlot*> dirtyColliders;
+    std::vector<BodySlot*> dirtyBodies;
+    std::vector<JointSlot*> dirtyJoints;
+    std::vector<ColliderSlot*> triggerSlots;  // colliders whose trigger object is in the world
+    std::vector<BodySlot*> staticBodies;   // static colliders' own bodies, in the world
+    std::vector<BodySlot*> writeOrder;     // dynamic Rigidbody slots, parents first
+    bool orderDirty = true;
+    bool carriersDirty = true;
+    bool filtersDirty = false;
+    std::vector<ContactRecord> triggerPairs;    // sorted
+    std::vector<ContactRecord> collisionPairs;  // sorted
+    float stepDt = 0.02f;
+};
+
+inline uint64_t KeyOf(const Object& o) {
+    ObjectRegistry::Id id = o.InstanceId();
+    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+inline void RemoveGhost(WorldState& s, ColliderSlot* c) {
+    if (!c->ghostInWorld) return;
+    s.world.removeCollisionObject(c->ghost.get());
+    c->ghostInWorld = false;
+    for (size_t i = 0; i < s.triggerSlots.size(); ++i) {
+        if (s.triggerSlots[i] == c) {
+            s.triggerSlots[i] = s.triggerSlots.back();
+            s.triggerSlots.pop_back();
+            break;
+        }
+    }
+}
+
+inline void QueueCollider(WorldState& s, ColliderSlot* c) {
+    c->dirty = true;
+    if (!c->queued) {
+        c->queued = true;
+        s.dirtyColliders.push_back(c);
+    }
+}
+
+inline void QueueBody(WorldState& s, BodySlot* b) {
+    b->dirty = true;
+    if (!b->queued) {
+        b->queued = true;
+        s.dirtyBodies.push_back(b);
+    }
+}
+
+inline void QueueJoint(WorldState& s, JointSlot* j) {
+    j->dirty = true;
+    if (!j->queued) {
+        j->queued = true;
+        s.dirtyJoints.push_back(j);
+    }
+}
+
+// Takes the body out of the simulation and off any collider shape it points to, so shapes can
+// be rebuilt or freed; it is rebuilt at the next step.
+inline void Suspend(WorldState& s, BodySlot* b) {
+    if (b->inWorld) {
+        s.world.removeRigidBody(b->body.get());
+        b->inWorld = false;
+    }
+    if (b->body) b->body->setCollisionShape(&s.emptyShape);
+    b->compound.reset();
+}
+
+}  // namespace engine::detail

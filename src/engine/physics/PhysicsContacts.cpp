@@ -1,0 +1,261 @@
+// PhysicsWorld, contact reports: exact trigger overlaps (one contactTest per trigger object),
+// touching solid pairs from the step's manifolds, and the enter/stay/exit difference with the
+// previous step, delivered to the components of both sides.
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/physics/BulletBridge.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using detail::BodySlot;
+using detail::ColliderSlot;
+using detail::ContactRecord;
+using detail::FromBt;
+using detail::WorldState;
+
+namespace {
+
+ContactRecord MakeRecord(Collider* x, Collider* y) {
+    uint64_t kx = detail::KeyOf(*x);
+    uint64_t ky = detail::KeyOf(*y);
+    if (ky < kx) {
+        std::swap(kx, ky);
+        std::swap(x, y);
+    }
+    return {kx, ky, Ref<Collider>(x), Ref<Collider>(y)};
+}
+
+// The body a collision object simulates for, or null (a static collider, a trigger of one).
+Rigidbody* BodyOfObject(const btCollisionObject* o) {
+    if (o->getUserIndex() == detail::KIND_BODY) return static_cast<const BodySlot*>(o->getUserPointer())->rigidbody;
+    if (o->getUserIndex() == detail::KIND_TRIGGER) {
+        const auto* c = static_cast<const ColliderSlot*>(o->getUserPointer());
+        return c->body ? c->body->rigidbody : nullptr;
+    }
+    return nullptr;
+}
+
+Collider* ColliderOfLeaf(const btCollisionObjectWrapper* w) {
+    if (auto* c = static_cast<Collider*>(w->getCollisionShape()->getUserPointer())) return c;
+    // A triangle of a mesh: the wrapper's shape is a temporary; the object has one collider.
+    const btCollisionObject* o = w->getCollisionObject();
+    if (o->getUserIndex() == detail::KIND_BODY) {
+        const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+        return b->solids.empty() ? nullptr : b->solids[0];
+    }
+    if (o->getUserIndex() == detail::KIND_TRIGGER) return static_cast<const ColliderSlot*>(o->getUserPointer())->collider;
+    return nullptr;
+}
+
+Collider* ColliderOfPart(const BodySlot& b, int index) {
+    if (b.solids.empty()) return nullptr;
+    if (b.compound && index >= 0 && static_cast<size_t>(index) < b.solids.size()) return b.solids[static_cast<size_t>(index)];
+    return b.solids[0];
+}
+
+struct TriggerOverlaps : public btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    Collider* selfCollider = nullptr;
+    Rigidbody* selfBody = nullptr;
+    std::vector<ContactRecord>* out = nullptr;
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0) return 0;  // touching bounding boxes or margins is not overlapping
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
+        const btCollisionObject* o = other->getCollisionObject();
+        if (o->getUserIndex() != detail::KIND_BODY && o->getUserIndex() != detail::KIND_TRIGGER) return 0;
+        Rigidbody* otherBody = BodyOfObject(o);
+        if (!selfBody && !otherBody) return 0;        // two things that never move themselves
+        if (selfBody && selfBody == otherBody) return 0;  // parts of one body
+        Collider* c = ColliderOfLeaf(other);
+        if (c && c != selfCollider) out->push_back(MakeRecord(selfCollider, c));
+        return 0;
+    }
+};
+
+enum class EventKind { COLLISION_ENTER, TRIGGER_ENTER, TRIGGER_STAY, TRIGGER_EXIT };
+
+struct ContactEvent {
+    EventKind kind;
+    Ref<Collider> self;
+    Ref<Collider> other;
+    size_t collision = 0;  // index into the step's Collision records
+};
+
+bool StillCollides(const ContactRecord& r, const LayerCollisionMatrix& matrix, bool trigger) {
+    Collider* a = r.a.Get();
+    Collider* b = r.b.Get();
+    if (!a || !b || !a->Slot() || !b->Slot()) return false;  // disabled, deactivated or destroyed
+    if (trigger != (a->IsTrigger() || b->IsTrigger())) return false;
+    return matrix.Collides(a->gameObject().Layer(), b->gameObject().Layer());
+}
+
+template <class Call>
+void DeliverTo(Runtime& runtime, GameObject& object, const char* what, Call&& call) {
+    const auto& components = object.Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        runtime.SafeCall(*c, what, [&] { call(*c); });
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::ReportContacts() {
+    WorldState& s = *state_;
+    std::vector<ContactEvent> events;
+    std::vector<Collision> collisions;
+
+    // 1. Trigger overlaps, exact, on the poses after the step.
+    std::vector<ContactRecord> triggers;
+    TriggerOverlaps overlaps;
+    overlaps.out = &triggers;
+    for (ColliderSlot* c : s.triggerSlots) {
+        overlaps.self = c->ghost.get();
+        overlaps.selfCollider = c->collider;
+        overlaps.selfBody = c->body ? c->body->rigidbody : nullptr;
+        overlaps.m_collisionFilterGroup = c->ghost->getBroadphaseHandle()->m_collisionFilterGroup;
+        overlaps.m_collisionFilterMask = c->ghost->getBroadphaseHandle()->m_collisionFilterMask;
+        s.world.contactTest(c->ghost.get(), overlaps);
+    }
+    std::sort(triggers.begin(), triggers.end());
+    triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());
+
+    auto pairEvents = [&](EventKind kind, const ContactRecord& r) {
+        events.push_back({kind, r.a, r.b, 0});
+        events.push_back({kind, r.b, r.a, 0});
+    };
+    const std::vector<ContactRecord>& before = s.triggerPairs;
+    size_t i = 0;
+    size_t k = 0;
+    while (i < triggers.size() || k < before.size()) {
+        if (k == before.size() || (i < triggers.size() && triggers[i] < before[k])) {
+            pairEvents(EventKind::TRIGGER_ENTER, triggers[i]);
+            pairEvents(EventKind::TRIGGER_STAY, triggers[i]);
+            ++i;
+        } else if (i == triggers.size() || before[k] < triggers[i]) {
+            if (StillCollides(before[k], matrix_, true)) pairEvents(EventKind::TRIGGER_EXIT, before[k]);
+            ++k;
+        } else {
+            pairEvents(EventKind::TRIGGER_STAY, triggers[i]);
+            ++i;
+            ++k;
+        }
+    }
+    s.triggerPairs.swap(triggers);
+
+    // 2. Touching solid pairs. A pair starts touching at a point of zero or negative distance and
+    //    goes on while its manifold keeps points, so a resting contact does not flicker.
+    std::vector<ContactRecord> touching;
+    struct Entering {
+        ContactRecord record;
+        const btPersistentManifold* manifold;
+        Collider* c0;
+        Collider* c1;
+    };
+    std::vector<Entering> entering;
+    const int manifolds = s.dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = s.dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        if (o0->getUserIndex() != detail::KIND_BODY || o1->getUserIndex() != detail::KIND_BODY) continue;
+        const auto* b0 = static_cast<const BodySlot*>(o0->getUserPointer());
+        const auto* b1 = static_cast<const BodySlot*>(o1->getUserPointer());
+        if (!b0->compound && !b1->compound) {
+            // Two single shapes: every point names the same pair.
+            Collider* c0 = ColliderOfPart(*b0, -1);
+            Collider* c1 = ColliderOfPart(*b1, -1);
+            if (!c0 || !c1) continue;
+            float nearest = manifold->getContactPoint(0).getDistance();
+            for (int p = 1; p < points; ++p) nearest = std::min(nearest, manifold->getContactPoint(p).getDistance());
+            ContactRecord r = MakeRecord(c0, c1);
+            const bool known = std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+            if (!known && nearest > 0) continue;
+            if (!known) entering.push_back({r, manifold, c0, c1});
+            touching.push_back(std::move(r));
+            continue;
+        }
+        const size_t first = touching.size();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            Collider* c0 = ColliderOfPart(*b0, point.m_index0);
+            Collider* c1 = ColliderOfPart(*b1, point.m_index1);
+            if (!c0 || !c1) continue;
+            ContactRecord r = MakeRecord(c0, c1);
+            if (std::find(touching.begin() + static_cast<std::ptrdiff_t>(first), touching.end(), r) != touching.end()) continue;
+            const bool known = std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+            if (!known && point.getDistance() > 0) continue;
+            touching.push_back(r);
+            if (!known) entering.push_back({r, manifold, c0, c1});
+        }
+    }
+    std::sort(touching.begin(), touching.end());
+    touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+    s.collisionPairs.swap(touching);
+    std::stable_sort(entering.begin(), entering.end(),
+                     [](const Entering& x, const Entering& y) { return x.record < y.record; });
+    for (size_t e = 0; e < entering.size(); ++e) {
+        if (e > 0 && entering[e].record == entering[e - 1].record) continue;
+        // First step of this contact: a Collision for each side, with the manifold's points.
+        const Entering& in = entering[e];
+        Collider* c0 = in.c0;
+        Collider* c1 = in.c1;
+        // Velocities as the step found them: the solver has already stopped the approach.
+        auto startVelocity = [](const btCollisionObject* o) {
+            const auto* slot = static_cast<const BodySlot*>(o->getUserPointer());
+            return slot->rigidbody ? slot->stepStartVelocity : btVector3(0, 0, 0);
+        };
+        const Vector3 relative = FromBt(startVelocity(in.manifold->getBody0()) - startVelocity(in.manifold->getBody1()));
+        Collision for0{c1, c1->AttachedRigidbody(), &c1->gameObject(), &c1->transform(), relative, {}};
+        Collision for1{c0, c0->AttachedRigidbody(), &c0->gameObject(), &c0->transform(), -relative, {}};
+        for (int q = 0; q < in.manifold->getNumContacts(); ++q) {
+            const btManifoldPoint& pq = in.manifold->getContactPoint(q);
+            if (pq.getDistance() > 0) continue;
+            // Bullet's normal points from body 1 towards body 0.
+            for0.contacts.push_back({FromBt(pq.getPositionWorldOnB()), FromBt(pq.m_normalWorldOnB), pq.getDistance()});
+            for1.contacts.push_back({FromBt(pq.getPositionWorldOnA()), -FromBt(pq.m_normalWorldOnB), pq.getDistance()});
+        }
+        collisions.push_back(std::move(for0));
+        events.push_back({EventKind::COLLISION_ENTER, Ref<Collider>(c0), Ref<Collider>(c1), collisions.size() - 1});
+        collisions.push_back(std::move(for1));
+        events.push_back({EventKind::COLLISION_ENTER, Ref<Collider>(c1), Ref<Collider>(c0), collisions.size() - 1});
+    }
+
+    // 3. Delivery, after all bookkeeping: a callback may disable or destroy what it likes.
+    for (const ContactEvent& e : events) {
+        Collider* self = e.self.Get();
+        Collider* other = e.other.Get();
+        if (!self || !other) continue;
+        Rigidbody* body = self->AttachedRigidbody();
+        GameObject* objects[2] = {&self->gameObject(), body && &body->gameObject() != &self->gameObject() ? &body->gameObject() : nullptr};
+        for (GameObject* object : objects) {
+            if (!object) continue;
+            switch (e.kind) {
+                case EventKind::COLLISION_ENTER:
+                    DeliverTo(runtime_, *object, "OnCollisionEnter",
+                              [&](Component& c) { c.OnCollisionEnter(collisions[e.collision]); });
+                    break;
+                case EventKind::TRIGGER_ENTER:
+                    DeliverTo(runtime_, *object, "OnTriggerEnter", [&](Component& c) { c.OnTriggerEnter(*other); });
+                    break;
+                case EventKind::TRIGGER_STAY:
+                    DeliverTo(runtime_, *object, "OnTriggerStay", [&](Component& c) { c.OnTriggerStay(*other); });
+                    break;
+                case EventKind::TRIGGER_EXIT:
+                    DeliverTo(runtime_, *object, "OnTriggerExit", [&](Component& c) { c.OnTriggerExit(*other); });
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+// Trigger reports: enter, stay and exit sequences for each kind of pairing, layer filtering,
+// pairs that end without a separation, and overlaps of sleeping bodies.
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+enum class Kind { STATIC, KINEMATIC, DYNAMIC };
+
+struct Pairing {
+    const char* name;
+    Kind zone;          // the trigger sphere at the origin
+    Kind mover;         // the small sphere sweeping along x
+    bool moverTrigger;  // the mover is a trigger too
+    bool zoneTrigger;
+};
+
+class TriggerSequence : public PhysicsTest, public ::testing::WithParamInterface<Pairing> {};
+
+void AddBody(GameObject& o, Kind kind) {
+    if (kind == Kind::STATIC) return;
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetIsKinematic(kind == Kind::KINEMATIC);
+}
+
+// The mover goes from x = -3 in steps of 0.5; it overlaps the zone (radius 1 + 0.25) at
+// steps 4..8 and has left it at step 9. Both sides hear every report, in step order.
+TEST_P(TriggerSequence, ReportsEnterStayExitOnBothSides) {
+    const Pairing& p = GetParam();
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 1.0f, p.zoneTrigger);
+    AddBody(zone, p.zone);
+    GameObject& mover = Sphere("Mover", Vector3(-3, 0, 0), 0.25f, p.moverTrigger);
+    AddBody(mover, p.mover);
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    if (p.mover == Kind::DYNAMIC) mover.GetComponent<Rigidbody>()->SetVelocity(Vector3(25, 0, 0));
+
+    std::vector<std::string> zoneSeen;
+    std::vector<std::string> moverSeen;
+    for (int step = 1; step <= 11; ++step) {
+        if (p.mover != Kind::DYNAMIC) mover.transform.SetPosition(Vector3(-3 + 0.5f * static_cast<float>(step), 0, 0));
+        Step();
+        for (const auto& e : zoneLog.Take()) zoneSeen.push_back(std::to_string(step) + ":" + e);
+        for (const auto& e : moverLog.Take()) moverSeen.push_back(std::to_string(step) + ":" + e);
+    }
+    const std::vector<std::string> expectZone = {"4:enter:Mover", "4:stay:Mover", "5:stay:Mover", "6:stay:Mover",
+                                                 "7:stay:Mover", "8:stay:Mover", "9:exit:Mover"};
+    const std::vector<std::string> expectMover = {"4:enter:Zone", "4:stay:Zone", "5:stay:Zone", "6:stay:Zone",
+                                                  "7:stay:Zone", "8:stay:Zone", "9:exit:Zone"};
+    EXPECT_EQ(zoneSeen, expectZone);
+    EXPECT_EQ(moverSeen, expectMover);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairings, TriggerSequence,
+    ::testing::Values(Pairing{"KinematicIntoStaticTrigger", Kind::STATIC, Kind::KINEMATIC, false, true},
+                      Pairing{"DynamicIntoStaticTrigger", Kind::STATIC, Kind::DYNAMIC, false, true},
+                      Pairing{"KinematicIntoKinematicTrigger", Kind::KINEMATIC, Kind::KINEMATIC, false, true},
+                      Pairing{"KinematicTriggerOverStaticSolid", Kind::STATIC, Kind::KINEMATIC, true, false},
+                      Pairing{"DynamicTriggerOverStaticSolid", Kind::STATIC, Kind::DYNAMIC, true, false},
+                      Pairing{"KinematicTriggerIntoStaticTrigger", Kind::STATIC, Kind::KINEMATIC, true, true},
+                      Pairing{"KinematicIntoDynamicTrigger", Kind::DYNAMIC, Kind::KINEMATIC, false, true}),
+    [](const ::testing::TestParamInfo<Pairing>& info) { return std::string(info.param.name); });
+
+// Two things without a Rigidbody never report, even when code moves one of them.
+TEST_F(PhysicsTest, StaticAgainstStaticTriggerReportsNothing) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 1.0f, true);
+    GameObject& wall = Box("Wall", Vector3(3, 0, 0), Vector3(1, 1, 1));
+    auto& log = zone.AddComponent<ContactLog>();
+    Step();
+    wall.transform.SetPosition(Vector3(0.5f, 0, 0));
+    Step(3);
+    EXPECT_TRUE(log.events.empty());
+}
+
+// A mover sitting inside the zone, with the zone's log cleared after it entered.
+class InsideZone : public PhysicsTest {
+protected:
+    InsideZone() {
+        Layers::SetName(8, "Movers");
+        Layers::SetName(9, "Zones");
+        Layers::SetName(10, "Others");
+        zone.SetLayer("Zones");
+        mover.AddComponent<Rigidbody>().SetIsKinematic(true);
+        Step();
+        EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"enter:Mover", "stay:Mover"}));
+    }
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 1.0f, true);
+    GameObject& mover = Sphere("Mover", Vector3(0.2f, 0, 0), 0.25f, false);
+    ContactLog& zoneLog = zone.AddComponent<ContactLog>();
+};
+
+TEST_F(InsideZone, LayerThatStopsCollidingDropsThePairSilently) {
+    world.SetLayerCollision(8, 9, false);
+    mover.SetLayer("Movers");
+    Step(3);
+    EXPECT_TRUE(zoneLog.Take().empty());
+    // Back on a colliding layer while still inside: a new overlap begins.
+    mover.SetLayer(0);
+    Step();
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"enter:Mover", "stay:Mover"}));
+}
+
+TEST_F(InsideZone, LayerThatKeepsCollidingChangesNothing) {
+    mover.SetLayer("Others");
+    Step(2);
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"stay:Mover", "stay:Mover"}));
+}
+
+TEST_F(InsideZone, FilteredLayersNeverEnter) {
+    world.SetLayerCollision(8, 9, false);
+    GameObject& other = Sphere("Filtered", Vector3(-0.2f, 0, 0), 0.25f, false);
+    other.SetLayer("Movers");
+    other.AddComponent<Rigidbody>().SetIsKinematic(true);
+    Step(2);
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"stay:Mover", "stay:Mover"}));
+}
+
+struct Ending {
+    const char* name;
+    void (*end)(GameObject& mover);
+};
+
+class EndingInside : public InsideZone, public ::testing::WithParamInterface<Ending> {};
+
+// A destroyed object goes at the end of the frame, so it may still stay once; it never exits.
+TEST_P(EndingInside, GivesNoExit) {
+    GetParam().end(mover);
+    Step();
+    for (const std::string& e : zoneLog.Take()) EXPECT_EQ(e, "stay:Mover");
+    Step(2);
+    EXPECT_TRUE(zoneLog.Take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndingInside,
+    ::testing::Values(Ending{"ColliderDisabled", [](GameObject& m) { m.GetComponent<Collider>()->SetEnabled(false); }},
+                      Ending{"ColliderDestroyed", [](GameObject& m) { Destroy(m.GetComponent<Collider>()); }},
+                      Ending{"ObjectDestroyed", [](GameObject& m) { Destroy(&m); }},
+                      Ending{"ObjectDeactivated", [](GameObject& m) { m.SetActive(false); }}),
+    [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+TEST_F(InsideZone, ReenabledColliderEntersAgain) {
+    mover.GetComponent<Collider>()->SetEnabled(false);
+    Step();
+    mover.GetComponent<Collider>()->SetEnabled(true);
+    Step();
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"enter:Mover", "stay:Mover"}));
+}
+
+// A figure's trigger body (kinematic, animated) in a zone hears it, and so do components on
+// the body's object when the trigger sits on a child.
+TEST_F(PhysicsTest, TriggerOnChildOfBodyReportsToBothObjects) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 1.0f, true);
+    GameObject& figure = Make("Figure", Vector3(0, 3, 0));
+    figure.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& part = figure.CreateChild("Part");
+    auto& capsule = part.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.2f);
+    capsule.SetHeight(1.0f);
+    capsule.SetIsTrigger(true);
+    auto& figureLog = figure.AddComponent<ContactLog>();
+    auto& partLog = part.AddComponent<ContactLog>();
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Step();
+    EXPECT_TRUE(zoneLog.Take().empty());
+    figure.transform.SetPosition(Vector3(0, 1.3f, 0));  // capsule bottom at 0.8: inside
+    Step();
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"enter:Part", "stay:Part"}));
+    EXPECT_EQ(partLog.Take(), (std::vector<std::string>{"enter:Zone", "stay:Zone"}));
+    EXPECT_EQ(figureLog.Take(), (std::vector<std::string>{"enter:Zone", "stay:Zone"}));
+    EXPECT_EQ(capsule.AttachedRigidbody(), figure.GetComponent<Rigidbody>());
+}
+
+// Overlaps are exact: a rotated box whose bounding box reaches the zone does not enter.
+TEST_F(PhysicsTest, OverlapIsTestedOnShapesNotBoundingBoxes) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 0.5f, true);
+    GameObject& bar = Box("Bar", Vector3(1.2f, 1.2f, 0), Vector3(3, 0.1f, 0.1f));
+    bar.transform.SetRotation(EulerDegrees(0, 0, -45));
+    bar.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& log = zone.AddComponent<ContactLog>();
+    Step();
+    EXPECT_TRUE(log.events.empty());
+    bar.transform.SetPosition(Vector3(0.2f, 0.2f, 0));  // its axis passes 0.28 from the centre
+    Step();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter:Bar", "stay:Bar"}));
+}
+
+// A box at rest falls asleep inside a zone and keeps its stay every step; setting its
+// velocity wakes it and it moves.
+TEST_F(PhysicsTest, SleepingBodyInTriggerStaysAndWakesOnVelocity) {
+    Ground();
+    GameObject& zone = Box("Zone", Vector3(0, 0.5f, 0), Vector3(4, 1, 4), true);
+    GameObject& crate = Box("Crate", Vector3(0, 0.25f, 0), Vector3(0.5f, 0.5f, 0.5f));
+    auto& rb = crate.AddComponent<Rigidbody>();
+    auto& log = zone.AddComponent<ContactLog>();
+    int steps = 0;
+    while (!rb.IsSleeping() && steps < 400) {
+        Step();
+        ++steps;
+    }
+    ASSERT_TRUE(rb.IsSleeping()) << "never fell asleep";
+    log.Take();
+    Step(5);
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(log.Take(), std::vector<std::string>(5, "stay:Crate"));
+
+    const Vector3 before = crate.transform.Position();
+    rb.SetVelocity(Vector3(1, 0, 0));
+    EXPECT_FALSE(rb.IsSleeping());
+    Step(5);
+    EXPECT_GT(crate.transform.Position().x - before.x, 0.02f);
+}
+
+TEST_F(PhysicsTest, ExplicitSleepStopsBodyUntilWoken) {
+    GameObject& ball = Sphere("Ball", Vector3(0, 5, 0), 0.5f, false);
+    auto& rb = ball.AddComponent<Rigidbody>();
+    Step(5);
+    rb.Sleep();
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(rb.Velocity(), Vector3(0.0f));
+    const float y = ball.transform.Position().y;
+    Step(5);
+    EXPECT_FLOAT_EQ(ball.transform.Position().y, y);
+    rb.WakeUp();
+    Step(5);
+    EXPECT_LT(ball.transform.Position().y, y - 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
