@@ -17,6 +17,10 @@ struct AppOptions {
     std::string dataDir;           // empty: the default player data folder
     std::string contentDir;        // empty: the shipped content
     std::optional<std::string> reportPath;  // "-" for standard output
+    int windowWidth = 540;         // --window WxH: the window, or the offscreen screen headless
+    int windowHeight = 960;
+    std::optional<std::string> screenshotPath;  // --screenshot: a PNG of one frame
+    std::optional<int> screenshotAt;            // --screenshot-at: that frame (1..frames); default the last
 };
 
 struct ParseResult {

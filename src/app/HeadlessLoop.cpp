@@ -7,10 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScene.h"
+#include "app/HeadlessCapture.h"
+#include "app/SceneVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/input/Screen.h"
 
 namespace pellimo::app {
 
@@ -40,12 +43,27 @@ static bool WriteReport(const std::string& path, const std::string& text) {
 int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
     RunSummary summary;
     {
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        std::unique_ptr<HeadlessCapture> capture;
+        std::string captureError;
+        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error("cannot take a screenshot: " + captureError);
+        }
         engine::Runtime runtime;
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) { BuildGameScene(scene, options); });
+        runtime.LoadScene("Game", [&](engine::Scene& scene) {
+            BuildGameScene(scene, options);
+            DressGameScene(scene, options);
+        });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
+                engine::Log::Error("cannot write the screenshot: " + captureError);
+            } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
+                std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
+                             capture->Path().c_str());
+            }
         }
         summary.objectsAlive = runtime.ObjectCount();
         summary.stateHash = engine::HashSceneState(runtime);

@@ -4,16 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
-
-namespace {
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-}  // namespace
+#include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
     using namespace pellimo::app;
@@ -22,17 +16,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pellimo: %s\n", parsed.error.c_str());
         return 2;
     }
-    const AppOptions& options = parsed.options;
+    AppOptions& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (!options.headless) {
-        if (HasDisplay()) {
-            std::fprintf(stderr, "pellimo: this build has no window yet; running headless\n");
-        } else {
-            std::fprintf(stderr, "pellimo: no display found; running headless\n");
-        }
+        engine::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        std::string error;
+        if (auto w = engine::Window::Open(window, error)) return RunWindow(options, *w);
+        // No display: play headless, and leave a picture of the play where the player can find it.
+        if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+        std::fprintf(stderr, "pellimo: %s; playing %d frames headless, screenshot to %s\n", error.c_str(),
+                     options.frames, options.screenshotPath->c_str());
     }
     return RunHeadless(options);
 }

@@ -55,7 +55,8 @@ Showcase::Showcase(Scene& scene, const ShowcaseOptions& options) : options_(opti
 
     const Vector3 ladle{-2.5f, 0.8f, -3.5f};
     BuildLadle(scene, ladle);
-    ladleBowl_ = ladle + Vector3(0.0f, -0.55f, 0.6f);
+    // The handle leaves the rim at z = -1.5, rises 15 degrees and is 3 long and 0.25 thick.
+    ladleHandle_ = ladle + Vector3(0.0f, 1.5f * std::sin(0.2618f) + 0.13f, -1.5f - 1.5f * std::cos(0.2618f));
     for (int i = 0; i < options.riders; ++i) {
         const float a = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(std::max(1, options.riders));
         BuildFigure(scene, ladle + Vector3(0.6f * std::cos(a), -0.6f, 0.6f * std::sin(a)), 40.0f * static_cast<float>(i),

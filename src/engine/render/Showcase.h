@@ -29,7 +29,7 @@ public:
     Showcase& operator=(const Showcase&) = delete;
 
     // Where the pieces are, for checks.
-    Vector3 LadleBowlPoint() const { return ladleBowl_; }        // a point on the bowl's inside
+    Vector3 LadleHandlePoint() const { return ladleHandle_; }    // on top of the ladle's handle
     Vector3 GoldFigureChest() const { return goldChest_; }       // the chest of a lone gold figure
     const Rect& LevelLabelRect() const { return labelRect_; }    // screen pixels
     static constexpr Vector4 kLabelTextColor{1.0f, 1.0f, 1.0f, 1.0f};
@@ -41,7 +41,7 @@ public:
 private:
     ShowcaseOptions options_;
     FontPtr font_;
-    Vector3 ladleBowl_{0.0f};
+    Vector3 ladleHandle_{0.0f};
     Vector3 goldChest_{0.0f};
     Vector3 burstCentre_{0.0f};
     Rect labelRect_;

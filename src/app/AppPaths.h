@@ -1,0 +1,17 @@
+// Where the program finds its content and keeps the player's data. The data folder is
+// --data-dir, else $PELLIMO_DATA_DIR, else $XDG_DATA_HOME/pellimo, else ~/.local/share/pellimo;
+// the content folder is --content-dir, else the content shipped beside the sources.
+#pragma once
+
+#include <string>
+
+namespace pellimo::app {
+
+struct AppOptions;
+
+std::string DataDir(const AppOptions& options);
+std::string ContentDir(const AppOptions& options);
+// A fresh "screenshots/screenshot-NNNN.png" under the data folder (the first number not taken).
+std::string NextScreenshotPath(const AppOptions& options);
+
+}  // namespace pellimo::app
