@@ -150,3 +150,29 @@ TEST_F(SceneRenderTest, LetterboxBarsStayBlackAroundThePortraitScreen) {
 
 }  // namespace
 }  // namespace rendertest
+
+namespace rendertest {
+namespace {
+
+TEST_F(SceneRenderTest, DebugLinesAppearOnlyWhileEnabled) {
+    engine::Showcase showcase(runtime.ActiveScene(), engine::ShowcaseOptions{});
+    const int source = engine::AddDebugDrawSource([](engine::DebugDraw& draw) {
+        for (float dz = -0.1f; dz <= 0.1f; dz += 0.02f) draw.Line({-5, 0.1f, -8 + dz}, {5, 0.1f, -8 + dz}, {1, 0, 1, 1});
+    });
+    const engine::Camera* camera = engine::Camera::Main();
+    const Vector3 mid = camera->WorldToScreenPoint({0, 0.1f, -8});
+    const Color32 magenta{255, 0, 255, 255};
+    const Color32 off = PixelAt(Draw(), mid);
+    const int callsOff = renderer_->Stats().drawCalls;
+    renderer_->SetDebugLinesEnabled(true);
+    const Color32 on = PixelAt(Draw(), mid);
+    EXPECT_EQ(renderer_->Stats().drawCalls, callsOff + 1);
+    EXPECT_EQ(renderer_->Stats().debugLines, 11);
+    renderer_->SetDebugLinesEnabled(false);
+    engine::RemoveDebugDrawSource(source);
+    EXPECT_GT(ColourDistance(off, magenta), 200);
+    EXPECT_LE(ColourDistance(on, magenta), 10);
+}
+
+}  // namespace
+}  // namespace rendertest

@@ -163,7 +163,7 @@ MeshPtr Capsule(float radius, float height, int segments) {
     Require(height >= 2.0f * radius, "height", "a capsule is at least as long as its two caps");
     Require(segments >= 3, "segments", "a round mesh needs at least 3 segments");
     const float half = height * 0.5f - radius;
-    const int arc = std::max(2, segments / 4);
+    const int arc = std::max(1, segments / 4);
     std::vector<ProfilePoint> p;
     AddArc(p, radius, -half, 0.0f, kPi * 0.5f, arc);
     AddArc(p, radius, half, kPi * 0.5f, kPi, arc);

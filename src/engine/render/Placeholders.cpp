@@ -10,9 +10,9 @@ namespace engine::placeholder {
 namespace {
 
 struct SharedMeshes {
-    MeshPtr limb = meshes::Capsule(0.07f, 0.30f, 8);
-    MeshPtr torso = meshes::Capsule(0.16f, 0.46f, 10);
-    MeshPtr head = meshes::Sphere(0.13f, 12);
+    MeshPtr limb = meshes::Capsule(0.07f, 0.30f, 6);
+    MeshPtr torso = meshes::Capsule(0.16f, 0.46f, 8);
+    MeshPtr head = meshes::Sphere(0.13f, 8);
     MeshPtr box = meshes::Box(Vector3(1.0f));
     MeshPtr plane = meshes::Plane(1.0f, 1.0f);
     MeshPtr disc = meshes::Cylinder(0.5f, 1.0f, 24);

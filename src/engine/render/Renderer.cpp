@@ -89,7 +89,6 @@ private:
     std::vector<LineVertex>& out_;
 };
 
-GLint Uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 }  // namespace
 
@@ -132,7 +131,22 @@ struct Renderer::State {
     std::vector<ParticleInstance> particles;
     std::vector<LineVertex> lines;
     UiDrawList ui;
+    struct UniformEntry {
+        GLuint program;
+        const char* name;  // string literals: the pointer identifies the name
+        GLint location;
+    };
+    std::vector<UniformEntry> uniforms;
 
+    // Uniform locations, looked up once: a query every frame would make a threaded driver wait.
+    GLint Uniform(GLuint program, const char* name) {
+        for (const UniformEntry& e : uniforms) {
+            if (e.program == program && e.name == name) return e.location;
+        }
+        const GLint location = glGetUniformLocation(program, name);
+        uniforms.push_back({program, name, location});
+        return location;
+    }
     void CreateResources();
     void DestroyResources();
     GpuMesh& MeshFor(const Mesh& mesh);
