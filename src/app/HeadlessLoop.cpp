@@ -40,8 +40,10 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
+int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
+                const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
+    engine::Log::ResetCounts();
     {
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
         std::unique_ptr<HeadlessCapture> capture;
@@ -54,6 +56,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut) {
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options);
             DressGameScene(scene, options);
+            if (afterBuild) afterBuild(scene);
         });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "engine/core/Scene.h"
 
 #include "app/CommandLine.h"
 
@@ -18,8 +21,11 @@ struct RunSummary {
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
-// Plays options.frames frames of the game scene; returns the exit code (1 if an error was logged).
-int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr);
+// Plays options.frames frames of the game scene; returns the exit code (1 if an error was logged
+// during the run). `afterBuild`, when given, runs on the built scene before the first frame
+// (tests add probes or faults there).
+int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr,
+                const std::function<void(engine::Scene&)>& afterBuild = nullptr);
 
 std::string ReportJson(const AppOptions& options, const RunSummary& summary);
 

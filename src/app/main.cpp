@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
         if (auto w = engine::Window::Open(window, error)) return RunWindow(options, *w);
         // No display: play headless, and leave a picture of the play where the player can find it.
         if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
-        std::fprintf(stderr, "pellimo: %s; playing %d frames headless, screenshot to %s\n", error.c_str(),
+        std::fprintf(stderr, "pellimo: %s; running headless for %d frames, screenshot to %s\n", error.c_str(),
                      options.frames, options.screenshotPath->c_str());
     }
     return RunHeadless(options);

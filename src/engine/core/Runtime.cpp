@@ -85,6 +85,7 @@ void Runtime::QueueDestroy(GameObject& o) {
 
 void Runtime::QueueDestroy(Component& c) {
     if (c.destroyQueued_) return;
+    c.destroyQueued_ = true;
     destroyQueue_.emplace_back(&c);
     // The component still gets OnDisable and OnDestroy when it goes; it ticks no more.
     c.tickable_ = false;
@@ -149,9 +150,11 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
     t.realtime += dt;
     t.unscaledTime += dt;
     t.unscaledDeltaTime = static_cast<float>(dt);
-    t.deltaTime = static_cast<float>(std::min(dt, static_cast<double>(t.maximumDeltaTime)) * t.timeScale);
-    t.time += t.deltaTime;
-    t.accumulator += t.deltaTime;
+    // Sums stay in double so a minute of 1/60 s frames is a minute of game time exactly enough.
+    const double scaled = std::min(dt, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    t.deltaTime = static_cast<float>(scaled);
+    t.time += scaled;
+    t.accumulator += scaled;
 
     // A system added or removed during a frame takes part from the next one.
     if (systemsChanged_) {

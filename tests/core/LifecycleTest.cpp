@@ -1,0 +1,209 @@
+// Component lifecycle order, activation through the hierarchy, end-of-frame destruction, weak refs.
+#include <gtest/gtest.h>
+
+#include "CoreTestKit.h"
+#include "engine/core/Log.h"
+
+using namespace engine;
+using coretest::Calls;
+using coretest::kFrame;
+using coretest::Recorder;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Calls().clear(); }
+    Runtime runtime;
+    Scene& scene = runtime.ActiveScene();
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableAtCreationStartBeforeFirstUpdate) {
+    GameObject& o = scene.CreateGameObject("A");
+    o.AddComponent<Recorder>("a");
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    runtime.Frame(kFrame);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+}
+
+class Spawner : public Component {
+public:
+    GameObject* spawned = nullptr;
+    void Update() override {
+        if (!spawned) {
+            spawned = &gameObject().GetScene().CreateGameObject("Spawned");
+            spawned->AddComponent<Recorder>("s");
+        }
+    }
+};
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+    auto& spawner = scene.CreateGameObject("Spawner").AddComponent<Spawner>();
+    runtime.Frame(kFrame);
+    ASSERT_NE(spawner.spawned, nullptr);
+    auto* rec = spawner.spawned->GetComponent<Recorder>();
+    EXPECT_EQ(rec->updates, 0);  // created after this frame's Update walk began
+    EXPECT_FALSE(rec->IsStarted());
+    Calls().clear();
+    runtime.Frame(kFrame);
+    ASSERT_GE(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[0], "s.Start");
+    EXPECT_EQ(Calls()[1], "s.Update");
+}
+
+TEST_F(LifecycleTest, InactiveObjectIsAwakenedOnFirstActivation) {
+    GameObject& o = scene.CreateGameObject("A");
+    o.SetActive(false);
+    auto& rec = o.AddComponent<Recorder>("a");
+    runtime.Frame(kFrame);
+    EXPECT_TRUE(Calls().empty());
+    o.SetActive(true);
+    runtime.Frame(kFrame);
+    EXPECT_EQ(rec.updates, 1);
+    EXPECT_EQ(Calls().front(), "a.Awake");
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyPropagatesAndCallsEnableDisable) {
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& mid = root.CreateChild("Mid");
+    GameObject& leaf = mid.CreateChild("Leaf");
+    leaf.AddComponent<Recorder>("leaf");
+    Calls().clear();
+
+    root.SetActive(false);
+    EXPECT_TRUE(mid.ActiveSelf());
+    EXPECT_FALSE(mid.ActiveInHierarchy());
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"leaf.OnDisable"}));
+
+    mid.SetActive(false);
+    root.SetActive(true);  // mid still off: leaf stays inactive
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    mid.SetActive(true);
+    EXPECT_TRUE(leaf.ActiveInHierarchy());
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"leaf.OnDisable", "leaf.OnEnable"}));
+
+    // Re-parenting under an inactive object deactivates.
+    GameObject& off = scene.CreateGameObject("Off");
+    off.SetActive(false);
+    leaf.transform.SetParent(&off.transform);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithDisableThenDestroy) {
+    GameObject& o = scene.CreateGameObject("Doomed");
+    GameObject& child = o.CreateChild("Child");
+    child.AddComponent<Recorder>("child");
+    o.AddComponent<Recorder>("o");
+    Ref<GameObject> ref(&o);
+    Ref<Recorder> childRec(child.GetComponent<Recorder>());
+    runtime.Frame(kFrame);
+    Calls().clear();
+
+    Destroy(&o);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_EQ(scene.Find("Doomed"), nullptr);
+    runtime.Frame(kFrame);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRec);
+    EXPECT_EQ(ref.Get(), nullptr);
+    // The pending destroy does not stop this frame's ticks of an object destroyed from outside a frame,
+    // but nothing ticks after its OnDestroy.
+    std::vector<std::string> tail(Calls().end() - 4, Calls().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"o.OnDisable", "child.OnDisable", "o.OnDestroy", "child.OnDestroy"}));
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
+    GameObject& o = scene.CreateGameObject("A");
+    auto& rec = o.AddComponent<Recorder>("a");
+    runtime.Frame(kFrame);
+    Destroy(&rec);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);  // gone from lookups at once
+    runtime.Frame(kFrame);
+    EXPECT_TRUE(o.Components().empty());
+    EXPECT_EQ(Calls().back(), "a.OnDestroy");
+}
+
+TEST_F(LifecycleTest, WeakRefToDestroyedObjectReadsAsNoneEvenWhenSlotIsReused) {
+    Ref<GameObject> ref(&scene.CreateGameObject("First"));
+    Destroy(ref.Get());
+    runtime.Frame(kFrame);
+    scene.CreateGameObject("Second");  // may take the freed slot
+    EXPECT_EQ(ref.Get(), nullptr);
+}
+
+class Order : public Component {
+public:
+    explicit Order(std::string n) : name(std::move(n)) {}
+    void Start() override { Calls().push_back(name); }
+    std::string name;
+};
+
+TEST_F(LifecycleTest, StartOrderIsExplicit) {
+    auto& level = scene.CreateGameObject("Level").AddComponent<Order>("LevelController");
+    auto& game = scene.CreateGameObject("Game").AddComponent<Order>("GameController");
+    game.SetStartOrder(-1);
+    Calls().clear();
+    runtime.Frame(kFrame);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"GameController", "LevelController"}));
+    (void)level;
+}
+
+TEST_F(LifecycleTest, LookupsOnObjectChildrenAndParents) {
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& a = root.CreateChild("A");
+    GameObject& b = a.CreateChild("B");
+    auto& inB = b.AddComponent<Recorder>("b");
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(root.GetComponentInChildren<Recorder>(true), &inB);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 1u);
+    root.AddComponent<Recorder>("root");
+    EXPECT_EQ(b.GetComponentInParent<Recorder>(), &inB);
+    EXPECT_EQ(a.GetComponentInParent<Recorder>()->gameObject().Name(), "Root");
+    EXPECT_EQ(root.transform.Find("A/B"), &b.transform);
+    EXPECT_EQ(root.transform.Find("A/C"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsKeptAcrossSceneChange) {
+    GameObject& kept = scene.CreateGameObject("Kept");
+    DontDestroyOnLoad(&kept);
+    Ref<GameObject> lost(&scene.CreateGameObject("Lost"));
+    runtime.LoadScene("Next", [](Scene& s) { s.CreateGameObject("New"); });
+    EXPECT_FALSE(lost);
+    EXPECT_NE(GameObject::Find("Kept"), nullptr);
+    EXPECT_NE(GameObject::Find("New"), nullptr);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Next");
+}
+
+class Quitter : public Component {
+public:
+    bool quit = false;
+    void OnApplicationQuit() override { quit = true; }
+};
+
+TEST_F(LifecycleTest, QuitNotifiesComponents) {
+    auto& q = scene.CreateGameObject("Q").AddComponent<Quitter>();
+    runtime.Quit();
+    EXPECT_TRUE(q.quit);
+}
+
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, ThrowingComponentIsLoggedOnceAndTheFrameGoesOn) {
+    LogCapture log;
+    scene.CreateGameObject("Bad").AddComponent<Thrower>();
+    auto& after = scene.CreateGameObject("Good").AddComponent<Recorder>("good");
+    runtime.Frame(kFrame);
+    runtime.Frame(kFrame);
+    EXPECT_EQ(after.updates, 2);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), 2);  // once per failing call
+    EXPECT_TRUE(log.Contains("'Bad'"));
+    EXPECT_TRUE(log.Contains("boom"));
+}
+
+}  // namespace
