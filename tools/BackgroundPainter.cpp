@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
 
 namespace {
 
@@ -53,11 +53,11 @@ float Hills(float x, float base, float amplitude, float frequency, float phase) 
 using Painter = std::function<Rgb(float x, float y)>;  // x, y in 0..1, y down
 
 Image Paint(const Painter& painter) {
-    Image image(kWidth, kHeight);
+    Image image(kWidth, kHeight);  // painted top row first, as the picture is seen
     for (int py = 0; py < kHeight; ++py) {
         for (int px = 0; px < kWidth; ++px) {
             const Rgb c = painter((static_cast<float>(px) + 0.5f) / kWidth, (static_cast<float>(py) + 0.5f) / kHeight);
-            image.Set(px, py, {static_cast<uint8_t>(std::lround(c.r * 255)), static_cast<uint8_t>(std::lround(c.g * 255)),
+            engine::SetScreenPixel(image, px, py, {static_cast<uint8_t>(std::lround(c.r * 255)), static_cast<uint8_t>(std::lround(c.g * 255)),
                                static_cast<uint8_t>(std::lround(c.b * 255)), 255});
         }
     }

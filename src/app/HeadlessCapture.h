@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 

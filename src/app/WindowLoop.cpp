@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/DevOverlay.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 
 namespace pellimo::app {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/render/Backgrounds.h"
-#include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("pellimo-bg-" + std::to_string(::getpid()));
         fs::create_directories(dir / "backgrounds");
-        engine::WritePng((dir / "backgrounds/sky.png").string(), engine::Image(8, 16, {10, 20, 30, 255}));
+        engine::WritePng((dir / "backgrounds/sky.png").string(), engine::FilledImage(8, 16, {10, 20, 30, 255}));
         std::ofstream(dir / "backgrounds/fake.png") << "not a picture";
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -48,7 +48,7 @@ TEST_F(BackgroundsTest, NamesResolveToReadablePicturesInsideTheContentFolder) {
             EXPECT_NE(found.error.find(c.name), std::string::npos) << "names the value";
         }
     }
-    EXPECT_EQ(engine::LoadBackground(dir.string(), "backgrounds/sky.png")->Pixels().At(3, 9), (engine::Color32{10, 20, 30, 255}));
+    EXPECT_EQ(engine::ScreenPixel(engine::LoadBackground(dir.string(), "backgrounds/sky.png")->Pixels(), 3, 9), (engine::Color32{10, 20, 30, 255}));
     EXPECT_THROW(engine::LoadBackground(dir.string(), "backgrounds/missing.png"), engine::FormatError);
 }
 
@@ -68,15 +68,15 @@ TEST(ShippedBackgroundsTest, EveryShippedBackgroundIsAPortraitPicture) {
 
 TEST(ImageTest, PngRoundTripKeepsPixelsAndLeavesNoTemporaryFile) {
     const fs::path path = fs::temp_directory_path() / ("pellimo-img-" + std::to_string(::getpid()) + ".png");
-    engine::Image image(3, 2, {1, 2, 3, 255});
-    image.Set(2, 1, {200, 100, 50, 128});
+    engine::Image image = engine::FilledImage(3, 2, {1, 2, 3, 255});
+    engine::SetScreenPixel(image, 2, 1, {200, 100, 50, 128});
     engine::WritePng(path.string(), image);
     const engine::Image back = engine::LoadPng(path.string());
-    EXPECT_EQ(back.At(2, 1), (engine::Color32{200, 100, 50, 128}));
-    EXPECT_EQ(back.At(0, 0), (engine::Color32{1, 2, 3, 255}));
+    EXPECT_EQ(engine::ScreenPixel(back, 2, 1), (engine::Color32{200, 100, 50, 128}));
+    EXPECT_EQ(engine::ScreenPixel(back, 0, 0), (engine::Color32{1, 2, 3, 255}));
     EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
     fs::remove(path);
-    EXPECT_THROW(image.At(3, 0), engine::ArgumentOutOfRangeError);
+    EXPECT_THROW(engine::ScreenPixel(image, 3, 0), engine::ArgumentOutOfRangeError);
     EXPECT_THROW(engine::LoadPng(path.string()), engine::FormatError);
     EXPECT_THROW(engine::WritePng("/proc/pellimo/x.png", image), engine::InvalidOperationError);
 }

@@ -37,7 +37,7 @@ TEST_F(OverlayTest, VisibleOverlayDrawsItsPanelAndSectionsAndHiddenDrawsNothing)
     // The panel sits at the top-left: pixels there changed from the plain frame.
     int changed = 0;
     for (int y = 10; y < 60; ++y) {
-        for (int x = 10; x < 200; ++x) changed += shot.At(x, y) == plain.At(x, y) ? 0 : 1;
+        for (int x = 10; x < 200; ++x) changed += engine::ScreenPixel(shot, x, y) == engine::ScreenPixel(plain, x, y) ? 0 : 1;
     }
     EXPECT_GT(changed, 190 * 50 / 2);
     engine::RemoveOverlaySection(id);

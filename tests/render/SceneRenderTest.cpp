@@ -40,7 +40,7 @@ int ColourDistance(Color32 a, Color32 b) {
 }
 
 Color32 PixelAt(const engine::Image& image, const Vector3& screen) {
-    return image.At(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)));
+    return engine::ScreenPixel(image, static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)));
 }
 
 const std::string kContent = std::string(PELLIMO_SOURCE_DIR) + "/content";
@@ -64,8 +64,8 @@ TEST_F(SceneRenderTest, KnownSceneShowsBackgroundLadleFigureAndLabel) {
     const Color32 clear{static_cast<uint8_t>(camera->backgroundColor.r * 255), static_cast<uint8_t>(camera->backgroundColor.g * 255),
                         static_cast<uint8_t>(camera->backgroundColor.b * 255), 255};
     for (auto [x, y] : {std::pair{270, 60}, std::pair{40, 200}, std::pair{500, 120}}) {
-        const Color32 drawn = shot.At(x, y);
-        const Color32 source = picture.At(x * picture.Width() / shot.Width(), y * picture.Height() / shot.Height());
+        const Color32 drawn = engine::ScreenPixel(shot, x, y);
+        const Color32 source = engine::ScreenPixel(picture, x * picture.Width() / shot.Width(), y * picture.Height() / shot.Height());
         EXPECT_LE(ColourDistance(drawn, source), 12) << "at " << x << ", " << y;
         EXPECT_GT(ColourDistance(drawn, clear), 60) << "at " << x << ", " << y;
     }
@@ -82,7 +82,7 @@ TEST_F(SceneRenderTest, KnownSceneShowsBackgroundLadleFigureAndLabel) {
     const Color32 panelColour{20, 26, 77, 255};
     for (int y = static_cast<int>(label.y); y < static_cast<int>(label.y + label.height); ++y) {
         for (int x = static_cast<int>(label.x); x < static_cast<int>(label.x + label.width); ++x) {
-            const Color32 p = shot.At(x, y);
+            const Color32 p = engine::ScreenPixel(shot, x, y);
             if (p.r > 220 && p.g > 220 && p.b > 220) ++white;
             if (ColourDistance(p, panelColour) < 12) ++panel;
         }
@@ -90,8 +90,8 @@ TEST_F(SceneRenderTest, KnownSceneShowsBackgroundLadleFigureAndLabel) {
     EXPECT_GT(white, 150);  // "Level 1" at 36 px
     EXPECT_GT(panel, static_cast<int>(label.width * label.height) / 2);
     // Glyphs only inside the label: just outside it the background shows.
-    EXPECT_LE(ColourDistance(shot.At(static_cast<int>(label.x + label.width + 4), static_cast<int>(label.y + 20)),
-                             picture.At(static_cast<int>(label.x + label.width + 4) * picture.Width() / shot.Width(),
+    EXPECT_LE(ColourDistance(engine::ScreenPixel(shot, static_cast<int>(label.x + label.width + 4), static_cast<int>(label.y + 20)),
+                             engine::ScreenPixel(picture, static_cast<int>(label.x + label.width + 4) * picture.Width() / shot.Width(),
                                         static_cast<int>(label.y + 20) * picture.Height() / shot.Height())),
               12);
 }
@@ -102,7 +102,7 @@ TEST_F(SceneRenderTest, WithoutBackgroundTheCameraClearColourShows) {
     const Vector4 c = engine::Camera::Main()->backgroundColor;
     const Color32 clear{static_cast<uint8_t>(std::lround(c.r * 255)), static_cast<uint8_t>(std::lround(c.g * 255)),
                         static_cast<uint8_t>(std::lround(c.b * 255)), 255};
-    EXPECT_LE(ColourDistance(shot.At(270, 60), clear), 3);
+    EXPECT_LE(ColourDistance(engine::ScreenPixel(shot, 270, 60), clear), 3);
 }
 
 TEST_F(SceneRenderTest, FiguresAreInstancedSoDrawCallsDoNotGrowWithTheCrowd) {
@@ -143,9 +143,9 @@ TEST_F(SceneRenderTest, LetterboxBarsStayBlackAroundThePortraitScreen) {
     engine::Screen::SetSize(narrow.width, narrow.height);
     renderer_->Render(full.width, full.height, narrow);
     const engine::Image all = renderer_->ReadPixels(full);
-    EXPECT_EQ(all.At(5, full.height / 2), (Color32{0, 0, 0, 255}));
-    EXPECT_EQ(all.At(full.width - 5, full.height / 2), (Color32{0, 0, 0, 255}));
-    EXPECT_NE(all.At(full.width / 2, full.height / 2), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(engine::ScreenPixel(all, 5, full.height / 2), (Color32{0, 0, 0, 255}));
+    EXPECT_EQ(engine::ScreenPixel(all, full.width - 5, full.height / 2), (Color32{0, 0, 0, 255}));
+    EXPECT_NE(engine::ScreenPixel(all, full.width / 2, full.height / 2), (Color32{0, 0, 0, 255}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/Image.h"
+#include "engine/render/PngFile.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
     // The field's placeholder green fills the bottom centre; the sky picture the top.
-    const engine::Color32 ground = image.At(270, 900);
+    const engine::Color32 ground = engine::ScreenPixel(image, 270, 900);
     EXPECT_GT(ground.g, ground.r + 40);
-    const engine::Color32 sky = image.At(270, 10);
+    const engine::Color32 sky = engine::ScreenPixel(image, 270, 10);
     EXPECT_GT(sky.b, sky.r + 60);
 
     const std::string small = (dir / "b.png").string();

@@ -65,10 +65,13 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
     }
     whiteUv_ = {2.0f / kAtlasWidth, (kPackHeight + 2.0f) / kAtlasHeight};
 
-    Image image(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
+    // Coverage rows run from the top, the image's from the bottom; glyph coordinates stay top-down
+    // as the UI counts them.
+    Image image = FilledImage(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
     for (int y = 0; y < kAtlasHeight; ++y) {
         for (int x = 0; x < kAtlasWidth; ++x) {
-            image.Data()[(static_cast<size_t>(y) * kAtlasWidth + x) * 4 + 3] = coverage[static_cast<size_t>(y) * kAtlasWidth + x];
+            image.Rgba()[(static_cast<size_t>(kAtlasHeight - 1 - y) * kAtlasWidth + x) * 4 + 3] =
+                coverage[static_cast<size_t>(y) * kAtlasWidth + x];
         }
     }
     atlas_ = std::make_shared<Texture>(std::move(image), name + " atlas");

@@ -53,7 +53,7 @@ const char* const kBackgroundVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
 out vec2 vUv;
 void main() {
-    vUv = vec2(aCorner.x, 1.0 - aCorner.y);   // pictures are stored from the top row
+    vUv = aCorner;   // pictures are stored from the bottom row, as OpenGL addresses them
     gl_Position = vec4(aCorner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
@@ -158,7 +158,8 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+// UI coordinates count v from the top of a picture; pictures are stored from the bottom.
+void main() { fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor; }
 )";
 
 static GLuint Compile(GLenum type, const char* source, const std::string& name) {

@@ -298,7 +298,7 @@ GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
 }
 
 GLuint Renderer::State::TextureFor(const Texture* texture) {
-    if (!texture || texture->Pixels().Empty()) return whiteTexture;
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
     auto [it, added] = textures.try_emplace(texture->Id());
     GpuTexture& g = it->second;
     g.lastUsed = frame;
@@ -307,7 +307,7 @@ GLuint Renderer::State::TextureFor(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture->Pixels().Data());
+                 texture->Pixels().Rgba().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -581,10 +581,9 @@ Image Renderer::ReadPixels(const Viewport& viewport) const {
     Image image(viewport.width, viewport.height);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Data());
-    image.FlipRows();
+    glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba().data());
     // The framebuffer's alpha is what blending left behind; a screenshot is opaque.
-    for (int i = 3; i < viewport.width * viewport.height * 4; i += 4) image.Data()[i] = 255;
+    for (size_t i = 3; i < image.Rgba().size(); i += 4) image.Rgba()[i] = 255;
     return image;
 }
 

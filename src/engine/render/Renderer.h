@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/core/DebugDraw.h"
-#include "engine/render/Image.h"
+#include "engine/core/Image.h"
 
 namespace engine {
 
@@ -52,7 +52,7 @@ public:
     void Render(int framebufferWidth, int framebufferHeight, const Viewport& viewport);
     const RenderStats& Stats() const;
 
-    // The viewport's pixels as drawn so far (read before the buffers are swapped), top row first.
+    // The viewport's pixels as drawn so far (read before the buffers are swapped), bottom row first.
     Image ReadPixels(const Viewport& viewport) const;
     // Waits until the GPU has drawn everything submitted.
     void Finish() const;

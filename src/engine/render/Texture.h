@@ -1,11 +1,13 @@
-// A picture the renderer draws with: the pixels stay on the CPU, the renderer uploads them once
+// A picture the renderer draws with (rows from the bottom, as OpenGL addresses them; texture
+// coordinate v = 0 is the bottom row): the pixels stay on the CPU, the renderer uploads them once
 // on first use (linear filtering, clamped edges). Shared between materials by pointer.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/core/Math.h"
+#include "engine/render/PngFile.h"
 
 namespace engine {
 

@@ -42,7 +42,8 @@ public:
     };
 
     void AddQuad(const Rect& rect, const Vector4& color);
-    // `uv` picks the part of the texture, 0..1 with (0, 0) at its top-left.
+    // `uv` picks the part of the texture, 0..1 with (0, 0) at its top-left (UI coordinates count
+    // down from the top; the renderer turns them to the texture's bottom-up rows).
     void AddImage(const Rect& rect, const TexturePtr& texture, const Vector4& tint = Vector4(1.0f),
                   const Rect& uv = {0.0f, 0.0f, 1.0f, 1.0f});
     // One line, aligned horizontally in `rect` and centred vertically on it.
