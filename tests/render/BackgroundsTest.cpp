@@ -50,6 +50,9 @@ TEST_F(BackgroundsTest, NamesResolveToReadablePicturesInsideTheContentFolder) {
     }
     EXPECT_EQ(engine::ScreenPixel(engine::LoadBackground(dir.string(), "backgrounds/sky.png")->Pixels(), 3, 9), (engine::Color32{10, 20, 30, 255}));
     EXPECT_THROW(engine::LoadBackground(dir.string(), "backgrounds/missing.png"), engine::FormatError);
+    // Loaded again while in use: the same picture, not a second copy.
+    const engine::TexturePtr first = engine::LoadBackground(dir.string(), "backgrounds/sky.png");
+    EXPECT_EQ(engine::LoadBackground(dir.string(), "backgrounds/sky.png"), first);
 }
 
 TEST(ShippedBackgroundsTest, EveryShippedBackgroundIsAPortraitPicture) {

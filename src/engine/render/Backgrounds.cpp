@@ -2,6 +2,7 @@
 #include "engine/render/Backgrounds.h"
 
 #include <filesystem>
+#include <map>
 
 #include "engine/core/Errors.h"
 
@@ -43,7 +44,11 @@ BackgroundLookup ResolveBackground(const std::string& contentDir, const std::str
 TexturePtr LoadBackground(const std::string& contentDir, const std::string& name) {
     BackgroundLookup found = ResolveBackground(contentDir, name);
     if (!found.ok()) throw FormatError(found.error);
-    return Texture::Load(found.path);
+    static std::map<std::string, std::weak_ptr<const Texture>> loaded;
+    if (TexturePtr alive = loaded[found.path].lock()) return alive;
+    TexturePtr texture = Texture::Load(found.path);
+    loaded[found.path] = texture;
+    return texture;
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@ struct BackgroundLookup {
 };
 
 BackgroundLookup ResolveBackground(const std::string& contentDir, const std::string& name);
-// Resolves and loads; throws FormatError with the lookup's error or the file's.
+// Resolves and loads; throws FormatError with the lookup's error or the file's. A picture still in
+// use (by a background, a material) is shared rather than decoded again, so changing waves
+// within a level costs nothing.
 TexturePtr LoadBackground(const std::string& contentDir, const std::string& name);
 
 }  // namespace engine

@@ -84,7 +84,7 @@ void DevOverlay::Draw(const OverlayStats& stats, Renderer& renderer) {
     ImGui::Text("engine frame %.2f ms, fixed steps %.2f ms (%d x %.0f ms)", stats.frameCpu * 1e3,
                 stats.fixedStepsCpu * 1e3, stats.fixedSteps, Time::FixedDeltaTime() * 1e3);
     ImGui::Text("render submit %.2f ms, %d draw calls", stats.renderCpu * 1e3, r.drawCalls);
-    ImGui::Text("objects %zu, bodies %zu", stats.objectCount, stats.bodyCount);
+    ImGui::Text("objects %zu", stats.objectCount);
     ImGui::Text("meshes %d in %d batches, shadows %d, particles %d", r.meshInstances, r.meshBatches, r.shadows,
                 r.particles);
     float scale = Time::TimeScale();

@@ -39,8 +39,7 @@ struct OverlayStats {
     double fixedStepsCpu = 0.0;     // of which the fixed steps
     int fixedSteps = 0;             // fixed steps run this frame
     double renderCpu = 0.0;         // building and submitting the draw calls
-    size_t objectCount = 0;
-    size_t bodyCount = 0;           // physics bodies, when a physics module reports them
+    size_t objectCount = 0;         // physics bodies and other counts come in through sections
     bool paused = false;            // the loop is not advancing (window unfocused)
 };
 
