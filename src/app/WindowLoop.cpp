@@ -111,7 +111,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             stats.objectCount = runtime.ObjectCount();
             const int frame = static_cast<int>(runtime.Clock().frameCount);
             if (events.screenshot) SaveScreenshot(renderer, vp, NextScreenshotPath(options));
-            if (options.screenshotPath && frame == options.screenshotAt.value_or(options.frames)) {
+            if (options.screenshotPath && options.screenshotAt && frame == *options.screenshotAt) {
                 SaveScreenshot(renderer, vp, *options.screenshotPath);
             }
             overlay.Draw(stats, renderer);
@@ -121,6 +121,11 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 const auto budget = std::chrono::duration<double>(1.0 / std::max(1, engine::Time::TargetFrameRate()));
                 std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
             }
+        }
+        // Without --screenshot-at the screenshot is of the last frame: the one on screen at closing.
+        if (options.screenshotPath && !options.screenshotAt) {
+            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
+            SaveScreenshot(renderer, vp, *options.screenshotPath);
         }
         runtime.Quit();
     }
