@@ -6,22 +6,11 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "engine/platform/DataFolder.h"
 
 namespace pellimo::app {
-namespace {
-std::string Env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : "";
-}
-}  // namespace
 
-std::string DataDir(const AppOptions& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    if (std::string d = Env("PELLIMO_DATA_DIR"); !d.empty()) return d;
-    if (std::string x = Env("XDG_DATA_HOME"); !x.empty()) return x + "/pellimo";
-    const std::string home = Env("HOME");
-    return (home.empty() ? std::string(".") : home) + "/.local/share/pellimo";
-}
+std::string DataDir(const AppOptions& options) { return engine::ResolveDataFolder(options.dataDir).string(); }
 
 std::string ContentDir(const AppOptions& options) {
     if (!options.contentDir.empty()) return options.contentDir;

@@ -1,6 +1,7 @@
-// Where the program finds its content and keeps the player's data. The data folder is
-// --data-dir, else $PELLIMO_DATA_DIR, else $XDG_DATA_HOME/pellimo, else ~/.local/share/pellimo;
-// the content folder is --content-dir, else the content shipped beside the sources.
+// Where the program finds its content and keeps the player's screenshots. The data folder is the
+// platform's (engine/platform/DataFolder.h: --data-dir, else $PELLIMO_DATA_DIR, else
+// $XDG_DATA_HOME/pellimo, else ~/.local/share/pellimo); the content folder is --content-dir, else
+// the content shipped beside the sources.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@ namespace pellimo::app {
 
 struct AppOptions;
 
+// Throws InvalidOperationError when no variable names a folder.
 std::string DataDir(const AppOptions& options);
 std::string ContentDir(const AppOptions& options);
 // A fresh "screenshots/screenshot-NNNN.png" under the data folder (the first number not taken).

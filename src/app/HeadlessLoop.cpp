@@ -9,11 +9,14 @@
 #include "app/GameScene.h"
 #include "app/HeadlessCapture.h"
 #include "app/SceneVisuals.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
 
 namespace pellimo::app {
 
@@ -44,6 +47,13 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
     {
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
         std::unique_ptr<HeadlessCapture> capture;
@@ -72,6 +82,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }
+    Storage::Shared().Disable();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     std::fprintf(stderr, "pellimo: played %d frames (%.2f s) of scene 'Game' headless, seed %llu: "

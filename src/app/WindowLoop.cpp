@@ -11,6 +11,7 @@
 #include "app/AppPaths.h"
 #include "app/GameScene.h"
 #include "app/SceneVisuals.h"
+#include "engine/core/Errors.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,8 @@
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
 
 namespace pellimo::app {
 namespace {
@@ -58,6 +61,14 @@ void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, cons
 }  // namespace
 
 int RunWindow(const AppOptions& options, engine::Window& window) {
+    engine::Log::ResetCounts();
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
     engine::Renderer renderer;
     engine::DevOverlay overlay(window);
     {
@@ -129,6 +140,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         }
         runtime.Quit();
     }
+    Storage::Shared().Disable();
     return engine::Log::ErrorCount() > 0 ? 1 : 0;
 }
 

@@ -1,6 +1,7 @@
 // pellimo: plays the game in a window, or headless where there is no display.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,21 @@ int main(int argc, char** argv) {
         window.width = options.windowWidth;
         window.height = options.windowHeight;
         std::string error;
-        if (auto w = engine::Window::Open(window, error)) return RunWindow(options, *w);
+        if (auto w = engine::Window::Open(window, error)) {
+            try {
+                return RunWindow(options, *w);
+            } catch (const std::exception& e) {  // the GPU refused the renderer's set-up
+                std::fprintf(stderr, "pellimo: %s\n", e.what());
+                return 1;
+            }
+        }
         // No display: play headless, and leave a picture of the play where the player can find it.
-        if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+        try {
+            if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            return 1;
+        }
         std::fprintf(stderr, "pellimo: %s; running headless for %d frames, screenshot to %s\n", error.c_str(),
                      options.frames, options.screenshotPath->c_str());
     }

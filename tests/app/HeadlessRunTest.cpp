@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +20,15 @@ struct ProcessResult {
     std::string out;  // standard output and standard error together
 };
 
+// A fresh data folder per call, so runs never share or keep saves.
+std::string TempDataDir() {
+    char pattern[] = "/tmp/pellimo-app-test-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "/tmp";
+}
+
 ProcessResult RunPellimo(const std::string& args) {
-    std::string command = std::string(PELLIMO_BINARY) + " " + args + " 2>&1";
+    std::string command = std::string(PELLIMO_BINARY) + " --data-dir " + TempDataDir() + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
@@ -77,6 +85,7 @@ public:
 
 TEST(HeadlessRunTest, AThrowingComponentFailsTheRunButTheLoopGoesOn) {
     pellimo::app::AppOptions options;
+    options.dataDir = TempDataDir();
     options.frames = 10;
     pellimo::app::RunSummary summary;
     int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {

@@ -1,0 +1,128 @@
+// SettingsStore: a JSON object file of ints and texts, rewritten whole on every change.
+#include "engine/platform/SettingsStore.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+bool IsInt32(const Json& value) {
+    if (value.is_number_unsigned()) {
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    }
+    if (value.is_number_integer()) {
+        int64_t n = value.get<int64_t>();
+        return n >= std::numeric_limits<int32_t>::min() && n <= std::numeric_limits<int32_t>::max();
+    }
+    return false;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(DataFolder folder) : folder_(std::move(folder)) {
+    Load();
+}
+
+void SettingsStore::Load() {
+    if (!folder_.Exists(FILE_NAME)) return;
+    const std::string path = folder_.FilePath(FILE_NAME).string();
+    std::string reason;
+    std::optional<std::string> text = folder_.ReadAllText(FILE_NAME, &reason);
+    Json root;
+    if (text) {
+        root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+        if (root.is_discarded())
+            reason = "not valid JSON";
+        else if (!root.is_object())
+            reason = "not a JSON object";
+    }
+    if (!reason.empty()) {
+        // Starting empty beats refusing to start: the game's own JSON files are kept, and the
+        // damaged file stays beside them for a look.
+        folder_.MoveAside(FILE_NAME);
+        Log::Warning("settings file '" + path + "' is damaged (" + reason +
+                     "); moved it aside to '" + path + ".corrupt' and started with no settings");
+        return;
+    }
+    std::string badKeys;
+    for (const auto& [key, value] : root.items()) {
+        if (IsInt32(value)) {
+            values_[key] = static_cast<int32_t>(value.get<int64_t>());
+        } else if (value.is_string()) {
+            values_[key] = value.get<std::string>();
+        } else {
+            badKeys += (badKeys.empty() ? "'" : ", '") + key + "' = " + value.dump();
+        }
+    }
+    if (!badKeys.empty()) {
+        // Keep every good entry; the original goes aside and the good part is written back.
+        folder_.MoveAside(FILE_NAME);
+        Log::Warning("settings file '" + path +
+                     "' holds values that are neither a 32-bit int nor "
+                     "a text (" +
+                     badKeys + "); moved it aside to '" + path +
+                     ".corrupt' and kept the other settings");
+        Save();
+    }
+}
+
+void SettingsStore::Save() {
+    Json root = Json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int32_t* n = std::get_if<int32_t>(&value)) {
+            root[key] = *n;
+        } else {
+            root[key] = std::get<std::string>(value);
+        }
+    }
+    saved_ =
+        folder_.WriteAllText(FILE_NAME, root.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int32_t* n = std::get_if<int32_t>(&it->second);
+    return n ? *n : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        if (const std::string* s = std::get_if<std::string>(&it->second)) return *s;
+    }
+    return std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    values_.insert_or_assign(std::string(key), value);
+    Save();
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), std::string(value));
+    Save();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Save();
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+    Save();
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+// WallClock: the real calendar time. Only the window loop and the saved times read it; play
+// runs on the engine's clocks.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct LocalDateTime {
+    int year = 1970;  // e.g. 2026
+    int month = 1;    // 1..12
+    int day = 1;      // 1..31
+    int hour = 0;     // 0..23
+    int minute = 0;   // 0..59
+    int second = 0;   // 0..60 (leap second)
+};
+
+class WallClock {
+  public:
+    // Seconds since 1970-01-01 00:00 UTC.
+    static int64_t UnixSeconds();
+    // The local date and time of `unixSeconds` in the system's time zone.
+    static LocalDateTime ToLocal(int64_t unixSeconds);
+    static LocalDateTime Now() { return ToLocal(UnixSeconds()); }
+};
+
+}  // namespace engine
