@@ -50,6 +50,7 @@ void BM_RenderSubmit(benchmark::State& state) {
     const engine::RenderStats& stats = renderer.Stats();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.meshInstances;
+    state.counters["triangles"] = static_cast<double>(stats.meshTriangles);
     state.counters["particles"] = stats.particles;
     state.counters["ui_vertices"] = stats.uiVertices;
 }

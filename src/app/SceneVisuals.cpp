@@ -21,11 +21,16 @@ void DressGameScene(engine::Scene& scene, const AppOptions& options) {
         light->AddComponent<engine::Light>().intensity = 0.7f;
     }
     engine::GameObject& background = scene.CreateGameObject("Background");
-    try {
-        background.AddComponent<engine::BackgroundImage>().texture =
-            engine::LoadBackground(ContentDir(options), kDefaultBackground);
-    } catch (const engine::FormatError& e) {
-        engine::Log::Error(e.what());
+    auto& image = background.AddComponent<engine::BackgroundImage>();
+    // Decoding the picture is wasted on a run that never draws.
+    const bool draws = !options.headless || options.screenshotPath.has_value();
+    if (draws) {
+        try {
+            image.texture = engine::LoadBackground(ContentDir(options), kDefaultBackground);
+        } catch (const engine::FormatError& e) {
+            // A placeholder missing from another content folder is no fault of the run's content.
+            engine::Log::Warning(e.what());
+        }
     }
     if (engine::GameObject* field = scene.Find("Field"); field && field->transform.ChildCount() == 0) {
         engine::GameObject& ground = engine::placeholder::BuildField(scene, 10.0f, 16.0f);

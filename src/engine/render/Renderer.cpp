@@ -424,6 +424,7 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
         Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
+        stats.meshTriangles += static_cast<int64_t>(g.indexCount / 3) * b.count;
     }
 }
 

@@ -8,6 +8,7 @@
 // 1 shadows + 1 particles + 1 debug lines + 1 per UI texture run.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,7 @@ struct RenderStats {
     int drawCalls = 0;
     int meshInstances = 0;
     int meshBatches = 0;
+    int64_t meshTriangles = 0;  // over all instances
     int shadows = 0;
     int particles = 0;
     int uiVertices = 0;
