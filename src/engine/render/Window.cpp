@@ -180,7 +180,8 @@ WindowEvents Window::PumpEvents(Input* input, DevOverlay* overlay) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         bool overlayWantsMouse = false, overlayWantsKeys = false;
-        if (overlay) overlay->ProcessEvent(&e, overlayWantsMouse, overlayWantsKeys);
+        // A hidden overlay runs no ImGui frames, so it must not queue input it would never drain.
+        if (overlay && overlay->Visible()) overlay->ProcessEvent(&e, overlayWantsMouse, overlayWantsKeys);
         bool inside = false;
         switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
