@@ -6,16 +6,14 @@
 #include <filesystem>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "engine/platform/DataFolder.h"
 
 namespace pellimo::app {
 
 std::string DataDir(const AppOptions& options) { return engine::ResolveDataFolder(options.dataDir).string(); }
 
-std::string ContentDir(const AppOptions& options) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    return PELLIMO_CONTENT_DIR;
-}
+std::string ContentDir(const AppOptions& options) { return ResolveContentDir(options.contentDir).string(); }
 
 std::string NextScreenshotPath(const AppOptions& options) {
     const std::filesystem::path folder = std::filesystem::path(DataDir(options)) / "screenshots";

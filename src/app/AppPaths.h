@@ -1,7 +1,7 @@
 // Where the program finds its content and keeps the player's screenshots. The data folder is the
 // platform's (engine/platform/DataFolder.h: --data-dir, else $PELLIMO_DATA_DIR, else
-// $XDG_DATA_HOME/pellimo, else ~/.local/share/pellimo); the content folder is --content-dir, else
-// the content shipped beside the sources.
+// $XDG_DATA_HOME/pellimo, else ~/.local/share/pellimo); the content folder is the one the content
+// checker reads (app/ContentCheck.h).
 #pragma once
 
 #include <string>

@@ -43,9 +43,10 @@ std::string CheckCombination(const AppOptions& o) {
 
 struct Flag {
     const char* name;
-    bool takesValue;
+    bool takesValue;  // a value must follow (or come after '=')
     const char* expected;  // what a good value looks like, for the error line
     std::function<bool(const std::string&, AppOptions&)> apply;
+    bool optionalValue = false;  // a value may follow: the next argument unless it is a flag
 };
 
 const std::vector<Flag>& Flags() {
@@ -72,6 +73,13 @@ const std::vector<Flag>& Flags() {
              int frame = 0;
              return ParseWhole(v, 1, 100'000'000, frame) && (o.screenshotAt = frame, true);
          }},
+        {"--level", true, "a whole number from 1 to 2147483646",
+         [](const std::string& v, AppOptions& o) {
+             int32_t level = 0;
+             return ParseWhole<int32_t>(v, 1, 2147483646, level) && (o.level = level, true);
+         }},
+        {"--check-content", false, "a folder path",
+         [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
     return flags;
 }
@@ -96,7 +104,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
         std::string value;
-        if (flag->takesValue) {
+        if (flag->optionalValue) {
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    result.error = std::string(flag->name) + ": bad value '', expected " + flag->expected;
+                    return result;
+                }
+                value = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                value = args[++i];
+            }
+        } else if (flag->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -129,6 +147,8 @@ std::string UsageText() {
            "  --window WxH         window size in pixels (default 540x960, portrait)\n"
            "  --screenshot FILE    write a PNG of one frame (headless: drawn offscreen)\n"
            "  --screenshot-at N    the frame to capture, 1..--frames (default the last)\n"
+           "  --level N            start at level N (1 to 2147483646), its first wave\n"
+           "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }
 

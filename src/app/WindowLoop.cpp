@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "app/AppPaths.h"
+#include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -19,6 +21,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -62,6 +66,12 @@ void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, cons
 
 int RunWindow(const AppOptions& options, engine::Window& window) {
     engine::Log::ResetCounts();
+    // Content the game cannot play is refused before anything is loaded or written.
+    ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    if (!content.ok()) {
+        PrintContentErrors(content.errors);
+        return 1;
+    }
     // The saved progress is loaded before any scene exists, as every scene reads it.
     try {
         Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
@@ -73,6 +83,9 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
     engine::DevOverlay overlay(window);
     {
         engine::Runtime runtime;
+        engine::NavigationSystem navigation(runtime);
+        engine::AnimationSystem animation(runtime);
+        engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
         engine::Input input;
         FixedStepProbe probe;
@@ -81,7 +94,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options);
+            BuildGameScene(scene, options, content.content);
             DressGameScene(scene, options);
         });
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",

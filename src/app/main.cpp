@@ -7,6 +7,7 @@
 
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowLoop.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -51,8 +53,9 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    // The field's placeholder green fills the bottom centre; the sky picture the top.
-    const engine::Color32 ground = engine::ScreenPixel(image, 270, 900);
+    // The field's placeholder green in the middle; above it the camera's blue (level 1 names no
+    // background picture).
+    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
     EXPECT_GT(ground.g, ground.r + 40);
     const engine::Color32 sky = engine::ScreenPixel(image, 270, 10);
     EXPECT_GT(sky.b, sky.r + 60);
@@ -62,6 +65,32 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("screenshot of frame 4"), std::string::npos) << run.output;
     EXPECT_EQ(engine::LoadPng(small).Width(), 270);
+}
+
+TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
+    // The shipped content with level 1 naming a background picture.
+    const fs::path content = dir / "content";
+    fs::copy(std::string(PELLIMO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    const fs::path level = content / "levels/Level01.json";
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t brace = text.find('{');
+    ASSERT_NE(brace, std::string::npos);
+    text.insert(brace + 1, "\n  \"backgroundTexture\": \"backgrounds/night.png\",");
+    std::ofstream(level, std::ios::trunc) << text;
+
+    const std::string shot = (dir / "night.png").string();
+    const ProgramRun run = Pellimo("--headless --frames 5 --content-dir " + content.string() + " --data-dir " +
+                                   (dir / "data").string() + " --screenshot " + shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Image image = engine::LoadPng(shot);
+    const engine::Image picture = engine::LoadPng((content / "backgrounds/night.png").string());
+    for (auto [x, y] : {std::pair{20, 20}, std::pair{500, 100}, std::pair{30, 800}}) {
+        const engine::Color32 a = engine::ScreenPixel(image, x, y);
+        const engine::Color32 b = engine::ScreenPixel(picture, x, y);
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12) << x << ", " << y;
+    }
 }
 
 TEST_F(ScreenshotCommandTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {

@@ -39,7 +39,7 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    const engine::Color32 ground = engine::ScreenPixel(image, 270, 900);
+    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
     EXPECT_GT(ground.g, ground.r + 40);
     fs::remove_all(dir);
 }

@@ -1,0 +1,152 @@
+// Animator: plays an AnimatorController on its object. It holds the parameter values (float,
+// integer, bool, trigger by name or by StringToHash id), runs the state graph, samples the current
+// clips onto the bones found by name under the object (and onto UI objects, UiAnimationTarget)
+// and calls clip events on the object's components (AnimationEventReceiver).
+//
+// Evaluated once per frame after LateUpdate by AnimationSystem, with the scaled frame time (stops
+// while paused) or, in UNSCALED_TIME mode (screens that animate during pauses), the unscaled one.
+// Disabling it freezes the pose and keeps the state and the parameters.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/animation/AnimationEventReceiver.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/UiAnimationTarget.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class AnimationSystem;
+
+enum class AnimatorUpdateMode { NORMAL = 0, UNSCALED_TIME = 1 };
+
+class Animator : public Component {
+public:
+    Animator() = default;
+    ~Animator() override;
+
+    // Validates the controller (ArgumentOutOfRangeError naming the field) and starts it afresh:
+    // parameters at their defaults, the default state entered at the next evaluation.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+
+    // A stable id for a parameter name, to look it up without the string.
+    static int StringToHash(std::string_view name);
+
+    // Setting or reading a parameter that does not exist, or is of another type, logs a warning
+    // naming the object and the parameter and changes nothing (reads give 0 / false).
+    void SetFloat(std::string_view name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int id, float value);
+    float GetFloat(std::string_view name) const { return GetFloat(StringToHash(name)); }
+    float GetFloat(int id) const;
+    void SetInteger(std::string_view name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int id, int value);
+    int GetInteger(std::string_view name) const { return GetInteger(StringToHash(name)); }
+    int GetInteger(int id) const;
+    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
+    void SetBool(int id, bool value);
+    bool GetBool(std::string_view name) const { return GetBool(StringToHash(name)); }
+    bool GetBool(int id) const;
+    // A trigger stays set until a transition that tests it fires (or ResetTrigger, or Rebind).
+    void SetTrigger(std::string_view name) { SetTrigger(StringToHash(name)); }
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
+    void ResetTrigger(int id);
+    bool IsTriggerSet(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // Finds the bones and UI objects again (after the hierarchy changed, or after code posed the
+    // bones), asks the components for their event methods again, clears the triggers and goes back
+    // to the default state at its start offset. Float, integer and bool values are kept.
+    void Rebind();
+
+    AnimatorUpdateMode UpdateMode() const { return updateMode_; }
+    void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
+    // Playback rate for every state [>= 0], default 1.
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed);
+
+    // The playing state ("" before the first evaluation), its normalized time (0 at the start,
+    // 1 at the end of the first pass, growing past 1 as it loops or holds), and whether it is
+    // cross-fading from another state.
+    const std::string& CurrentStateName() const;
+    float CurrentNormalizedTime() const;
+    bool IsInTransition() const { return fromState_ >= 0; }
+
+    // One step of `dt` seconds: transitions, time, pose, events. AnimationSystem calls it.
+    void Evaluate(float dt);
+    // Raised after each evaluation, once the pose is applied and the clip events are called: the
+    // place for code that must override an animated value every frame.
+    Event<> OnEvaluated;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    struct Binding {
+        Ref<GameObject> object;
+        UiAnimationTarget* ui = nullptr;
+    };
+    struct Value {
+        int hash;
+        AnimatorParameterType type;
+        float f;
+        int i;
+        bool b;
+    };
+    struct Receiver {
+        Ref<Component> component;
+        AnimationEventTable table;
+    };
+
+    Value* Find(int id, AnimatorParameterType type, const char* call);
+    const Value* Find(int id, AnimatorParameterType type, const char* call) const;
+    void ResetParameters();
+    void Bind();
+    void BindReceivers();
+    void EnterState(int state);
+    void Compile();
+    bool ConditionsHold(size_t transition) const;
+    void ConsumeTriggers(size_t transition);
+    bool TryTransitions();
+    void Advance(int state, float& time, float dt);
+    void ApplyPose();
+    void DispatchEvents();
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<Value> values_;  // in the controller's parameter order
+    struct Compiled {
+        int from;                     // state index, -1 for any state
+        int to;
+        std::vector<int> parameters;  // per condition, index into values_
+    };
+    std::vector<Compiled> compiled_;  // per controller transition
+    std::vector<std::vector<Binding>> bindings_;  // per state, per track of its clip
+    std::vector<Receiver> receivers_;
+    size_t receiverComponentCount_ = 0;  // components on the object when receivers were gathered
+    bool bound_ = false;
+    int state_ = -1;
+    float time_ = 0.0f;  // seconds into the current state (unwrapped)
+    int fromState_ = -1;
+    float fromTime_ = 0.0f;
+    float transitionElapsed_ = 0.0f;
+    float transitionDuration_ = 0.0f;
+    struct PendingEvent {
+        const AnimationClip* clip;
+        const AnimationEvent* event;
+    };
+    std::vector<PendingEvent> pendingEvents_;
+    AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::NORMAL;
+    float speed_ = 1.0f;
+    AnimationSystem* system_ = nullptr;
+};
+
+}  // namespace engine
