@@ -3,6 +3,7 @@
 
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
+#include "app/ParticleDrawing.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -22,6 +23,7 @@ void DressGameScene(engine::Scene& scene, const AppOptions& /*options*/) {
     if (engine::GameObject* light = scene.Find("Directional Light"); light && !light->GetComponent<engine::Light>()) {
         light->AddComponent<engine::Light>().intensity = 0.7f;
     }
+    scene.CreateGameObject("ParticleDrawing").AddComponent<ParticleDrawing>();
     const LevelController* levels = scene.FindObjectOfType<LevelController>(true);
     engine::GameObject* field = scene.Find("Field");
     if (levels && field) {
