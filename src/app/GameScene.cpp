@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/LevelHandshake.h"
+#include "app/SceneVisuals.h"
 #include "game/LevelController.h"
 #include "storage/Storage.h"
 
@@ -28,6 +29,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     if (Storage::Shared().IsEnabled()) setup.savingSystem = &Storage::Shared();
     setup.humanManager = &handshake.Humans();
     setup.waveParent = &field.transform;
+    setup.background = &CreateLevelBackground(scene, options);
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     handshake.Connect(controller);
 }

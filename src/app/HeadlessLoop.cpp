@@ -8,12 +8,15 @@
 
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/HeadlessCapture.h"
+#include "app/SceneVisuals.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/input/Screen.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -71,6 +74,12 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         return 1;
     }
     {
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        std::unique_ptr<HeadlessCapture> capture;
+        std::string captureError;
+        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error("cannot take a screenshot: " + captureError);
+        }
         engine::Runtime runtime;
         engine::NavigationSystem navigation(runtime);
         engine::PhysicsWorld physics(runtime);
@@ -79,11 +88,18 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, content.content);
+            DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
+                engine::Log::Error("cannot write the screenshot: " + captureError);
+            } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
+                std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
+                             capture->Path().c_str());
+            }
         }
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
