@@ -9,7 +9,9 @@ namespace pellimo {
 
 int PlayerInputController::GetPointerCount() const {
     const engine::Input* input = engine::Input::Current();
-    return input ? input->TouchCount() : 0;
+    // A finger lifted this frame no longer touches: the next touch, even in the very next frame,
+    // starts without a jump from where this one ended.
+    return input && input->PointerHeld() ? 1 : 0;
 }
 
 engine::Vector2 PlayerInputController::GetPointerPosition() const {

@@ -12,8 +12,8 @@ class PlayerInputController : public engine::Singleton<PlayerInputController> {
     // Pointer units per screen height.
     float pixelMultipler = 1660.0f;
 
-    // Fingers touching the screen (a finger lifted this frame still counts for that frame); 0
-    // with no input module. Nothing is over the user interface until it has a hit test.
+    // Fingers touching the screen at the end of the frame's events (one: the engine has one
+    // finger); 0 with no input module. Nothing is over the user interface until it has a hit test.
     int GetPointerCount() const;
     // The first touch, origin at the bottom-left corner, y upwards, divided by the screen height in
     // pixels and multiplied by pixelMultipler: one screen height is pixelMultipler units.
