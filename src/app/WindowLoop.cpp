@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
 #include "app/AppPaths.h"
 #include "app/ContentCheck.h"
+#include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
@@ -112,16 +114,19 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                      options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
                      window.VsyncEnabled() ? "on" : "off");
         engine::OverlayStats stats;
-        Clock::time_point last = Clock::now();
+        FramePacer pacer;
+        const Clock::time_point started = Clock::now();
         while (!runtime.QuitRequested()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
             if (events.quit) break;
             if (events.toggleOverlay) overlay.Toggle();
             vp = window.GameViewport();
             engine::Screen::SetSize(vp.width, vp.height);
-            if (!window.HasFocus()) {
+            const Clock::time_point frameStart = Clock::now();
+            const std::optional<double> delta = pacer.Tick(Seconds(frameStart - started), window.HasFocus());
+            stats.paused = pacer.Paused();
+            if (!delta) {
                 // Not advancing: redraw what is there when asked, and sleep until something happens.
-                stats.paused = true;
                 if (events.redraw) {
                     renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
                     overlay.Draw(stats, renderer);
@@ -130,11 +135,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 window.WaitForEvent(100);
                 continue;
             }
-            const Clock::time_point frameStart = Clock::now();
-            // After a pause the clock restarts: the time spent away is not game time.
-            stats.frameDelta = stats.paused ? 0.0 : Seconds(frameStart - last);
-            stats.paused = false;
-            last = frameStart;
+            stats.frameDelta = *delta;
             runtime.Frame(stats.frameDelta);
             const Clock::time_point frameEnd = Clock::now();
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
