@@ -223,3 +223,41 @@ TEST_F(Queries, DebugDrawOutlinesEveryColliderByKind) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Two fresh worlds given the same scene step to the same bits.
+TEST(PhysicsDeterminism, SameSceneSamePoses) {
+    auto run = [] {
+        Runtime runtime;
+        PhysicsWorld world(runtime);
+        Scene& scene = runtime.ActiveScene();
+        GameObject& ground = scene.CreateGameObject("Ground");
+        ground.transform.SetPosition(Vector3(0, -0.5f, 0));
+        ground.AddComponent<BoxCollider>().SetSize(Vector3(20, 1, 20));
+        std::vector<GameObject*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& o = scene.CreateGameObject("Box");
+            o.transform.SetPositionAndRotation(Vector3(0.3f * static_cast<float>(i % 3), 0.6f + 0.7f * static_cast<float>(i), 0),
+                                               EulerDegrees(0, 17.0f * static_cast<float>(i), 9.0f * static_cast<float>(i)));
+            o.AddComponent<BoxCollider>().SetSize(Vector3(0.5f, 0.5f, 0.5f));
+            o.AddComponent<Rigidbody>().SetAngularDrag(1);
+            bodies.push_back(&o);
+        }
+        for (int i = 0; i < 120; ++i) runtime.Frame(0.02);
+        std::vector<float> poses;
+        for (GameObject* o : bodies) {
+            const Vector3 p = o->transform.Position();
+            const Quaternion q = o->transform.Rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 0.01f) << "the pile moved";
+}
+
+}  // namespace
+}  // namespace physics_test
