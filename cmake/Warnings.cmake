@@ -2,6 +2,11 @@
 add_library(pellimo_flags INTERFACE)
 target_compile_options(pellimo_flags INTERFACE
   -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+# GCC 12 reports -Wrestrict inside std::string concatenation at -O3 where there is no overlap
+# (GCC bug 105329); the warning is off so the release build's -Werror stays meaningful.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(pellimo_flags INTERFACE -Wno-restrict)
+endif()
 if(PELLIMO_WERROR)
   target_compile_options(pellimo_flags INTERFACE -Werror)
 endif()

@@ -20,11 +20,33 @@ bool ParseWhole(const std::string& text, T minValue, T maxValue, T& out) {
     return true;
 }
 
+bool ParseWindowSize(const std::string& text, AppOptions& o) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), 64, 16384, w) || !ParseWhole(text.substr(x + 1), 64, 16384, h)) return false;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return true;
+}
+
+// Checks between flags, once all are read (their order on the line is free).
+std::string CheckCombination(const AppOptions& o) {
+    if (o.screenshotAt && !o.screenshotPath) {
+        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
+    }
+    if (o.screenshotAt && *o.screenshotAt > o.frames) {
+        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " is beyond --frames " + std::to_string(o.frames);
+    }
+    return {};
+}
+
 struct Flag {
     const char* name;
-    bool takesValue;
+    bool takesValue;  // a value must follow (or come after '=')
     const char* expected;  // what a good value looks like, for the error line
     std::function<bool(const std::string&, AppOptions&)> apply;
+    bool optionalValue = false;  // a value may follow: the next argument unless it is a flag
 };
 
 const std::vector<Flag>& Flags() {
@@ -43,6 +65,21 @@ const std::vector<Flag>& Flags() {
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.contentDir = v, true); }},
         {"--report", true, "a file path or '-'",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportPath = v, true); }},
+        {"--window", true, "WIDTHxHEIGHT in pixels, each from 64 to 16384", ParseWindowSize},
+        {"--screenshot", true, "a .png file path",
+         [](const std::string& v, AppOptions& o) { return v.size() > 4 && v.ends_with(".png") && (o.screenshotPath = v, true); }},
+        {"--screenshot-at", true, "a frame number from 1 to 100000000",
+         [](const std::string& v, AppOptions& o) {
+             int frame = 0;
+             return ParseWhole(v, 1, 100'000'000, frame) && (o.screenshotAt = frame, true);
+         }},
+        {"--level", true, "a whole number from 1 to 2147483646",
+         [](const std::string& v, AppOptions& o) {
+             int32_t level = 0;
+             return ParseWhole<int32_t>(v, 1, 2147483646, level) && (o.level = level, true);
+         }},
+        {"--check-content", false, "a folder path",
+         [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
     return flags;
 }
@@ -67,7 +104,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
         std::string value;
-        if (flag->takesValue) {
+        if (flag->optionalValue) {
+            if (inlineValue) {
+                if (inlineValue->empty()) {
+                    result.error = std::string(flag->name) + ": bad value '', expected " + flag->expected;
+                    return result;
+                }
+                value = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                value = args[++i];
+            }
+        } else if (flag->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -85,6 +132,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    result.error = CheckCombination(result.options);
     return result;
 }
 
@@ -96,6 +144,11 @@ std::string UsageText() {
            "  --data-dir DIR       the player's data folder (saves)\n"
            "  --content-dir DIR    the content folder (configuration, levels)\n"
            "  --report FILE|-      write a JSON summary at exit ('-': standard output)\n"
+           "  --window WxH         window size in pixels (default 540x960, portrait)\n"
+           "  --screenshot FILE    write a PNG of one frame (headless: drawn offscreen)\n"
+           "  --screenshot-at N    the frame to capture, 1..--frames (default the last)\n"
+           "  --level N            start at level N (1 to 2147483646), its first wave\n"
+           "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }
 

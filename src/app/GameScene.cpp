@@ -1,17 +1,41 @@
-// The game scene as far as the game exists: camera, light and the field root.
+// The game scene as far as the game exists: camera, light, the field root and the level
+// controller with the scene's side of its handshake.
 #include "app/GameScene.h"
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
+#include "app/LevelHandshake.h"
+#include "app/SceneVisuals.h"
+#include "game/LevelController.h"
+#include "storage/Storage.h"
 
 namespace pellimo::app {
 
-void BuildGameScene(engine::Scene& scene, const AppOptions& /*options*/) {
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
     camera.transform.LookAt({0.0f, 0.0f, 2.0f});
     engine::GameObject& light = scene.CreateGameObject("Directional Light");
     light.transform.SetRotation(engine::EulerDegrees(50.0f, -30.0f, 0.0f));
-    scene.CreateGameObject("Field");
+    engine::GameObject& field = scene.CreateGameObject("Field");
+
+    engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
+    LevelHandshake& handshake = levelObject.AddComponent<LevelHandshake>();
+    LevelControllerSetup setup;
+    setup.config = content.levelManager;
+    setup.giftConfig = content.giftConfig;
+    setup.defaultCoinBonus = content.defaultCoinBonus;
+    if (options.level) setup.debugSettings = DebugSettings{*options.level, 1};
+    if (Storage::Shared().IsEnabled()) setup.savingSystem = &Storage::Shared();
+    setup.humanManager = &handshake.Humans();
+    setup.waveParent = &field.transform;
+    setup.background = &CreateLevelBackground(scene, options);
+    LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
+    handshake.Connect(controller);
+}
+
+void BuildGameScene(engine::Scene& scene, const AppOptions& options) {
+    BuildGameScene(scene, options, LoadContent(ResolveContentDir(options.contentDir)));
 }
 
 }  // namespace pellimo::app

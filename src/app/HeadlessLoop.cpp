@@ -6,17 +6,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/HeadlessCapture.h"
+#include "app/SceneVisuals.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/input/Screen.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
+#include "game/LevelController.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -31,6 +36,12 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
     report["stateHash"] = hash;
     report["errors"] = summary.errors;
     report["warnings"] = summary.warnings;
+    if (summary.level) {
+        report["level"] = *summary.level;
+        report["levelIndex"] = *summary.levelIndex;
+        report["waveIndex"] = *summary.waveIndex;
+        report["levelId"] = *summary.levelId;
+    }
     return report.dump(2) + "\n";
 }
 
@@ -48,6 +59,13 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    // Content the game cannot play is refused before anything is loaded or written.
+    ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    if (!content.ok()) {
+        PrintContentErrors(content.errors);
+        if (summaryOut) summaryOut->errors = static_cast<int>(content.errors.size());
+        return 1;
+    }
     // The saved progress is loaded before any scene exists, as every scene reads it.
     try {
         Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
@@ -56,6 +74,12 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         return 1;
     }
     {
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        std::unique_ptr<HeadlessCapture> capture;
+        std::string captureError;
+        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error("cannot take a screenshot: " + captureError);
+        }
         engine::Runtime runtime;
         engine::NavigationSystem navigation(runtime);
         engine::PhysicsWorld physics(runtime);
@@ -63,14 +87,27 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options);
+            BuildGameScene(scene, options, content.content);
+            DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
+                engine::Log::Error("cannot write the screenshot: " + captureError);
+            } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
+                std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
+                             capture->Path().c_str());
+            }
         }
         summary.objectsAlive = runtime.ObjectCount();
+        if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
+            summary.levelIndex = levels->CurrentLevelId();
+            summary.level = *summary.levelIndex + 1;
+            summary.waveIndex = levels->CurrentWaveId();
+            summary.levelId = levels->CurrentLevel().levelId;
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

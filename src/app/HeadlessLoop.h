@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -17,12 +18,18 @@ struct RunSummary {
     uint64_t stateHash = 0;
     int errors = 0;
     int warnings = 0;
+    // Where play stands at the end (none when the scene has no level controller).
+    std::optional<int32_t> level;       // the number shown to the player (index + 1)
+    std::optional<int32_t> levelIndex;  // the stored level index
+    std::optional<int32_t> waveIndex;   // from 0
+    std::optional<int32_t> levelId;     // the level's designer id
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 // Plays options.frames frames of the game scene; returns the exit code (1 if an error was logged
-// during the run). `afterBuild`, when given, runs on the built scene before the first frame
+// during the run). Content with faults is refused before anything else: each fault is printed as
+// one line, as --check-content prints it, and the exit code is 1. `afterBuild`, when given, runs on the built scene before the first frame
 // (tests add probes or faults there).
 int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr,
                 const std::function<void(engine::Scene&)>& afterBuild = nullptr);

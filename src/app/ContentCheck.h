@@ -1,0 +1,21 @@
+// The content folder of a run, and `pellimo --check-content [DIR]`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "game/content/GameContent.h"
+
+namespace pellimo::app {
+
+// --content-dir when given, else $PELLIMO_CONTENT_DIR, else the content shipped with the build.
+std::filesystem::path ResolveContentDir(const std::string& contentDirFlag);
+
+// Writes each fault as one line "FILE: FIELD = VALUE: MESSAGE" to standard error.
+void PrintContentErrors(const ContentErrors& errors);
+
+// Reads and checks every asset under `dir`: prints each fault, one line each, and returns 1 if
+// there is any; otherwise prints one line saying how much was read and returns 0.
+int CheckContent(const std::filesystem::path& dir);
+
+}  // namespace pellimo::app

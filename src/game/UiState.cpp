@@ -1,0 +1,93 @@
+// Readable forms of the UI state and level state records, for logs, reports and test messages.
+#include <sstream>
+
+#include "game/LevelState.h"
+#include "game/UiState.h"
+
+namespace pellimo {
+namespace {
+
+const char* Name(WaveLabelState s) {
+    switch (s) {
+        case WaveLabelState::NONE:
+            return "NONE";
+        case WaveLabelState::FIRST:
+            return "FIRST";
+        case WaveLabelState::SECOND:
+            return "SECOND";
+    }
+    return "?";
+}
+
+const char* Name(Wave w) {
+    return w == Wave::FIRST ? "FIRST" : "SECOND";
+}
+
+std::string ToString(const LevelCompleteState& s) {
+    std::ostringstream out;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, LevelCompleteState::Initial>) {
+                out << "Initial(" << v.currentGiftProgress.value
+                    << (v.currentGiftProgress.withAnimation ? "~" : "") << ", bonus " << v.bonus
+                    << ", level " << v.level << ")";
+            } else if constexpr (std::is_same_v<T, LevelCompleteState::ProgressAnimationEnd>) {
+                out << "ProgressAnimationEnd";
+            } else if constexpr (std::is_same_v<T, LevelCompleteState::GiftClaim>) {
+                out << "GiftClaim";
+            } else if constexpr (std::is_same_v<T, LevelCompleteState::LevelBonusClaim>) {
+                out << "LevelBonusClaim(" << v.amount << ")";
+            } else {
+                out << "NoButtons";
+            }
+        },
+        s.value);
+    return out.str();
+}
+
+}  // namespace
+
+std::string ToString(const UiState& state) {
+    std::ostringstream out;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, UiState::GameStart>) {
+                out << "GameStart(" << (v.isSimple ? "simple" : "standard") << ", "
+                    << v.currentLevel << (v.shouldShowTutorialHand ? ", hand" : "") << ")";
+            } else if constexpr (std::is_same_v<T, UiState::HideGameUI>) {
+                out << "HideGameUI";
+            } else if constexpr (std::is_same_v<T, UiState::CommonLevel>) {
+                out << "CommonLevel(" << Name(v.waveLabelState) << ", " << v.currentLevel << ")";
+            } else if constexpr (std::is_same_v<T, UiState::BonusLevel>) {
+                out << "BonusLevel(" << v.timeLeftInSeconds << ")";
+            } else if constexpr (std::is_same_v<T, UiState::BonusLevelStart>) {
+                out << "BonusLevelStart";
+            } else if constexpr (std::is_same_v<T, UiState::BonusLevelEnd>) {
+                out << "BonusLevelEnd(" << (v.shouldShowContinueButton ? "continue, " : "")
+                    << v.coinsCollected << ")";
+            } else if constexpr (std::is_same_v<T, UiState::LevelComplete>) {
+                out << "LevelComplete(" << ToString(v.state) << ")";
+            } else if constexpr (std::is_same_v<T, UiState::LevelFailed>) {
+                out << "LevelFailed(" << Name(v.wave) << ")";
+            } else {
+                out << "GiftPreview";
+            }
+        },
+        state.value);
+    return out.str();
+}
+
+std::string ToString(const LevelState& s) {
+    std::ostringstream out;
+    out << "{ui " << (s.uiState ? ToString(*s.uiState) : "none");
+    if (s.waveId) out << ", wave " << *s.waveId;
+    if (s.levelId) out << ", level " << *s.levelId;
+    if (s.giftProgress) out << ", gift " << *s.giftProgress;
+    if (s.shouldResetLadleTransform) out << ", reset ladle";
+    out << "}";
+    return out.str();
+}
+
+}  // namespace pellimo

@@ -1,0 +1,182 @@
+// ReadContent: read the assets, then refuse what the game could not play (a crash or an endless
+// wait), each fault with the file and field it comes from.
+#include "game/content/GameContent.h"
+
+#include <set>
+
+#include "game/content/ContentReader.h"
+
+namespace pellimo {
+namespace {
+
+constexpr const char* kLevelManagerFile = "LevelManagerConfig.json";
+constexpr const char* kGiftConfigFile = "GiftConfig.json";
+constexpr const char* kDefaultCoinBonusFile = "coin_bonus/DefaultCoinBonus.json";
+
+class Checker {
+  public:
+    Checker(const ContentReader& reader, ContentErrors& errors)
+        : reader_(reader), errors_(errors) {}
+
+    void Fail(const std::string& rel, const std::string& field, const std::string& value,
+              const std::string& message) {
+        errors_.push_back({reader_.Shown(rel), field, value, message});
+    }
+
+    void LevelManager(const LevelManagerConfig& c) {
+        const auto count = static_cast<int64_t>(c.levels.size());
+        const std::string skip = std::to_string(c.skipFirstLevels);
+        if (count == 0)
+            Fail(kLevelManagerFile, "levels", "[]", "the game needs at least one level");
+        if (c.skipFirstLevels < 0) {
+            Fail(kLevelManagerFile, "skipFirstLevels", skip, "must not be negative");
+            return;
+        }
+        if (count > 0 && count <= c.skipFirstLevels) {
+            Fail(kLevelManagerFile, "skipFirstLevels", skip,
+                 "must be below the number of levels (" + std::to_string(count) +
+                     "): no level would be left to replay after the list");
+            return;
+        }
+        if (c.bakedRandomLevels.empty()) ReplayPools(c);
+    }
+
+    // Every position the replay order fills needs a level in its pool (the pools admit levels
+    // by levelId, while the positions are counted in the list).
+    void ReplayPools(const LevelManagerConfig& c) {
+        bool regular = false;
+        bool bonus = false;
+        for (const auto& level : c.levels) {
+            if (level->levelId < c.skipFirstLevels) continue;
+            regular = regular || !(level->isBonus && c.preserveBonusLevelsFrequency);
+            bonus = bonus || level->isBonus;
+        }
+        for (size_t i = static_cast<size_t>(c.skipFirstLevels); i < c.levels.size(); ++i) {
+            const bool bonusPosition = c.levels[i]->isBonus && c.preserveBonusLevelsFrequency;
+            if (bonusPosition ? bonus : regular) continue;
+            Fail(kLevelManagerFile, "levels[" + std::to_string(i) + "]",
+                 "\"" + c.levels[i]->file + "\"",
+                 std::string("its replay needs a ") + (bonusPosition ? "bonus" : "regular") +
+                     " level with levelId >= skipFirstLevels " + std::to_string(c.skipFirstLevels) +
+                     ", and there is none: the replay pool is empty");
+            return;
+        }
+    }
+
+    void Gift(const GiftConfig& g) {
+        if (g.levelsAmountToGetGift < 1) {
+            Fail(kGiftConfigFile, "levelsAmountToGetGift", std::to_string(g.levelsAmountToGetGift),
+                 "must be at least 1 (the gift progress wraps at this count)");
+        }
+        if (g.levelCoinsCollectedMultiplier < 0.0f) {
+            Fail(kGiftConfigFile, "levelCoinsCollectedMultiplier",
+                 Number(g.levelCoinsCollectedMultiplier), "must not be negative");
+        }
+        if (g.hourlyGiftTimeout < 0.0f) {
+            Fail(kGiftConfigFile, "hourlyGiftTimeout", Number(g.hourlyGiftTimeout),
+                 "must not be negative");
+        }
+    }
+
+    void CoinBonus(const std::string& rel, const CoinBonusConfig& c) {
+        if (c.minCoinBonus > c.maxCoinBonus) {
+            Fail(rel, "minCoinBonus", std::to_string(c.minCoinBonus),
+                 "must not exceed maxCoinBonus " + std::to_string(c.maxCoinBonus));
+        }
+    }
+
+    void Level(const pellimo::Level& level) {
+        if (level.waves.empty() && !MissingWaves(level))
+            Fail(level.file, "waves", "[]", "a level needs at least one wave");
+        if (level.mainTime < 0.0f)
+            Fail(level.file, "mainTime", Number(level.mainTime), "must not be negative");
+        if (level.additionalTime < 0.0f) {
+            Fail(level.file, "additionalTime", Number(level.additionalTime),
+                 "must not be negative");
+        }
+        if (level.shouldHumansRunRandomly) return;
+        for (const auto& wave : level.waves) {
+            if (wave->exits.empty() && exitFaults_.insert(wave->file + "|" + level.file).second) {
+                Fail(wave->file, "exits", "[]",
+                     "a wave needs an exit: its level " + reader_.Shown(level.file) +
+                         " sends humans to exits");
+            }
+        }
+    }
+
+    void Wave(const WaveTemplate& w) {
+        const int32_t humans = w.HumanCount();
+        if (w.isOptimised && !w.humans.empty()) {
+            Fail(w.file, "humans", "[...]",
+                 "an optimised wave takes its humans from humanParents only");
+        }
+        if (!w.isOptimised && !w.humanParents.empty()) {
+            Fail(w.file, "humanParents", "[...]",
+                 "only an optimised wave (isOptimised true) reads humanParents");
+        }
+        if (humans == 0)
+            Fail(w.file, w.isOptimised ? "humanParents" : "humans", "[]",
+                 "a wave needs at least one human");
+        if (w.successCount < 0) {
+            Fail(w.file, "successCount", std::to_string(w.successCount), "must not be negative");
+        } else if (humans > 0 && w.successCount > humans) {
+            Fail(w.file, "successCount", std::to_string(w.successCount),
+                 "is more than the wave's " + std::to_string(humans) +
+                     " humans: the wave could never be won");
+        }
+    }
+
+  private:
+    // A level whose wave list named only broken files already has its errors.
+    bool MissingWaves(const pellimo::Level& level) const {
+        const std::string shown = reader_.Shown(level.file);
+        for (const ContentError& e : errors_) {
+            if (e.file == shown && e.field.rfind("waves", 0) == 0) return true;
+        }
+        return false;
+    }
+    static std::string Number(float v) { return nlohmann::json(v).dump(); }
+
+    const ContentReader& reader_;
+    ContentErrors& errors_;
+    std::set<std::string> exitFaults_;
+};
+
+}  // namespace
+
+ContentReport ReadContent(const std::filesystem::path& dir) {
+    ContentReport report;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        report.errors.push_back({dir.generic_string(), "", "", "content folder not found"});
+        return report;
+    }
+    if (std::filesystem::is_empty(dir, ec)) {
+        report.errors.push_back({dir.generic_string(), "", "", "content folder is empty"});
+        return report;
+    }
+    ContentReader reader(dir, report.errors);
+    report.content.levelManager = reader.ReadLevelManager(kLevelManagerFile);
+    report.content.giftConfig = reader.ReadGiftConfig(kGiftConfigFile);
+    report.content.defaultCoinBonus = reader.ReadCoinBonus(kDefaultCoinBonusFile);
+    reader.ReadFolder("levels", [&](const std::string& rel) { reader.ReadLevel(rel); });
+    reader.ReadFolder("waves", [&](const std::string& rel) { reader.ReadWave(rel); });
+    reader.ReadFolder("coin_bonus", [&](const std::string& rel) { reader.ReadCoinBonus(rel); });
+    report.filesRead = reader.FilesRead();
+
+    Checker check(reader, report.errors);
+    if (report.content.levelManager) check.LevelManager(*report.content.levelManager);
+    if (report.content.giftConfig) check.Gift(*report.content.giftConfig);
+    for (const auto& [rel, bonus] : reader.CoinBonuses()) check.CoinBonus(rel, *bonus);
+    for (const auto& [rel, level] : reader.Levels()) check.Level(*level);
+    for (const auto& [rel, wave] : reader.Waves()) check.Wave(*wave);
+    return report;
+}
+
+GameContent LoadContent(const std::filesystem::path& dir) {
+    ContentReport report = ReadContent(dir);
+    if (!report.ok()) throw ContentLoadError(std::move(report.errors));
+    return std::move(report.content);
+}
+
+}  // namespace pellimo

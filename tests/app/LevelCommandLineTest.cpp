@@ -1,0 +1,216 @@
+// The program's level and content flags: --level N, --check-content [DIR], content refused at
+// start-up, and the level fields of the report.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with its standard output and error kept apart.
+ProgramRun Pellimo(const std::string& args) {
+    const fs::path errFile =
+        fs::temp_directory_path() / ("pellimo_err_" + std::to_string(getpid()));
+    const std::string command = std::string(PELLIMO_BINARY) + " " + args + " 2>" + errFile.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    std::ifstream in(errFile);
+    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(errFile);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
+}
+
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class TempDir {
+  public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::temp_directory_path() / ("pellimo_" + name + "_" + std::to_string(getpid()))) {
+        fs::remove_all(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& Path() const { return path_; }
+    std::string Arg() const { return "'" + path_.string() + "'"; }
+
+  private:
+    fs::path path_;
+};
+
+const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
+
+TEST(LevelFlag, AcceptsWholeNumbersFromOneTo2147483646) {
+    using pellimo::app::ParseCommandLine;
+    for (const char* good : {"1", "7", "2147483646"}) {
+        auto parsed = ParseCommandLine({"--level", good});
+        ASSERT_TRUE(parsed.ok()) << good << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.level, std::stoi(good));
+    }
+    EXPECT_EQ(ParseCommandLine({"--level=12"}).options.level, 12);
+    EXPECT_FALSE(ParseCommandLine({}).options.level.has_value());
+}
+
+TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
+    for (const char* bad :
+         {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
+        SCOPED_TRACE(bad);
+        TempDir data("level_flag_data");
+        ProgramRun r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
+                               data.Arg() + " --level " + bad);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("--level"), std::string::npos) << r.err;
+        std::string value = bad;
+        std::erase(value, '\'');
+        EXPECT_NE(r.err.find("'" + value + "'"), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_FALSE(fs::exists(data.Path())) << "a refused flag leaves the data folder alone";
+    }
+    ProgramRun missing = Pellimo("--headless --level");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_EQ(Lines(missing.err), 1);
+}
+
+TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
+    TempDir data("report_data");
+    struct Case {
+        std::string flags;
+        int level;
+    };
+    for (const Case& c :
+         {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
+        SCOPED_TRACE(c.flags);
+        ProgramRun r =
+            Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["level"], c.level);
+        EXPECT_EQ(report["levelIndex"], c.level - 1);
+        EXPECT_EQ(report["waveIndex"], 0);
+        ASSERT_TRUE(report["levelId"].is_number_integer());
+        if (c.level <= 8) {
+            EXPECT_EQ(report["levelId"], c.level - 1)
+                << "the shipped levels' ids are their positions";
+        }
+    }
+    // The level chosen with --level is stored: the next launch without it starts there.
+    ProgramRun again = Pellimo("--headless --frames 2 --report - --data-dir " + data.Arg());
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    EXPECT_EQ(nlohmann::json::parse(again.out)["level"], 2147483646);
+}
+
+TEST(CheckContent, PassesOnTheShippedContent) {
+    for (const std::string& args :
+         {std::string("--check-content"), "--check-content '" + kShipped.string() + "'"}) {
+        ProgramRun r = Pellimo(args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+        EXPECT_NE(r.out.find("is good"), std::string::npos) << r.out;
+    }
+}
+
+TEST(CheckContent, AMissingOrEmptyFolderFails) {
+    TempDir dir("no_content");
+    ProgramRun missing = Pellimo("--check-content " + dir.Arg());
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("content folder not found"), std::string::npos) << missing.err;
+    fs::create_directories(dir.Path());
+    ProgramRun empty = Pellimo("--check-content " + dir.Arg());
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.err.find("content folder is empty"), std::string::npos) << empty.err;
+}
+
+// A broken copy of the shipped content per case: the checker and the game both print the fault's
+// line (file and field) and exit 1.
+TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* named;  // "file: field"
+    };
+    const Case cases[] = {
+        {"waves/Level01_Wave1.json",
+         R"({"successCount": 1, "humans": [{"position": [0,0,0]}], "exits": [], "extra": 1})",
+         "waves/Level01_Wave1.json: extra = 1"},
+        {"LevelManagerConfig.json", R"({"levels": ["levels/Level01.json"], "skipFirstLevels": 1})",
+         "LevelManagerConfig.json: skipFirstLevels = 1"},
+        {"LevelManagerConfig.json", R"({"levels": ["levels/Level01.json"], "skipFirstLevels": -1})",
+         "LevelManagerConfig.json: skipFirstLevels = -1"},
+        {"GiftConfig.json", R"({"levelsAmountToGetGift": 0})",
+         "GiftConfig.json: levelsAmountToGetGift = 0"},
+        {"GiftConfig.json", R"({"levelsAmountToGetGift": -1})",
+         "GiftConfig.json: levelsAmountToGetGift = -1"},
+        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": -2.5})",
+         "GiftConfig.json: levelCoinsCollectedMultiplier = -2.5"},
+        {"GiftConfig.json", R"({"levelCoinsCollectedMultiplier": 1e300})",
+         "GiftConfig.json: levelCoinsCollectedMultiplier = "},
+        {"coin_bonus/DefaultCoinBonus.json", R"({"minCoinBonus": 31, "maxCoinBonus": 30})",
+         "coin_bonus/DefaultCoinBonus.json: minCoinBonus = 31"},
+        {"levels/Level05.json",
+         R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "mainTime": -1})",
+         "levels/Level05.json: mainTime = -1"},
+        {"levels/Level05.json",
+         R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "additionalTime": -1})",
+         "levels/Level05.json: additionalTime = -1"},
+        {"levels/Level08.json",
+         R"({"levelId": 1, "waves": ["waves/Level08_Wave1.json"], "isBonus": true})",
+         "LevelManagerConfig.json: levels[4]"},  // with Level05 below: no bonus level left to
+                                                 // replay
+        {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
+         "levels/Level02.json: waves = []"},
+        {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
+         "waves/Level03_Wave1.json: humans = []"},
+        {"waves/Level03_Wave1.json",
+         R"({"successCount": 2, "humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}]})",
+         "waves/Level03_Wave1.json: successCount = 2"},
+        {"waves/Level04_Wave1.json", R"({"humans": [{"position": [0,0,0]}], "exits": []})",
+         "waves/Level04_Wave1.json: exits = []"},
+        {"levels/Level06.json", "{\"levelId\": 5,", "levels/Level06.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        TempDir content("broken_content");
+        fs::copy(kShipped, content.Path(), fs::copy_options::recursive);
+        if (std::string(c.file) ==
+            "levels/Level08.json") {  // the empty bonus pool needs both bonus levels low
+            std::ofstream(content.Path() / "levels/Level05.json")
+                << R"({"levelId": 0, "waves": ["waves/Level05_Wave1.json"], "isBonus": true})";
+        }
+        std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
+        const std::string named = content.Path().string() + "/" + c.named;
+        ProgramRun check = Pellimo("--check-content " + content.Arg());
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_NE(check.err.find(named), std::string::npos) << check.err;
+        TempDir data("refused_data");
+        ProgramRun game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
+                                  " --data-dir " + data.Arg());
+        EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
+        EXPECT_EQ(game.err, check.err) << "the same lines";
+        EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";
+    }
+}
+
+}  // namespace
