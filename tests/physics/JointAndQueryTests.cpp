@@ -1,6 +1,7 @@
 // Joints switched off and on, the layer matrix content file, raycasts, overlap queries and
 // the debug outlines.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "PhysicsFixture.h"
@@ -70,6 +71,33 @@ TEST_F(Hanging, ReconnectedAfterTheFigureMovedKeepsItsPose) {
     joint->SetConnectedBody(anchor.GetComponent<Rigidbody>());
     Step(30);
     EXPECT_LT(glm::length(bob.transform.Position() - Vector3(3, 1.4f, 1)), 0.02f);
+}
+
+// The joint keeps its rest frames when the body's shape changes (here a second collider turns
+// solid while the joint is off and the box is posed askew): switched on, the box hangs straight.
+TEST_F(Hanging, JointFramesSurviveAChangeOfTheBodysShape) {
+    Build(JointType::CONE_TWIST);
+    static_cast<CharacterJoint*>(joint)->SetLimits(0.05f, 0.05f, 0.05f);
+    // Off-centre, so that the body's frame (the one box's centre) moves when the weight joins.
+    bob.GetComponent<BoxCollider>()->SetCenter(Vector3(0, -0.05f, 0));
+    GameObject& weight = bob.CreateChild("Weight");
+    weight.transform.SetLocalPosition(Vector3(0, -0.4f, 0));
+    auto& weightBox = weight.AddComponent<BoxCollider>();
+    weightBox.SetSize(Vector3(0.3f, 0.1f, 0.3f));
+    weightBox.SetIsTrigger(true);
+    Step(20);
+    joint->SetConnectedBody(nullptr);
+    bobBody->SetIsKinematic(true);
+    // Askew by 30 degrees about the pivot at (0, 1.9, 0).
+    const Quaternion askew = EulerDegrees(0, 0, 30);
+    bob.transform.SetPositionAndRotation(Vector3(0, 1.9f, 0) + askew * Vector3(0, -0.5f, 0), askew);
+    weightBox.SetIsTrigger(false);
+    Step();
+    bobBody->SetIsKinematic(false);
+    joint->SetConnectedBody(anchor.GetComponent<Rigidbody>());
+    Step(150);
+    const float tilt = glm::degrees(std::acos(std::min(1.0f, glm::dot(bob.transform.Up(), Vector3(0, 1, 0)))));
+    EXPECT_LT(tilt, 6.0f);
 }
 
 TEST_F(PhysicsTest, LayerMatrixLoadsNamesAndIgnoredPairs) {

@@ -226,6 +226,9 @@ inline uint64_t KeyOf(const Object& o) {
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 
+// After a body's frame moved by `change`, its side of the joint's frames follows.
+void MoveJointFrame(JointSlot& j, const BodySlot* body, const btTransform& change);
+
 inline void RemoveGhost(WorldState& s, ColliderSlot* c) {
     if (!c->ghostInWorld) return;
     s.world.removeCollisionObject(c->ghost.get());

@@ -85,6 +85,30 @@ detail::PoolPtr<btCollisionShape> MakeShape(detail::BulletPools& pools, const Co
 
 }  // namespace
 
+namespace {
+
+// Re-expresses the joint's frame on `body` (one of its two) after the body's frame moved by
+// `change` (new frame from old). Bullet's first body is the connected one (JointSlot::bodyB).
+template <class C>
+void MoveFrames(C& c, bool first, const btTransform& change) {
+    btTransform a = c.getFrameOffsetA();
+    btTransform b = c.getFrameOffsetB();
+    (first ? a : b) = change * (first ? a : b);
+    c.setFrames(a, b);
+}
+
+}  // namespace
+
+void detail::MoveJointFrame(JointSlot& j, const BodySlot* body, const btTransform& change) {
+    if (!j.constraint) return;
+    const bool first = body == j.bodyB;
+    switch (j.joint->Type()) {
+        case JointType::CONE_TWIST: MoveFrames(static_cast<btConeTwistConstraint&>(*j.constraint), first, change); break;
+        case JointType::HINGE: MoveFrames(static_cast<btHingeConstraint&>(*j.constraint), first, change); break;
+        case JointType::FIXED: MoveFrames(static_cast<btFixedConstraint&>(*j.constraint), first, change); break;
+    }
+}
+
 int PhysicsWorld::LayerFilter(int layer) const { return static_cast<int>(matrix_.Mask(layer)); }
 
 void PhysicsWorld::ApplyChanges() {
@@ -309,16 +333,13 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     b.inWorld = true;
     b.syncedVersion = b.object->transform.Version();
     if (rb) s.orderDirty = s.carriersDirty = true;
-    // Joints hold frames in the body's frame: a new frame means new constraints.
-    const bool frameMoved = !(oldOffset == b.offset);
-    for (JointSlot* j : std::vector<JointSlot*>(b.joints)) {
-        if (frameMoved) {
-            if (j->inWorld) s.world.removeConstraint(j->constraint.get());
-            j->inWorld = false;
-            j->constraint.reset();
-        }
-        detail::QueueJoint(s, j);
+    // Joints hold their frames in the body's frame: when that moved (its colliders changed),
+    // the frames are carried over so the joints keep the poses they were built in.
+    if (!(oldOffset == b.offset)) {
+        const btTransform change = b.offset.inverse() * oldOffset;
+        for (JointSlot* j : b.joints) MoveJointFrame(*j, &b, change);
     }
+    for (JointSlot* j : b.joints) detail::QueueJoint(s, j);
 }
 
 namespace {
