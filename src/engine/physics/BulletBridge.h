@@ -218,7 +218,6 @@ struct WorldState {
     bool filtersDirty = false;
     std::vector<ContactRecord> triggerPairs;    // sorted
     std::vector<ContactRecord> collisionPairs;  // sorted
-    float stepDt = 0.02f;
 };
 
 inline uint64_t KeyOf(const Object& o) {
