@@ -25,6 +25,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
@@ -96,6 +97,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
     {
         engine::Runtime runtime;
         engine::NavigationSystem navigation(runtime);
+        engine::PhysicsWorld physics(runtime);
         engine::AnimationSystem animation(runtime);
         engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
