@@ -17,7 +17,7 @@ std::filesystem::path ResolveContentDir(const std::string& contentDirFlag) {
 }
 
 std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
-    return dir / "physics" / "LayerMatrix.json";
+    return dir / "physics" / "layers.json";
 }
 
 ContentReport ReadAllContent(const std::filesystem::path& dir) {

@@ -83,11 +83,12 @@ void GameController::StartBonusLevelIfNeed() {
     SetState(GameState::PLAY);
 }
 
-void GameController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject& target) {
+void GameController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) {
     LevelController* levels = Levels();
     if (!levels) return;
     const WaveController* wave = levels->CurrentWave();
-    const engine::Vector3 where = target.transform.Position();
+    const engine::Vector3 where =
+        target ? target->transform.Position() : human.HumanObject().transform.Position();
     if (setup_.screens) {
         // The count including this human, before the level controller counts it.
         setup_.screens->SetPoints(levels->CurrentWavePointsCount() + 1,
@@ -104,7 +105,7 @@ void GameController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject&
         if (setup_.screens && setup_.worldToViewport)
             setup_.screens->SpawnHumansCounter(setup_.worldToViewport(where));
     }
-    levels->OnHumanTargetReached(human, &target);
+    levels->OnHumanTargetReached(human, target);
 }
 
 void GameController::OnLadleCrash() {

@@ -91,8 +91,9 @@ class GameController : public engine::Singleton<GameController> {
     // From a human's contact rules whenever it meets the ladle or its zones: starts the run once,
     // in PLAY only (a bonus level's countdown first).
     void SetRunStartedIfNeed();
-    // A human touched a "Target": screens and feedback, then the level controller counts it.
-    void OnHumanTargetReached(IWaveHuman& human, engine::GameObject& target);
+    // A human touched a "Target" (null: taken by a destroyer zone, counted where the human is):
+    // screens and feedback, then the level controller counts it.
+    void OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target);
     // The ladle hit a deadly obstacle: once per wave, the explosion sequence.
     void OnLadleCrash();
     // The explosion removed itself: the ladle's riders go, uncounted, and the level fails.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
 #include "engine/render/Mesh.h"
@@ -84,6 +85,11 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
 
     // The holder has fewer live children than Config().maxHumansInLadle.
     bool ShouldAcceptMoreHumansToTheLadle(const engine::Transform& humanOriginWhenInLadle) const;
+    bool ShouldAcceptMoreHumansToTheLadle(const engine::GameObject* holder) const {
+        return !holder || ShouldAcceptMoreHumansToTheLadle(holder->transform);
+    }
+    // The active configuration lets riders fall out of the bowl.
+    bool AllowHumansToEscapeLadle() const { return Config().allowHumansToEscapeLadle; }
     // The mouth is a trigger exactly while the bowl accepts more humans (and the ladle has not
     // crashed). Humans call it after re-parenting; the ladle also calls it every physics tick.
     void ChangeBlockCatchZoneParametersIfNeed();

@@ -170,7 +170,7 @@ TEST_F(GameControllerTest, ACaughtHumanUpdatesTheScreensThenTheLevelCountsIt) {
     IWaveHuman* plain = humans[1];
     ASSERT_EQ(gold->HumanCurrency(), Currency::COIN);
 
-    game->OnHumanTargetReached(*plain, target);
+    game->OnHumanTargetReached(*plain, &target);
     EXPECT_EQ(feedback.vibrations.back(), "Vibration_HumamCollect");
     EXPECT_EQ(screens.points.back().points, 1);
     EXPECT_EQ(screens.points.back().success, 2);
@@ -179,7 +179,7 @@ TEST_F(GameControllerTest, ACaughtHumanUpdatesTheScreensThenTheLevelCountsIt) {
     EXPECT_EQ(levels->CurrentWavePointsCount(), 1);
 
     screens.coins.clear();
-    game->OnHumanTargetReached(*gold, target);
+    game->OnHumanTargetReached(*gold, &target);
     EXPECT_EQ(feedback.vibrations.back(), "Vibration_GoldHumanCollect");
     EXPECT_EQ(screens.points.back().points, 2);
     ASSERT_EQ(screens.coins.size(), 1u);

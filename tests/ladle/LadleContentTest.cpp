@@ -60,7 +60,7 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         {"ladle/positions/DefaultLadlePosition.json", R"({"position": [0, "up", 0]})",
          "ladle/positions/DefaultLadlePosition.json: position"},
         {"camera/Camera_9x16.json", R"({"width": 0, "height": 16})", "camera/Camera_9x16.json: width = 0"},
-        {"physics/LayerMatrix.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/LayerMatrix.json"},
+        {"physics/layers.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/layers.json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);

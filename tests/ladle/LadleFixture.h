@@ -43,7 +43,7 @@ struct LadleWorld {
         engine::Screen::SetSize(540, 960);
         runtime.AddSystem(input, INT_MIN);
         world.SetSubsteps(2);
-        world.LoadLayerMatrix(ShippedContent() + "/physics/LayerMatrix.json");
+        world.LoadLayerMatrix(ShippedContent() + "/physics/layers.json");
     }
     ~LadleWorld() { engine::Layers::Reset(); }
     engine::Runtime runtime;
