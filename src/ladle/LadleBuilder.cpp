@@ -115,6 +115,7 @@ Ladle& BuildLadle(engine::Scene& scene, LadleSetup setup) {
 
     engine::GameObject& burst = root.CreateChild("BonusBurst");
     burst.transform.SetLocalPosition({0.0f, LadleRig::kWallTop, 0.0f});
+    burst.SetActive(false);  // set up before it wakes: it plays only when a bonus level begins
     auto& particles = burst.AddComponent<engine::ParticleSystem>();
     particles.main.loop = false;
     particles.main.playOnAwake = false;
@@ -129,6 +130,7 @@ Ladle& BuildLadle(engine::Scene& scene, LadleSetup setup) {
     particles.emission.bursts.push_back(engine::ParticleBurst{0.0f, 40.0f, 1, 0.01f, 1.0f});
     particles.shape.shapeType = engine::ParticleShapeType::HEMISPHERE;
     parts.bonusBurst = &particles;
+    burst.SetActive(true);
 
     if (!setup.defaultMesh) setup.defaultMesh = BuildLadleMesh();
     if (setup.defaultMaterial.color == engine::Vector4(1.0f))

@@ -3,6 +3,7 @@
 // start poses (a bad scale or a missing pose keeps what the ladle has).
 #include "LadleFixture.h"
 
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/LevelController.h"
 #include "game/Tags.h"
@@ -133,6 +134,27 @@ TEST_F(LadleBody, DestroyAllHumansInLadleRemovesEveryRider) {
     l.DestroyAllHumansInLadle();
     Frame();
     EXPECT_EQ(l.HumanOriginWhenInLadle()->ChildCount(), 0u);
+}
+
+TEST_F(LadleBody, TheBonusBurstWaitsForABonusLevelAndTheLookFollowsTheLoadedShape) {
+    Ladle& l = Create();
+    Frame(5);
+    EXPECT_FALSE(l.Parts().bonusBurst->IsAlive()) << "nothing plays before a bonus level begins";
+    l.PlayBonusLevelStartBurst();
+    Frame();
+    EXPECT_TRUE(l.Parts().bonusBurst->IsAlive());
+    EXPECT_GT(l.Parts().bonusBurst->ParticleCount(), 0);
+
+    auto* renderer = l.gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(renderer->mesh) << "the built-in look until the asset manager exists";
+    const engine::MeshPtr shape = engine::meshes::Box({1.0f, 1.0f, 1.0f});
+    l.OnLadleShapeLoaded(shape);
+    EXPECT_EQ(renderer->mesh, shape);
+    EXPECT_EQ(l.BurstMesh(), shape) << "the burst's particles use the ladle's mesh";
+    l.SetLadleVisibility(false);
+    EXPECT_FALSE(renderer->Enabled());
+    l.SetLadleVisibility(true);
+    EXPECT_TRUE(renderer->Enabled());
 }
 
 TEST_F(LadleBody, TheDoorIsShutExactlyWhenRidersMayNotEscape) {
