@@ -142,5 +142,35 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     std::filesystem::remove_all(dir);
 }
 
+// Fast reversals for 50 s: every tick of a reversal snaps the ladle round; the run ends without an
+// error and with a finite pose, whatever the seed and level.
+TEST(InputScript, ViolentReversalsLeaveAFinitePoseAndNoErrors) {
+    const std::filesystem::path dir = TempDir();
+    const std::string path = (dir / "reversals.txt").string();
+    {
+        std::ofstream out(path);
+        out << "0.1 down 0.5 0.5\n";
+        for (int i = 0; i < 500; ++i) {
+            out << 0.2 + 0.1 * i << " move " << (i % 2 ? 0.9 : 0.1) << " " << ((i / 2) % 2 ? 0.8 : 0.2) << "\n";
+        }
+        out << "50.5 up\n";
+    }
+    for (int level : {1, 5}) {
+        for (int seed : {1, 2, 3}) {
+            SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(seed));
+            const ProgramRun r = PellimoOut("--headless --frames 3060 --level " + std::to_string(level) + " --seed " +
+                                            std::to_string(seed) + " --report - --input-script " + path +
+                                            " --data-dir " + (dir / ("d" + std::to_string(level * 10 + seed))).string());
+            ASSERT_EQ(r.exitCode, 0);
+            const nlohmann::json report = nlohmann::json::parse(r.err);
+            EXPECT_EQ(report["errors"], 0);
+            for (const auto& v : report["ladle"]["position"]) EXPECT_TRUE(v.is_number_float());  // NaN is written as null
+            for (const auto& v : report["ladle"]["rotation"]) EXPECT_TRUE(v.is_number_float());
+            EXPECT_NEAR(report["ladle"]["position"][1].get<double>(), 0.029, 1e-6) << "never leaves its height";
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace pellimo
