@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "humans/FieldContent.h"
+
 namespace pellimo::app {
 
 std::filesystem::path ResolveContentDir(const std::string& contentDirFlag) {
@@ -18,6 +20,7 @@ void PrintContentErrors(const ContentErrors& errors) {
 
 int CheckContent(const std::filesystem::path& dir) {
     ContentReport report = ReadContent(dir);
+    if (report.ok()) ReadFieldContent(dir, report.errors, &report.content);
     if (!report.ok()) {
         PrintContentErrors(report.errors);
         return 1;

@@ -42,6 +42,14 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
         report["waveIndex"] = *summary.waveIndex;
         report["levelId"] = *summary.levelId;
     }
+    if (summary.humans) {
+        const HumanCensus& h = *summary.humans;
+        nlohmann::ordered_json states;
+        for (int i = 0; i < kHumanStateCount; ++i)
+            states[HumanStateName(static_cast<HumanState>(i))] = h.inState[static_cast<size_t>(i)];
+        report["humans"] = {{"atStart", h.humansAtStart}, {"onField", h.onField},
+                            {"states", states}, {"caught", h.caught}, {"escaped", h.escaped}};
+    }
     return report.dump(2) + "\n";
 }
 
@@ -61,9 +69,19 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     engine::Log::ResetCounts();
     // Content the game cannot play is refused before anything is loaded or written.
     ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    // (the humans' own assets are checked right after)
     if (!content.ok()) {
         PrintContentErrors(content.errors);
         if (summaryOut) summaryOut->errors = static_cast<int>(content.errors.size());
+        return 1;
+    }
+    const auto contentDir = ResolveContentDir(options.contentDir);
+    ContentErrors fieldErrors;
+    auto field = std::make_shared<const FieldContent>(
+        ReadFieldContent(contentDir, fieldErrors, &content.content));
+    if (!fieldErrors.empty()) {
+        PrintContentErrors(fieldErrors);
+        if (summaryOut) summaryOut->errors = static_cast<int>(fieldErrors.size());
         return 1;
     }
     // The saved progress is loaded before any scene exists, as every scene reads it.
@@ -87,7 +105,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::ParticleSimulation particles(runtime);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, content.content);
+            BuildGameScene(scene, options, content.content, field);
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
@@ -107,6 +125,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.level = *summary.levelIndex + 1;
             summary.waveIndex = levels->CurrentWaveId();
             summary.levelId = levels->CurrentLevel().levelId;
+            summary.humans = TakeHumanCensus(*levels);
         }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
