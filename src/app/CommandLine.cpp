@@ -78,6 +78,8 @@ const std::vector<Flag>& Flags() {
              int32_t level = 0;
              return ParseWhole<int32_t>(v, 1, 2147483646, level) && (o.level = level, true);
          }},
+        {"--input-script", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.inputScript = v, true); }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
@@ -148,6 +150,9 @@ std::string UsageText() {
            "  --screenshot FILE    write a PNG of one frame (headless: drawn offscreen)\n"
            "  --screenshot-at N    the frame to capture, 1..--frames (default the last)\n"
            "  --level N            start at level N (1 to 2147483646), its first wave\n"
+           "  --input-script FILE  replay pointer events: '<seconds> down|move <x> <y>' or\n"
+           "                       '<seconds> up' per line, x and y screen fractions 0..1 from the\n"
+           "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }

@@ -22,6 +22,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,8 +70,17 @@ void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, cons
 
 int RunWindow(const AppOptions& options, engine::Window& window) {
     engine::Log::ResetCounts();
+    std::optional<engine::ScriptedInput> script;
+    if (options.inputScript) {
+        try {
+            script = engine::ScriptedInput::Load(*options.inputScript);
+        } catch (const engine::FormatError& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            return 2;
+        }
+    }
     // Content the game cannot play is refused before anything is loaded or written.
-    ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
     if (!content.ok()) {
         PrintContentErrors(content.errors);
         return 1;
@@ -94,6 +104,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Input input;
         FixedStepProbe probe;
         runtime.AddSystem(input, INT_MIN);
+        if (script) input.AddSource(*script);
         runtime.AddSystem(probe, INT_MAX);
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
