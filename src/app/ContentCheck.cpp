@@ -6,6 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/physics/LayerCollisionMatrix.h"
+#include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 
 namespace pellimo::app {
@@ -43,6 +44,8 @@ void PrintContentErrors(const ContentErrors& errors) {
 
 int CheckContent(const std::filesystem::path& dir) {
     ContentReport report = ReadAllContent(dir);
+    // The humans' assets are checked against the waves, so only once those have been read.
+    if (report.ok()) ReadFieldContent(dir, report.errors, &report.content);
     if (!report.ok()) {
         PrintContentErrors(report.errors);
         return 1;

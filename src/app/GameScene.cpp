@@ -4,13 +4,13 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
-#include "app/LevelHandshake.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "humans/HumanManager.h"
 #include "ladle/CameraPositionController.h"
 #include "ladle/CameraShake.h"
 #include "ladle/ExplosionEffect.h"
@@ -34,7 +34,8 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                    std::shared_ptr<const FieldContent> fieldContent) {
     const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
@@ -62,18 +63,20 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     game.SetStartOrder(-1);
 
     engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
-    LevelHandshake& handshake = levelObject.AddComponent<LevelHandshake>();
     LevelControllerSetup setup;
     setup.config = content.levelManager;
     setup.giftConfig = content.giftConfig;
     setup.defaultCoinBonus = content.defaultCoinBonus;
     if (options.level) setup.debugSettings = DebugSettings{*options.level, 1};
     if (Storage::Shared().IsEnabled()) setup.savingSystem = &Storage::Shared();
-    setup.humanManager = &handshake.Humans();
+    HumanManager& humans = levelObject.AddComponent<HumanManager>(std::move(fieldContent), nullptr);
+    setup.humanManager = &humans;
     setup.ladle = &ladle;
     setup.waveParent = &field.transform;
     setup.background = &CreateLevelBackground(scene, options);
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
+    humans.SetLevelController(&controller);
+    // The game controller performs the requested states.
 
     ladle.SetLevelController(&controller);
     ladle.SetGameController(&game);
@@ -91,6 +94,14 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+}
+
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {
+    const auto dir = ResolveContentDir(options.contentDir);
+    ContentErrors errors;
+    auto field = std::make_shared<const FieldContent>(ReadFieldContent(dir, errors, &content));
+    if (!errors.empty()) throw ContentLoadError(std::move(errors));
+    BuildGameScene(scene, options, content, std::move(field));
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options) {

@@ -3,12 +3,17 @@
 
 #include "engine/core/Scene.h"
 #include "game/content/GameContent.h"
+#include "humans/FieldContent.h"
 
 namespace pellimo::app {
 
 struct AppOptions;
 
-// Builds the scene from `content` (already read and checked).
+// Builds the scene from `content` and `field` (already read and checked): loads the layer
+// matrix into the current physics world and puts the human manager beside the level controller.
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                    std::shared_ptr<const FieldContent> field);
+// The same, reading the humans' content from the run's content folder (ContentLoadError on faults).
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content);
 // Reads the run's content first; throws ContentLoadError when it has faults.
 void BuildGameScene(engine::Scene& scene, const AppOptions& options);

@@ -47,6 +47,14 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
         report["waveIndex"] = *summary.waveIndex;
         report["levelId"] = *summary.levelId;
     }
+    if (summary.humans) {
+        const HumanCensus& h = *summary.humans;
+        nlohmann::ordered_json states;
+        for (int i = 0; i < kHumanStateCount; ++i)
+            states[HumanStateName(static_cast<HumanState>(i))] = h.inState[static_cast<size_t>(i)];
+        report["humans"] = {{"atStart", h.humansAtStart}, {"onField", h.onField},
+                            {"states", states}, {"caught", h.caught}, {"escaped", h.escaped}};
+    }
     if (const auto& l = summary.ladle) {
         nlohmann::ordered_json ladle;
         ladle["position"] = {l->position[0], l->position[1], l->position[2]};
@@ -84,9 +92,19 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     }
     // Content the game cannot play is refused before anything is loaded or written.
     ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
+    // (the humans' own assets are checked right after)
     if (!content.ok()) {
         PrintContentErrors(content.errors);
         if (summaryOut) summaryOut->errors = static_cast<int>(content.errors.size());
+        return 1;
+    }
+    const auto contentDir = ResolveContentDir(options.contentDir);
+    ContentErrors fieldErrors;
+    auto field = std::make_shared<const FieldContent>(
+        ReadFieldContent(contentDir, fieldErrors, &content.content));
+    if (!fieldErrors.empty()) {
+        PrintContentErrors(fieldErrors);
+        if (summaryOut) summaryOut->errors = static_cast<int>(fieldErrors.size());
         return 1;
     }
     // The saved progress is loaded before any scene exists, as every scene reads it.
@@ -113,7 +131,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (script) input.AddSource(*script);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, content.content);
+            BuildGameScene(scene, options, content.content, field);
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
@@ -133,6 +151,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.level = *summary.levelIndex + 1;
             summary.waveIndex = levels->CurrentWaveId();
             summary.levelId = levels->CurrentLevel().levelId;
+            summary.humans = TakeHumanCensus(*levels);
         }
         if (const Ladle* ladle = runtime.FindObjectOfType<Ladle>(true)) {
             LadleSummary l;

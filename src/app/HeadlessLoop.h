@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 
 #include "app/CommandLine.h"
+#include "humans/HumanCensus.h"
 
 namespace pellimo::app {
 
@@ -31,6 +32,7 @@ struct RunSummary {
     std::optional<int32_t> levelIndex;  // the stored level index
     std::optional<int32_t> waveIndex;   // from 0
     std::optional<int32_t> levelId;     // the level's designer id
+    std::optional<HumanCensus> humans;  // the current wave's humans
     std::optional<LadleSummary> ladle;  // none when the scene has no ladle
 };
 

@@ -82,12 +82,19 @@ Wave LevelController::GetWave() const {
 }
 
 engine::Vector3 LevelController::GetTargetToRun(const engine::Vector3& position) const {
+    WaveController* wave = CurrentWave();
     if (CurrentLevel().shouldHumansRunRandomly) {
-        const float x = engine::Random::Range(setup_.leftBottomBorder.x, setup_.rightTopBorder.x);
-        const float z = engine::Random::Range(setup_.leftBottomBorder.y, setup_.rightTopBorder.y);
+        // A wave that brings its own field borders runs its humans inside them.
+        engine::Vector2 low = setup_.leftBottomBorder;
+        engine::Vector2 high = setup_.rightTopBorder;
+        if (wave && wave->source && wave->source->borders) {
+            low = wave->source->borders->leftBottom;
+            high = wave->source->borders->rightTop;
+        }
+        const float x = engine::Random::Range(low.x, high.x);
+        const float z = engine::Random::Range(low.y, high.y);
         return {x, position.y, z};
     }
-    WaveController* wave = CurrentWave();
     if (!wave) throw engine::InvalidOperationError("No wave is on the field to run to an exit of");
     return wave->GetNearestExitPosition(position);
 }

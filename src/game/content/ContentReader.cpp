@@ -76,6 +76,31 @@ std::string ContentReader::Reference(JsonFields& where, const std::string& field
     return p.lexically_normal().generic_string();
 }
 
+void ContentReader::ReadPoints(JsonFields& where, const char* name,
+                               std::vector<engine::Vector3>& out) {
+    const nlohmann::json* points = where.Array(name);
+    if (!points) return;
+    for (size_t j = 0; j < points->size(); ++j) {
+        engine::Vector3 p{0.0f};
+        const std::string field = where.PathOf(std::string(name) + "[" + std::to_string(j) + "]");
+        if (ReadVector3((*points)[j], where, field, p)) out.push_back(p);
+    }
+}
+
+void ContentReader::ReadExits(JsonFields& f, const char* name, std::vector<WaveExit>& out) {
+    const nlohmann::json* exits = f.Array(name);
+    if (!exits) return;
+    for (size_t i = 0; i < exits->size(); ++i) {
+        JsonFields e((*exits)[i], f.File(), std::string(name) + "[" + std::to_string(i) + "]",
+                     errors_);
+        WaveExit exit;
+        e.Vector3("position", exit.position, Need::REQUIRED);
+        if (const nlohmann::json* v = e.Value("config")) exit.config = Reference(e, e.PathOf("config"), *v, true);
+        e.Finish();
+        out.push_back(exit);
+    }
+}
+
 std::shared_ptr<const WaveTemplate> ContentReader::ReadWave(const std::string& rel) {
     if (auto it = waves_.find(rel); it != waves_.end()) return it->second;
     auto json = Parse(rel);
@@ -92,6 +117,7 @@ std::shared_ptr<const WaveTemplate> ContentReader::ReadWave(const std::string& r
             WaveHumanPlacement placement;
             h.Vector3("position", placement.position, Need::REQUIRED);
             h.Bool("isGold", placement.isGold);
+            ReadPoints(h, "patrolPath", placement.patrolPath);
             h.Finish();
             wave->humans.push_back(placement);
         }
@@ -115,14 +141,45 @@ std::shared_ptr<const WaveTemplate> ContentReader::ReadWave(const std::string& r
             wave->humanParents.push_back(std::move(parent));
         }
     }
-    if (const nlohmann::json* exits = f.Array("exits")) {
-        for (size_t i = 0; i < exits->size(); ++i) {
-            JsonFields e((*exits)[i], f.File(), "exits[" + std::to_string(i) + "]", errors_);
-            WaveExit exit;
-            e.Vector3("position", exit.position, Need::REQUIRED);
-            e.Finish();
-            wave->exits.push_back(exit);
+    ReadExits(f, "exits", wave->exits);
+    ReadExits(f, "targets", wave->targets);
+    if (const nlohmann::json* obstacles = f.Array("obstacles")) {
+        for (size_t i = 0; i < obstacles->size(); ++i) {
+            JsonFields o((*obstacles)[i], f.File(), "obstacles[" + std::to_string(i) + "]",
+                         errors_);
+            WaveObstacle obstacle;
+            if (const nlohmann::json* v = o.Value("config", Need::REQUIRED))
+                obstacle.config = Reference(o, o.PathOf("config"), *v, true);
+            o.Vector3("position", obstacle.position, Need::REQUIRED);
+            o.Vector3("size", obstacle.size);
+            o.Float("yaw", obstacle.yaw);
+            ReadPoints(o, "path", obstacle.path);
+            o.Finish();
+            wave->obstacles.push_back(std::move(obstacle));
         }
+    }
+    if (const nlohmann::json* zones = f.Array("destroyerZones")) {
+        for (size_t i = 0; i < zones->size(); ++i) {
+            JsonFields z((*zones)[i], f.File(), "destroyerZones[" + std::to_string(i) + "]",
+                         errors_);
+            WaveDestroyerZone zone;
+            z.Vector3("center", zone.center, Need::REQUIRED);
+            z.Vector3("size", zone.size, Need::REQUIRED);
+            z.Finish();
+            wave->destroyerZones.push_back(zone);
+        }
+    }
+    if (const nlohmann::json* b = f.Value("borders")) {
+        JsonFields bf(*b, f.File(), "borders", errors_);
+        WaveBorders borders;
+        engine::Vector3 low{borders.leftBottom.x, 0.0f, borders.leftBottom.y};
+        engine::Vector3 high{borders.rightTop.x, 0.0f, borders.rightTop.y};
+        bf.Vector3("leftBottom", low, Need::REQUIRED);
+        bf.Vector3("rightTop", high, Need::REQUIRED);
+        bf.Finish();
+        borders.leftBottom = {low.x, low.z};
+        borders.rightTop = {high.x, high.z};
+        wave->borders = borders;
     }
     f.Finish();
     waves_[rel] = wave;

@@ -51,6 +51,10 @@ class ContentReader {
     // ending in ".json" when `jsonAsset`. Returns the relative path, or empty after an error.
     std::string Reference(JsonFields& where, const std::string& field, const nlohmann::json& value,
                           bool jsonAsset);
+    // An array of [x, y, z] points under `name` (absent: none).
+    void ReadPoints(JsonFields& where, const char* name, std::vector<engine::Vector3>& out);
+    // An array of exits or targets: position, optional config reference.
+    void ReadExits(JsonFields& f, const char* name, std::vector<WaveExit>& out);
     void ReadLevelList(JsonFields& f, const char* name, JsonFields::Need need,
                        std::vector<std::shared_ptr<const Level>>& out);
 

@@ -117,12 +117,51 @@ class Checker {
         if (humans == 0)
             Fail(w.file, w.isOptimised ? "humanParents" : "humans", "[]",
                  "a wave needs at least one human");
-        if (w.successCount < 0) {
-            Fail(w.file, "successCount", std::to_string(w.successCount), "must not be negative");
+        FieldPlaces(w);
+        if (w.successCount <= 0) {
+            Fail(w.file, "successCount", std::to_string(w.successCount),
+                 "must be at least 1 (a wave that needs no catch is won before it starts)");
         } else if (humans > 0 && w.successCount > humans) {
             Fail(w.file, "successCount", std::to_string(w.successCount),
                  "is more than the wave's " + std::to_string(humans) +
                      " humans: the wave could never be won");
+        }
+    }
+
+    // Waypoints, exits and targets lie on the field: inside the wave's borders (edges count).
+    void FieldPlaces(const WaveTemplate& w) {
+        if (!w.borders) return;
+        const WaveBorders& b = *w.borders;
+        if (b.leftBottom.x >= b.rightTop.x || b.leftBottom.y >= b.rightTop.y) {
+            Fail(w.file, "borders", "[...]", "leftBottom must be below rightTop in x and z");
+            return;
+        }
+        auto outside = [&](const engine::Vector3& p) {
+            return p.x < b.leftBottom.x || p.x > b.rightTop.x || p.z < b.leftBottom.y ||
+                   p.z > b.rightTop.y;
+        };
+        auto check = [&](const std::string& field, const engine::Vector3& p) {
+            if (!outside(p)) return;
+            Fail(w.file, field, nlohmann::json({p.x, p.y, p.z}).dump(),
+                 "lies outside the field borders");
+        };
+        for (size_t i = 0; i < w.exits.size(); ++i)
+            check("exits[" + std::to_string(i) + "].position", w.exits[i].position);
+        for (size_t i = 0; i < w.targets.size(); ++i)
+            check("targets[" + std::to_string(i) + "].position", w.targets[i].position);
+        for (size_t i = 0; i < w.humans.size(); ++i) {
+            const auto& path = w.humans[i].patrolPath;
+            for (size_t j = 0; j < path.size(); ++j) {
+                check("humans[" + std::to_string(i) + "].patrolPath[" + std::to_string(j) + "]",
+                      path[j]);
+            }
+        }
+        for (size_t i = 0; i < w.obstacles.size(); ++i) {
+            const auto& path = w.obstacles[i].path;
+            for (size_t j = 0; j < path.size(); ++j) {
+                check("obstacles[" + std::to_string(i) + "].path[" + std::to_string(j) + "]",
+                      path[j]);
+            }
         }
     }
 

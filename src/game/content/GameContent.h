@@ -40,7 +40,8 @@ struct ContentReport {
 // play it: at least one level, more levels than skipFirstLevels, skipFirstLevels >= 0, a
 // replay pool for every replayed position, levelsAmountToGetGift >= 1, a finite multiplier
 // >= 0, hourlyGiftTimeout >= 0, minCoinBonus <= maxCoinBonus, levels with waves and
-// non-negative times, waves with humans, 0 <= successCount <= humans, and exits in every wave
+// non-negative times, waves with humans, 1 <= successCount <= humans, exits, targets and
+// waypoints inside the wave's borders, and exits in every wave
 // of a level whose humans run to exits. A missing or empty folder is an error too.
 ContentReport ReadContent(const std::filesystem::path& dir);
 

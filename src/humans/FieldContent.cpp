@@ -1,0 +1,213 @@
+// Reading the humans' assets with the game's field reader, and refusing values that break play.
+#include "humans/FieldContent.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/content/JsonFields.h"
+
+namespace pellimo {
+namespace {
+
+using Need = JsonFields::Need;
+
+std::string Shown(const std::filesystem::path& dir, const std::string& rel) {
+    return (dir / rel).generic_string();
+}
+
+std::unique_ptr<nlohmann::json> Parse(const std::filesystem::path& dir, const std::string& rel,
+                                      ContentErrors& errors) {
+    std::ifstream in(dir / rel, std::ios::binary);
+    if (!in) {
+        errors.push_back({Shown(dir, rel), "", "", "missing (the humans need this asset)"});
+        return nullptr;
+    }
+    try {
+        return std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
+    } catch (const nlohmann::json::exception& e) {
+        errors.push_back({Shown(dir, rel), "", "", std::string("not valid JSON: ") + e.what()});
+        return nullptr;
+    }
+}
+
+void Positive(JsonFields& f, const char* name, float value) {
+    if (value > 0.0f) return;
+    nlohmann::json v = value;
+    f.Fail(f.PathOf(name), &v, "must be above 0");
+}
+
+void NotNegative(JsonFields& f, const char* name, float value) {
+    if (value >= 0.0f) return;
+    nlohmann::json v = value;
+    f.Fail(f.PathOf(name), &v, "must not be negative");
+}
+
+void Color(JsonFields& f, const char* name, engine::Vector4& out) {
+    const nlohmann::json* v = f.Array(name);
+    if (!v) return;
+    if (v->size() != 4) {
+        f.Fail(f.PathOf(name), v, "expected [r, g, b, a] of numbers from 0 to 1");
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        float c = 0.0f;
+        if (!ReadFloat((*v)[static_cast<size_t>(i)], f, f.PathOf(name), c)) return;
+        out[i] = c;
+    }
+}
+
+std::shared_ptr<const HumanConfig> ReadHuman(const std::filesystem::path& dir,
+                                             const std::string& rel, ContentErrors& errors) {
+    auto json = Parse(dir, rel, errors);
+    if (!json) return nullptr;
+    auto c = std::make_shared<HumanConfig>();
+    c->file = rel;
+    JsonFields f(*json, Shown(dir, rel), "", errors);
+    f.Float("speed", c->speed, Need::REQUIRED);
+    std::string currency = "POINT";
+    f.Text("currency", currency);
+    if (currency == "COIN") {
+        c->currency = Currency::COIN;
+    } else if (currency != "POINT") {
+        nlohmann::json v = currency;
+        f.Fail("currency", &v, "expected \"POINT\" or \"COIN\"");
+    }
+    f.Float("drag", c->drag);
+    f.Float("velocityThresholdToStartRun", c->velocityThresholdToStartRun);
+    f.Float("timeThresholdToStartRun", c->timeThresholdToStartRun);
+    f.Float("blendTime", c->blendTime);
+    f.Text("skinMaterial", c->skinMaterial);
+    Color(f, "skinColor", c->skinColor);
+    f.Finish();
+    Positive(f, "speed", c->speed);
+    NotNegative(f, "drag", c->drag);
+    NotNegative(f, "velocityThresholdToStartRun", c->velocityThresholdToStartRun);
+    NotNegative(f, "timeThresholdToStartRun", c->timeThresholdToStartRun);
+    NotNegative(f, "blendTime", c->blendTime);
+    return c;
+}
+
+std::shared_ptr<const ExitConfig> ReadExit(const std::filesystem::path& dir,
+                                           const std::string& rel, ContentErrors& errors) {
+    auto json = Parse(dir, rel, errors);
+    if (!json) return nullptr;
+    auto c = std::make_shared<ExitConfig>();
+    c->file = rel;
+    JsonFields f(*json, Shown(dir, rel), "", errors);
+    f.Float("interactionRadius", c->interactionRadius, Need::REQUIRED);
+    Color(f, "interactionColor", c->interactionColor);
+    f.Float("gravitationRadius", c->gravitationRadius, Need::REQUIRED);
+    Color(f, "gravitationColor", c->gravitationColor);
+    f.Float("gravitationStrength", c->gravitationStrength, Need::REQUIRED);
+    f.Int("maxExplosions", c->maxExplosions);
+    f.Float("burstCount", c->burstCount);
+    f.Float("burstLifetime", c->burstLifetime);
+    f.Finish();
+    Positive(f, "interactionRadius", c->interactionRadius);
+    Positive(f, "gravitationRadius", c->gravitationRadius);
+    Positive(f, "gravitationStrength", c->gravitationStrength);
+    NotNegative(f, "maxExplosions", static_cast<float>(c->maxExplosions));
+    Positive(f, "burstCount", c->burstCount);
+    Positive(f, "burstLifetime", c->burstLifetime);
+    return c;
+}
+
+std::shared_ptr<const ObstacleConfig> ReadObstacle(const std::filesystem::path& dir,
+                                                   const std::string& rel, ContentErrors& errors) {
+    auto json = Parse(dir, rel, errors);
+    if (!json) return nullptr;
+    auto c = std::make_shared<ObstacleConfig>();
+    c->file = rel;
+    JsonFields f(*json, Shown(dir, rel), "", errors);
+    f.Bool("isDeadly", c->isDeadly);
+    f.Float("speed", c->speed);
+    std::string rotate = "RotateToTheNextWaypoint";
+    f.Text("rotateType", rotate);
+    if (rotate == "RotateAroundItSelf") {
+        c->rotateType = RotateType::RotateAroundItSelf;
+    } else if (rotate != "RotateToTheNextWaypoint") {
+        nlohmann::json v = rotate;
+        f.Fail("rotateType", &v, "expected \"RotateToTheNextWaypoint\" or \"RotateAroundItSelf\"");
+    }
+    f.Float("rotSpeed", c->rotSpeed);
+    f.Float("stopTime", c->stopTime);
+    f.Finish();
+    // 0 is a meaningful speed here (a standing obstacle), so only a negative one is refused.
+    NotNegative(f, "speed", c->speed);
+    NotNegative(f, "rotSpeed", c->rotSpeed);
+    NotNegative(f, "stopTime", c->stopTime);
+    return c;
+}
+
+template <class Fn>
+void ReadFolder(const std::filesystem::path& dir, const std::string& folder, Fn read) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir / folder, ec)) return;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / folder, ec)) {
+        if (entry.path().extension() == ".json" && entry.is_regular_file(ec))
+            names.push_back(folder + "/" + entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& rel : names) read(rel);
+}
+
+}  // namespace
+
+std::shared_ptr<const ExitConfig> FieldContent::Exit(const std::string& rel) const {
+    auto it = exits.find(rel.empty() ? kDefaultExitFile : rel);
+    return it == exits.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const ObstacleConfig> FieldContent::Obstacle(const std::string& rel) const {
+    auto it = obstacles.find(rel);
+    return it == obstacles.end() ? nullptr : it->second;
+}
+
+FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& errors,
+                              const GameContent* game) {
+    FieldContent field;
+    field.commonHuman = ReadHuman(dir, FieldContent::kCommonHumanFile, errors);
+    field.goldHuman = ReadHuman(dir, FieldContent::kGoldHumanFile, errors);
+    if (field.goldHuman && field.goldHuman->currency != Currency::COIN) {
+        errors.push_back({Shown(dir, FieldContent::kGoldHumanFile), "currency", "\"POINT\"",
+                          "a gold human must be worth a coin (\"COIN\")"});
+    }
+    ReadFolder(dir, "exits", [&](const std::string& rel) {
+        if (auto c = ReadExit(dir, rel, errors)) field.exits[rel] = c;
+    });
+    ReadFolder(dir, "obstacles", [&](const std::string& rel) {
+        if (auto c = ReadObstacle(dir, rel, errors)) field.obstacles[rel] = c;
+    });
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(dir / FieldContent::kLayerMatrixFile, ec))
+        field.layerMatrix = dir / FieldContent::kLayerMatrixFile;
+    if (!game || !game->levelManager) return field;
+    // Every wave a level plays must find its configs among those read.
+    std::set<std::string> seen;
+    for (const auto& level : game->levelManager->levels) {
+        for (const auto& wave : level->waves) {
+            if (!seen.insert(wave->file).second) continue;
+            auto need = [&](const std::string& fieldName, const std::string& rel, bool known) {
+                if (known) return;
+                errors.push_back({Shown(dir, wave->file), fieldName,
+                                  "\"" + (rel.empty() ? FieldContent::kDefaultExitFile : rel) + "\"",
+                                  "names no readable config"});
+            };
+            for (size_t i = 0; i < wave->exits.size(); ++i)
+                need("exits[" + std::to_string(i) + "].config", wave->exits[i].config,
+                     field.Exit(wave->exits[i].config) != nullptr);
+            for (size_t i = 0; i < wave->targets.size(); ++i)
+                need("targets[" + std::to_string(i) + "].config", wave->targets[i].config,
+                     field.Exit(wave->targets[i].config) != nullptr);
+            // An empty obstacle reference was refused by the wave's reader already.
+            for (size_t i = 0; i < wave->obstacles.size(); ++i)
+                if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
+                     field.Obstacle(wave->obstacles[i].config) != nullptr);
+        }
+    }
+    return field;
+}
+
+}  // namespace pellimo

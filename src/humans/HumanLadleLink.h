@@ -1,0 +1,47 @@
+// What a human needs of the ladle and of the game controller, as narrow faces that work when
+// neither exists. The ladle registers itself with HumanLadleLink::Set when it starts (and clears
+// it when it goes); the game controller likewise with HumanGameLink::Set. Without a game
+// controller the humans report straight to the level controller, which is what the game
+// controller does after its counters and effects.
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace pellimo {
+
+class IWaveHuman;
+class LevelController;
+
+class IHumanLadle {
+  public:
+    virtual ~IHumanLadle() = default;
+    // The active ladle configuration lets humans climb out (humans then get config.drag).
+    virtual bool AllowHumansToEscapeLadle() const = 0;
+    // The holder has fewer humans than the ladle takes.
+    virtual bool ShouldAcceptMoreHumansToTheLadle(engine::GameObject* holder) = 0;
+    virtual void ChangeBlockCatchZoneParametersIfNeed() = 0;
+};
+
+class IHumanGame {
+  public:
+    virtual ~IHumanGame() = default;
+    // Starts the level's run if it has not started and play is on.
+    virtual void SetRunStartedIfNeed() = 0;
+    // A human touched a "Target": count it, play the effects, have the level controller take it.
+    virtual void OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) = 0;
+};
+
+struct HumanLadleLink {
+    static IHumanLadle* Current();  // null while no ladle is in the scene
+    static void Set(IHumanLadle* ladle);
+};
+
+struct HumanGameLink {
+    static void Set(IHumanGame* game);  // null: report to the level controller
+    // The game controller, or the stand-in that calls the level controller directly.
+    static IHumanGame& Current();
+};
+
+}  // namespace pellimo

@@ -1,0 +1,135 @@
+// The humans' content: the shipped assets and waves play, a broken copy per fault the checker
+// must name (file, field, value), and the headless report of the wave's humans.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game/content/GameContent.h"
+#include "humans/FieldContent.h"
+#include "humans/FieldScenario.h"
+
+namespace pellimo {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
+
+class ContentCopy {
+  public:
+    ContentCopy() : dir_(fs::temp_directory_path() / ("pellimo_field_" + std::to_string(getpid()))) {
+        fs::remove_all(dir_);
+        fs::copy(kShipped, dir_, fs::copy_options::recursive);
+    }
+    ~ContentCopy() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& Dir() const { return dir_; }
+    void Edit(const std::string& rel, const std::function<void(Json&)>& edit) const {
+        Json json;
+        {
+            std::ifstream in(dir_ / rel);
+            json = Json::parse(in);
+        }
+        edit(json);
+        std::ofstream(dir_ / rel, std::ios::trunc) << json.dump(2);
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// Every fault the game and the humans' checker find, one line each.
+ContentErrors Check(const fs::path& dir) {
+    ContentReport report = ReadContent(dir);
+    ReadFieldContent(dir, report.errors, &report.content);
+    return report.errors;
+}
+
+TEST(FieldContentTest, ShippedContentGivesEveryLevelARealField) {
+    ASSERT_TRUE(Check(kShipped).empty());
+    LoadedContent content = LoadAllContent(kShipped);
+    EXPECT_EQ(content.field->commonHuman->currency, Currency::POINT);
+    EXPECT_EQ(content.field->goldHuman->currency, Currency::COIN);
+    int levelsWithFields = 0;
+    for (const auto& level : content.game.levelManager->levels) {
+        bool real = true;
+        for (const auto& wave : level->waves)
+            real = real && wave->borders && !wave->exits.empty() && !wave->targets.empty();
+        levelsWithFields += real ? 1 : 0;
+    }
+    EXPECT_GE(levelsWithFields, 5);
+}
+
+TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* field;
+        std::function<void(Json&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"zero human speed", "humans/CommonHuman.json", "speed", [](Json& j) { j["speed"] = 0; }},
+        {"negative gold speed", "humans/GoldHuman.json", "speed", [](Json& j) { j["speed"] = -1; }},
+        {"gold human worth no coin", "humans/GoldHuman.json", "currency", [](Json& j) { j["currency"] = "POINT"; }},
+        {"zero exit radius", "exits/Exit.json", "interactionRadius", [](Json& j) { j["interactionRadius"] = 0; }},
+        {"negative gravity radius", "exits/Target.json", "gravitationRadius", [](Json& j) { j["gravitationRadius"] = -2; }},
+        {"negative obstacle speed", "obstacles/Slider.json", "speed", [](Json& j) { j["speed"] = -2; }},
+        {"unknown rotate type", "obstacles/Saw.json", "rotateType", [](Json& j) { j["rotateType"] = "Spin"; }},
+        {"zero successCount", "waves/Level01_Wave1.json", "successCount", [](Json& j) { j["successCount"] = 0; }},
+        {"exit outside the field", "waves/Level01_Wave1.json", "exits[1].position",
+         [](Json& j) { j["exits"][1]["position"] = {9.0, 0.0, 14.0}; }},
+        {"target outside the field", "waves/Level02_Wave2.json", "targets[0].position",
+         [](Json& j) { j["targets"][0]["position"] = {0.0, 0.0, -3.0}; }},
+        {"patrol waypoint outside the field", "waves/Level02_Wave1.json", "humans[1].patrolPath[2]",
+         [](Json& j) { j["humans"][1]["patrolPath"][2] = {-1.0, 0.0, 16.0}; }},
+        {"obstacle waypoint outside the field", "waves/Level04_Wave1.json", "obstacles[0].path[1]",
+         [](Json& j) { j["obstacles"][0]["path"][1] = {7.0, 0.5, 9.0}; }},
+        {"exit config that does not exist", "waves/Level03_Wave1.json", "exits[0].config",
+         [](Json& j) { j["exits"][0]["config"] = "exits/Nope.json"; }},
+        {"obstacle config not an asset", "waves/Level03_Wave1.json", "obstacles[0].config",
+         [](Json& j) { j["obstacles"][0]["config"] = "humans"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentCopy copy;
+        copy.Edit(c.file, c.edit);
+        const ContentErrors errors = Check(copy.Dir());
+        ASSERT_EQ(errors.size(), 1u) << [&] { std::string t; for (auto& e : errors) t += e.ToLine() + "\n"; return t; }();
+        EXPECT_NE(errors[0].file.find(c.file), std::string::npos) << errors[0].ToLine();
+        EXPECT_EQ(errors[0].field, c.field) << errors[0].ToLine();
+        EXPECT_FALSE(errors[0].value.empty()) << errors[0].ToLine();
+    }
+}
+
+// The command line reports the wave's humans at start and by state.
+TEST(FieldContentTest, HeadlessReportCountsTheWavesHumans) {
+    const fs::path data = fs::temp_directory_path() / ("pellimo_field_data_" + std::to_string(getpid()));
+    const std::string command = std::string(PELLIMO_BINARY) + " --headless --level 2 --frames 30 --data-dir " +
+                                data.string() + " --report - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    fs::remove_all(data);
+    const Json report = Json::parse(out);
+    const Json& humans = report.at("humans");
+    EXPECT_EQ(humans.at("atStart"), 6);  // waves/Level02_Wave1.json
+    EXPECT_EQ(humans.at("states").at("PATROL"), 2);
+    EXPECT_EQ(humans.at("states").at("IDLE"), 4);
+    EXPECT_EQ(humans.at("states").at("RUN"), 0);
+    EXPECT_EQ(humans.at("caught"), 0);
+    EXPECT_EQ(humans.at("escaped"), 0);
+}
+
+}  // namespace
+}  // namespace pellimo
