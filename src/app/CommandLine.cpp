@@ -20,6 +20,27 @@ bool ParseWhole(const std::string& text, T minValue, T maxValue, T& out) {
     return true;
 }
 
+bool ParseWindowSize(const std::string& text, AppOptions& o) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseWhole(text.substr(0, x), 64, 16384, w) || !ParseWhole(text.substr(x + 1), 64, 16384, h)) return false;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return true;
+}
+
+// Checks between flags, once all are read (their order on the line is free).
+std::string CheckCombination(const AppOptions& o) {
+    if (o.screenshotAt && !o.screenshotPath) {
+        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
+    }
+    if (o.screenshotAt && *o.screenshotAt > o.frames) {
+        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " is beyond --frames " + std::to_string(o.frames);
+    }
+    return {};
+}
+
 struct Flag {
     const char* name;
     bool takesValue;  // a value must follow (or come after '=')
@@ -44,11 +65,21 @@ const std::vector<Flag>& Flags() {
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.contentDir = v, true); }},
         {"--report", true, "a file path or '-'",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportPath = v, true); }},
+        {"--window", true, "WIDTHxHEIGHT in pixels, each from 64 to 16384", ParseWindowSize},
+        {"--screenshot", true, "a .png file path",
+         [](const std::string& v, AppOptions& o) { return v.size() > 4 && v.ends_with(".png") && (o.screenshotPath = v, true); }},
+        {"--screenshot-at", true, "a frame number from 1 to 100000000",
+         [](const std::string& v, AppOptions& o) {
+             int frame = 0;
+             return ParseWhole(v, 1, 100'000'000, frame) && (o.screenshotAt = frame, true);
+         }},
         {"--level", true, "a whole number from 1 to 2147483646",
          [](const std::string& v, AppOptions& o) {
              int32_t level = 0;
              return ParseWhole<int32_t>(v, 1, 2147483646, level) && (o.level = level, true);
          }},
+        {"--input-script", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.inputScript = v, true); }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
@@ -103,6 +134,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return result;
         }
     }
+    result.error = CheckCombination(result.options);
     return result;
 }
 
@@ -114,7 +146,13 @@ std::string UsageText() {
            "  --data-dir DIR       the player's data folder (saves)\n"
            "  --content-dir DIR    the content folder (configuration, levels)\n"
            "  --report FILE|-      write a JSON summary at exit ('-': standard output)\n"
+           "  --window WxH         window size in pixels (default 540x960, portrait)\n"
+           "  --screenshot FILE    write a PNG of one frame (headless: drawn offscreen)\n"
+           "  --screenshot-at N    the frame to capture, 1..--frames (default the last)\n"
            "  --level N            start at level N (1 to 2147483646), its first wave\n"
+           "  --input-script FILE  replay pointer events: '<seconds> down|move <x> <y>' or\n"
+           "                       '<seconds> up' per line, x and y screen fractions 0..1 from the\n"
+           "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }

@@ -17,7 +17,12 @@ struct AppOptions {
     std::string dataDir;           // empty: the default player data folder
     std::string contentDir;        // empty: the shipped content
     std::optional<std::string> reportPath;  // "-" for standard output
+    int windowWidth = 540;         // --window WxH: the window, or the offscreen screen headless
+    int windowHeight = 960;
+    std::optional<std::string> screenshotPath;  // --screenshot: a PNG of one frame
+    std::optional<int> screenshotAt;            // --screenshot-at: that frame (1..frames); default the last
     std::optional<int32_t> level;           // --level N: start at level N (1..2147483646), wave 1
+    std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
 };
 

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/Errors.h"
+#include "engine/physics/LayerCollisionMatrix.h"
 #include "humans/FieldContent.h"
+#include "ladle/LadleContent.h"
 
 namespace pellimo::app {
 
@@ -14,12 +17,34 @@ std::filesystem::path ResolveContentDir(const std::string& contentDirFlag) {
     return PELLIMO_SHIPPED_CONTENT_DIR;
 }
 
+std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
+    return dir / "physics" / "layers.json";
+}
+
+ContentReport ReadAllContent(const std::filesystem::path& dir) {
+    ContentReport report = ReadContent(dir);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return report;
+    ReadLadleContent(dir, report.content.levelManager.get(), report.errors);
+    const std::filesystem::path matrix = LayerMatrixPath(dir);
+    if (std::filesystem::is_regular_file(matrix, ec)) {
+        try {
+            engine::LayerCollisionMatrix check;
+            check.LoadFromFile(matrix.generic_string());
+        } catch (const engine::FormatError& e) {
+            report.errors.push_back({matrix.generic_string(), "", "", e.what()});
+        }
+    }
+    return report;
+}
+
 void PrintContentErrors(const ContentErrors& errors) {
     for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToLine().c_str());
 }
 
 int CheckContent(const std::filesystem::path& dir) {
-    ContentReport report = ReadContent(dir);
+    ContentReport report = ReadAllContent(dir);
+    // The humans' assets are checked against the waves, so only once those have been read.
     if (report.ok()) ReadFieldContent(dir, report.errors, &report.content);
     if (!report.ok()) {
         PrintContentErrors(report.errors);

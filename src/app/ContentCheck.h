@@ -11,6 +11,13 @@ namespace pellimo::app {
 // --content-dir when given, else $PELLIMO_CONTENT_DIR, else the content shipped with the build.
 std::filesystem::path ResolveContentDir(const std::string& contentDirFlag);
 
+// ReadContent, then the ladle's and camera's assets and the physics layer matrix: every fault of
+// the content a run plays from.
+ContentReport ReadAllContent(const std::filesystem::path& dir);
+
+// The physics layer matrix of a content folder.
+std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir);
+
 // Writes each fault as one line "FILE: FIELD = VALUE: MESSAGE" to standard error.
 void PrintContentErrors(const ContentErrors& errors);
 

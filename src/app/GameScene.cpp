@@ -1,32 +1,68 @@
-// The game scene as far as the game exists: camera, light, the field root and the level
-// controller with the scene's side of its handshake.
+// The game scene as far as the game exists: camera, light, the field root, the ladle, and the
+// game and level controllers, wired the way an editor would.
 #include "app/GameScene.h"
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
-#include "app/LevelHandshake.h"
+#include "app/SceneVisuals.h"
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/GameController.h"
 #include "game/LevelController.h"
 #include "humans/HumanManager.h"
+#include "ladle/CameraPositionController.h"
+#include "ladle/CameraShake.h"
+#include "ladle/ExplosionEffect.h"
+#include "ladle/LadleBuilder.h"
+#include "ladle/LadleContent.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
+namespace {
+
+// The layer names and matrix come first: every collider built below takes its layer by name.
+// Two substeps keep riders inside walls 0.25 thick at the ladle's top speed.
+void SetUpPhysics(const std::filesystem::path& contentDir) {
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Current();
+    if (!world) return;
+    world->SetSubsteps(2);
+    std::error_code ec;
+    const std::filesystem::path matrix = LayerMatrixPath(contentDir);
+    if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
+}
+
+}  // namespace
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
                     std::shared_ptr<const FieldContent> fieldContent) {
-    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
-        physics && !fieldContent->layerMatrix.empty()) {
-        physics->LoadLayerMatrix(fieldContent->layerMatrix.string());
-    }
+    const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
+    SetUpPhysics(contentDir);
+    ContentErrors ladleErrors;  // already refused by the content check when there are any
+    const LadleContent ladleContent = ReadLadleContent(contentDir, content.levelManager.get(), ladleErrors);
+
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
     camera.transform.LookAt({0.0f, 0.0f, 2.0f});
+    auto& cameraComponent = camera.AddComponent<engine::Camera>();
+    camera.AddComponent<CameraPositionController>(&cameraComponent, ladleContent.cameraConfigs);
+    CameraShake& shake = camera.AddComponent<CameraShake>();
     engine::GameObject& light = scene.CreateGameObject("Directional Light");
     light.transform.SetRotation(engine::EulerDegrees(50.0f, -30.0f, 0.0f));
     engine::GameObject& field = scene.CreateGameObject("Field");
 
+    LadleSetup ladleSetup;
+    ladleSetup.ladleConfig = ladleContent.ladleConfig;
+    ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
+    ladleSetup.positions = ladleContent.positions;
+    Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
+
+    engine::GameObject& gameObject = scene.CreateGameObject("GameController");
+    GameController& game = gameObject.AddComponent<GameController>();
+    // Its start subscribes to the level controller, whose start requests the first state at once.
+    game.SetStartOrder(-1);
+
     engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
-    LevelHandshake& handshake = levelObject.AddComponent<LevelHandshake>();
     LevelControllerSetup setup;
     setup.config = content.levelManager;
     setup.giftConfig = content.giftConfig;
@@ -35,10 +71,29 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     if (Storage::Shared().IsEnabled()) setup.savingSystem = &Storage::Shared();
     HumanManager& humans = levelObject.AddComponent<HumanManager>(std::move(fieldContent), nullptr);
     setup.humanManager = &humans;
+    setup.ladle = &ladle;
     setup.waveParent = &field.transform;
+    setup.background = &CreateLevelBackground(scene, options);
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     humans.SetLevelController(&controller);
-    handshake.Connect(controller);
+    // The game controller performs the requested states.
+
+    ladle.SetLevelController(&controller);
+    ladle.SetGameController(&game);
+    GameControllerSetup& gameSetup = game.Setup();
+    gameSetup.levelController = &controller;
+    gameSetup.ladle = &ladle;
+    gameSetup.cameraShake = &shake;
+    engine::Scene* scenePtr = &scene;
+    GameController* gamePtr = &game;
+    gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {
+        BuildLadleExplosion(*scenePtr, position, gamePtr);
+    };
+    gameSetup.worldToViewport = [](const engine::Vector3& world) {
+        const engine::Camera* main = engine::Camera::Main();
+        return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
+    };
+    gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {

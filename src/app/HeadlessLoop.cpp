@@ -1,6 +1,7 @@
 // Headless runs: the same game code as the window, stepped by a fixed frame time.
 #include "app/HeadlessLoop.h"
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 
@@ -8,17 +9,24 @@
 
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/HeadlessCapture.h"
+#include "app/SceneVisuals.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/Screen.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/LevelController.h"
+#include "ladle/Ladle.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -47,6 +55,14 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
         report["humans"] = {{"atStart", h.humansAtStart}, {"onField", h.onField},
                             {"states", states}, {"caught", h.caught}, {"escaped", h.escaped}};
     }
+    if (const auto& l = summary.ladle) {
+        nlohmann::ordered_json ladle;
+        ladle["position"] = {l->position[0], l->position[1], l->position[2]};
+        ladle["rotation"] = {l->rotation[0], l->rotation[1], l->rotation[2]};
+        ladle["crashed"] = l->crashed;
+        ladle["humansInHolder"] = l->humansInHolder;
+        report["ladle"] = ladle;
+    }
     return report.dump(2) + "\n";
 }
 
@@ -64,8 +80,18 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    // A bad input script is a bad argument: refused before anything else, like a bad flag.
+    std::optional<engine::ScriptedInput> script;
+    if (options.inputScript) {
+        try {
+            script = engine::ScriptedInput::Load(*options.inputScript);
+        } catch (const engine::FormatError& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            return 2;
+        }
+    }
     // Content the game cannot play is refused before anything is loaded or written.
-    ContentReport content = ReadContent(ResolveContentDir(options.contentDir));
+    ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
     // (the humans' own assets are checked right after)
     if (!content.ok()) {
         PrintContentErrors(content.errors);
@@ -89,19 +115,35 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         return 1;
     }
     {
+        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        std::unique_ptr<HeadlessCapture> capture;
+        std::string captureError;
+        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error("cannot take a screenshot: " + captureError);
+        }
         engine::Runtime runtime;
         engine::NavigationSystem navigation(runtime);
         engine::PhysicsWorld physics(runtime);
         engine::AnimationSystem animation(runtime);
         engine::ParticleSimulation particles(runtime);
+        engine::Input input;
+        runtime.AddSystem(input, INT_MIN);
+        if (script) input.AddSource(*script);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, content.content, field);
+            DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
+                engine::Log::Error("cannot write the screenshot: " + captureError);
+            } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
+                std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
+                             capture->Path().c_str());
+            }
         }
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
@@ -110,6 +152,19 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.waveIndex = levels->CurrentWaveId();
             summary.levelId = levels->CurrentLevel().levelId;
             summary.humans = TakeHumanCensus(*levels);
+        }
+        if (const Ladle* ladle = runtime.FindObjectOfType<Ladle>(true)) {
+            LadleSummary l;
+            const engine::Vector3 p = ladle->transform().Position();
+            const engine::Vector3 r = engine::ToEulerDegrees(ladle->transform().Rotation());
+            for (int i = 0; i < 3; ++i) {
+                l.position[i] = p[i];
+                l.rotation[i] = r[i];
+            }
+            l.crashed = ladle->IsCrashed();
+            if (const engine::Transform* holder = ladle->HumanOriginWhenInLadle())
+                l.humansInHolder = static_cast<int>(holder->ChildCount());
+            summary.ladle = l;
         }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();

@@ -13,6 +13,14 @@
 
 namespace pellimo::app {
 
+// The ladle at the end of a run.
+struct LadleSummary {
+    float position[3] = {0, 0, 0};  // the bowl's centre, world units
+    float rotation[3] = {0, 0, 0};  // Euler angles, degrees in [0, 360)
+    bool crashed = false;
+    int humansInHolder = 0;
+};
+
 struct RunSummary {
     int framesRun = 0;
     size_t objectsAlive = 0;
@@ -25,12 +33,13 @@ struct RunSummary {
     std::optional<int32_t> waveIndex;   // from 0
     std::optional<int32_t> levelId;     // the level's designer id
     std::optional<HumanCensus> humans;  // the current wave's humans
+    std::optional<LadleSummary> ladle;  // none when the scene has no ladle
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
-// Plays options.frames frames of the game scene; returns the exit code (1 if an error was logged
-// during the run). Content with faults is refused before anything else: each fault is printed as
+// Plays options.frames frames of the game scene, replaying --input-script when given; returns the
+// exit code (1 if an error was logged during the run, 2 for an input script with a bad line). Content with faults is refused before anything else: each fault is printed as
 // one line, as --check-content prints it, and the exit code is 1. `afterBuild`, when given, runs on the built scene before the first frame
 // (tests add probes or faults there).
 int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr,

@@ -1,5 +1,5 @@
-// LevelHandshake: the game scene's side of the level controller's handshake until the game
-// controller takes it over. It performs every requested state at once, except the level complete
+// LevelHandshake: owner of the placed-humans manager of the scene. The game scene's handshake is
+// the game controller's now; Connect remains for a scene without one. It performs every requested state at once, except the level complete
 // and level failed states, which the game controller shows as result screens instead (here they
 // are logged and play waits there).
 #pragma once

@@ -1,20 +1,15 @@
 // pellimo: plays the game in a window, or headless where there is no display.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
 
+#include "app/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/HeadlessLoop.h"
-
-namespace {
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-}  // namespace
+#include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
     using namespace pellimo::app;
@@ -23,18 +18,34 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pellimo: %s\n", parsed.error.c_str());
         return 2;
     }
-    const AppOptions& options = parsed.options;
+    AppOptions& options = parsed.options;
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
     if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
     if (!options.headless) {
-        if (HasDisplay()) {
-            std::fprintf(stderr, "pellimo: this build has no window yet; running headless\n");
-        } else {
-            std::fprintf(stderr, "pellimo: no display found; running headless\n");
+        engine::WindowOptions window;
+        window.width = options.windowWidth;
+        window.height = options.windowHeight;
+        std::string error;
+        if (auto w = engine::Window::Open(window, error)) {
+            try {
+                return RunWindow(options, *w);
+            } catch (const std::exception& e) {  // the GPU refused the renderer's set-up
+                std::fprintf(stderr, "pellimo: %s\n", e.what());
+                return 1;
+            }
         }
+        // No display: play headless, and leave a picture of the play where the player can find it.
+        try {
+            if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            return 1;
+        }
+        std::fprintf(stderr, "pellimo: %s; running headless for %d frames, screenshot to %s\n", error.c_str(),
+                     options.frames, options.screenshotPath->c_str());
     }
     return RunHeadless(options);
 }

@@ -1,6 +1,7 @@
 // Joints switched off and on, the layer matrix content file, raycasts, overlap queries and
 // the debug outlines.
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "PhysicsFixture.h"
@@ -70,6 +71,33 @@ TEST_F(Hanging, ReconnectedAfterTheFigureMovedKeepsItsPose) {
     joint->SetConnectedBody(anchor.GetComponent<Rigidbody>());
     Step(30);
     EXPECT_LT(glm::length(bob.transform.Position() - Vector3(3, 1.4f, 1)), 0.02f);
+}
+
+// The joint keeps its rest frames when the body's shape changes (here a second collider turns
+// solid while the joint is off and the box is posed askew): switched on, the box hangs straight.
+TEST_F(Hanging, JointFramesSurviveAChangeOfTheBodysShape) {
+    Build(JointType::CONE_TWIST);
+    static_cast<CharacterJoint*>(joint)->SetLimits(0.05f, 0.05f, 0.05f);
+    // Off-centre, so that the body's frame (the one box's centre) moves when the weight joins.
+    bob.GetComponent<BoxCollider>()->SetCenter(Vector3(0, -0.05f, 0));
+    GameObject& weight = bob.CreateChild("Weight");
+    weight.transform.SetLocalPosition(Vector3(0, -0.4f, 0));
+    auto& weightBox = weight.AddComponent<BoxCollider>();
+    weightBox.SetSize(Vector3(0.3f, 0.1f, 0.3f));
+    weightBox.SetIsTrigger(true);
+    Step(20);
+    joint->SetConnectedBody(nullptr);
+    bobBody->SetIsKinematic(true);
+    // Askew by 30 degrees about the pivot at (0, 1.9, 0).
+    const Quaternion askew = EulerDegrees(0, 0, 30);
+    bob.transform.SetPositionAndRotation(Vector3(0, 1.9f, 0) + askew * Vector3(0, -0.5f, 0), askew);
+    weightBox.SetIsTrigger(false);
+    Step();
+    bobBody->SetIsKinematic(false);
+    joint->SetConnectedBody(anchor.GetComponent<Rigidbody>());
+    Step(150);
+    const float tilt = glm::degrees(std::acos(std::min(1.0f, glm::dot(bob.transform.Up(), Vector3(0, 1, 0)))));
+    EXPECT_LT(tilt, 6.0f);
 }
 
 TEST_F(PhysicsTest, LayerMatrixLoadsNamesAndIgnoredPairs) {
@@ -219,6 +247,44 @@ TEST_F(Queries, DebugDrawOutlinesEveryColliderByKind) {
             EXPECT_NEAR(std::abs(line.from.z - 2.0f), 0.25f, 1e-4f);  // posed at the zone
         }
     }
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Two fresh worlds given the same scene step to the same bits.
+TEST(PhysicsDeterminism, SameSceneSamePoses) {
+    auto run = [] {
+        Runtime runtime;
+        PhysicsWorld world(runtime);
+        Scene& scene = runtime.ActiveScene();
+        GameObject& ground = scene.CreateGameObject("Ground");
+        ground.transform.SetPosition(Vector3(0, -0.5f, 0));
+        ground.AddComponent<BoxCollider>().SetSize(Vector3(20, 1, 20));
+        std::vector<GameObject*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            GameObject& o = scene.CreateGameObject("Box");
+            o.transform.SetPositionAndRotation(Vector3(0.3f * static_cast<float>(i % 3), 0.6f + 0.7f * static_cast<float>(i), 0),
+                                               EulerDegrees(0, 17.0f * static_cast<float>(i), 9.0f * static_cast<float>(i)));
+            o.AddComponent<BoxCollider>().SetSize(Vector3(0.5f, 0.5f, 0.5f));
+            o.AddComponent<Rigidbody>().SetAngularDrag(1);
+            bodies.push_back(&o);
+        }
+        for (int i = 0; i < 120; ++i) runtime.Frame(0.02);
+        std::vector<float> poses;
+        for (GameObject* o : bodies) {
+            const Vector3 p = o->transform.Position();
+            const Quaternion q = o->transform.Rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        return poses;
+    };
+    const std::vector<float> first = run();
+    EXPECT_EQ(first, run());
+    EXPECT_GT(std::abs(first[0]) + std::abs(first[2]), 0.01f) << "the pile moved";
 }
 
 }  // namespace

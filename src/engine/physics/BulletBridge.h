@@ -5,7 +5,9 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -24,6 +26,72 @@ inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Bullet walks its bodies, shapes and constraints many times a step: keeping them side by side
+// in memory (not scattered between game objects) was worth a quarter of the step time with 200
+// ragdolls. An arena of equal slots, 16-byte aligned as Bullet wants, with a free list.
+class BulletArena {
+public:
+    explicit BulletArena(size_t slotSize) : slot_((slotSize + 15) / 16 * 16) {}
+    BulletArena(const BulletArena&) = delete;
+    BulletArena& operator=(const BulletArena&) = delete;
+    ~BulletArena() {
+        for (void* chunk : chunks_) ::operator delete[](chunk, std::align_val_t(16));
+    }
+    void* Allocate() {
+        if (!free_.empty()) {
+            void* p = free_.back();
+            free_.pop_back();
+            return p;
+        }
+        if (chunks_.empty() || used_ == kPerChunk) {
+            chunks_.push_back(::operator new[](slot_ * kPerChunk, std::align_val_t(16)));
+            used_ = 0;
+        }
+        return static_cast<char*>(chunks_.back()) + slot_ * used_++;
+    }
+    void Free(void* p) { free_.push_back(p); }
+
+private:
+    static constexpr size_t kPerChunk = 256;
+    size_t slot_;
+    size_t used_ = 0;
+    std::vector<void*> chunks_;
+    std::vector<void*> free_;
+};
+
+struct BulletPools {
+    std::map<size_t, std::unique_ptr<BulletArena>> arenas;
+    BulletArena& For(size_t size) {
+        auto& arena = arenas[size];
+        if (!arena) arena = std::make_unique<BulletArena>(size);
+        return *arena;
+    }
+};
+
+template <class T>
+struct PoolDelete {
+    BulletArena* arena = nullptr;
+    PoolDelete() = default;
+    explicit PoolDelete(BulletArena* a) : arena(a) {}
+    template <class U>
+    PoolDelete(const PoolDelete<U>& other) : arena(other.arena) {}  // NOLINT: as unique_ptr converts
+    void operator()(T* p) const {
+        if (!p) return;
+        p->~T();
+        arena->Free(p);
+    }
+};
+template <class T>
+using PoolPtr = std::unique_ptr<T, PoolDelete<T>>;
+
+template <class T, class... Args>
+PoolPtr<T> MakePooled(BulletPools& pools, Args&&... args) {
+    BulletArena& arena = pools.For(sizeof(T));
+    void* memory = arena.Allocate();
+    T* object = new (memory) T(std::forward<Args>(args)...);
+    return PoolPtr<T>(object, PoolDelete<T>(&arena));
+}
 
 // World pose of a transform without its scale.
 btTransform WorldPose(const Transform& t);
@@ -48,13 +116,13 @@ struct ColliderSlot {
     std::vector<btVector3> meshVertices;
     std::vector<int> meshIndices;
     std::unique_ptr<btTriangleIndexVertexArray> mesh;
-    std::unique_ptr<btCollisionShape> shape;  // built with the object's scale; user pointer = collider
+    PoolPtr<btCollisionShape> shape;  // built with the object's scale; user pointer = collider
     bool shapeDirty = true;
     bool dirty = true;            // attachment, trigger flag or layer to be applied
     bool queued = false;          // in the world's dirty list
     BodySlot* body = nullptr;     // Rigidbody slot it belongs to (solid or trigger), or null
     std::unique_ptr<BodySlot> staticBody;        // its own body when solid and unattached
-    std::unique_ptr<btCollisionObject> ghost;    // when a trigger
+    PoolPtr<btCollisionObject> ghost;    // when a trigger
     bool ghostInWorld = false;
     btTransform offset = btTransform::getIdentity();  // collider frame in the owner object's frame
     uint64_t poseVersion = UINT64_MAX;  // trigger pose last taken from this transform version
@@ -67,7 +135,7 @@ struct BodySlot {
     Rigidbody* rigidbody = nullptr;   // null: the static body of `single`
     Collider* single = nullptr;
     GameObject* object = nullptr;
-    std::unique_ptr<btRigidBody> body;
+    PoolPtr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     KinematicMotion motion;
     std::vector<Collider*> solids;    // compound children in order (or the one shape)
@@ -101,7 +169,7 @@ struct BodySlot {
 
 struct JointSlot {
     Joint* joint = nullptr;
-    std::unique_ptr<btTypedConstraint> constraint;
+    PoolPtr<btTypedConstraint> constraint;
     BodySlot* bodyA = nullptr;   // as built
     BodySlot* bodyB = nullptr;
     Rigidbody* builtWith = nullptr;
@@ -127,6 +195,7 @@ struct ContactRecord {
 };
 
 struct WorldState {
+    BulletPools pools;  // first: everything below may hold pooled objects
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -149,13 +218,15 @@ struct WorldState {
     bool filtersDirty = false;
     std::vector<ContactRecord> triggerPairs;    // sorted
     std::vector<ContactRecord> collisionPairs;  // sorted
-    float stepDt = 0.02f;
 };
 
 inline uint64_t KeyOf(const Object& o) {
     ObjectRegistry::Id id = o.InstanceId();
     return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
+
+// After a body's frame moved by `change`, its side of the joint's frames follows.
+void MoveJointFrame(JointSlot& j, const BodySlot* body, const btTransform& change);
 
 inline void RemoveGhost(WorldState& s, ColliderSlot* c) {
     if (!c->ghostInWorld) return;

@@ -78,7 +78,7 @@ void LayerCollisionMatrix::SetCollides(int layerA, int layerB, bool collides) {
 void LayerCollisionMatrix::LoadFromText(std::string_view text, const std::string& sourceName) {
     nlohmann::json root;
     try {
-        root = nlohmann::json::parse(text);
+        root = nlohmann::json::parse(text, nullptr, true, /*ignore_comments=*/true);  // comments say why a pair is left out
     } catch (const nlohmann::json::parse_error& e) {
         Fail(sourceName, "(file)", std::string("not valid JSON: ") + e.what());
     }

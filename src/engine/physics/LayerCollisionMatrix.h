@@ -6,7 +6,7 @@
 //     "layers": { "8": "HumanField", "9": "HumanLadle" },   // index (8..31) -> name, optional
 //     "ignore": [ ["HumanField", "HumanLadle"], ["HumanLadle", "HumanLadle"] ]
 //   }
-// Every pair collides unless listed under "ignore"; a name in "ignore" is a built-in layer
+// Comments (// and /* */) are allowed. Every pair collides unless listed under "ignore"; a name in "ignore" is a built-in layer
 // name or one given under "layers". Loading replaces the matrix and sets the names in Layers.
 #pragma once
 

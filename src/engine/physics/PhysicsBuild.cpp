@@ -37,18 +37,19 @@ btTransform ColliderPose(const Collider& c) {
     return pose * btTransform(btQuaternion::getIdentity(), ToBt(c.Center() * scale));
 }
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, ColliderSlot& slot) {
+detail::PoolPtr<btCollisionShape> MakeShape(detail::BulletPools& pools, const Collider& collider, ColliderSlot& slot) {
+    using detail::MakePooled;
     const Vector3 scale = detail::WorldScale(collider.transform());
-    std::unique_ptr<btCollisionShape> shape;
+    detail::PoolPtr<btCollisionShape> shape;
     switch (collider.Shape()) {
         case ColliderShape::BOX: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            shape = std::make_unique<btBoxShape>(ToBt(box.Size() * scale * 0.5f));
+            shape = MakePooled<btBoxShape>(pools, ToBt(box.Size() * scale * 0.5f));
             break;
         }
         case ColliderShape::SPHERE: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
-            shape = std::make_unique<btSphereShape>(sphere.Radius() * std::max({scale.x, scale.y, scale.z}));
+            shape = MakePooled<btSphereShape>(pools, sphere.Radius() * std::max({scale.x, scale.y, scale.z}));
             break;
         }
         case ColliderShape::CAPSULE: {
@@ -60,9 +61,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, ColliderSl
             }
             const float radius = capsule.Radius() * across;
             const float cylinder = std::max(0.0f, capsule.Height() * scale[axis] - 2.0f * radius);
-            if (axis == 0) shape = std::make_unique<btCapsuleShapeX>(radius, cylinder);
-            else if (axis == 1) shape = std::make_unique<btCapsuleShape>(radius, cylinder);
-            else shape = std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+            if (axis == 0) shape = MakePooled<btCapsuleShapeX>(pools, radius, cylinder);
+            else if (axis == 1) shape = MakePooled<btCapsuleShape>(pools, radius, cylinder);
+            else shape = MakePooled<btCapsuleShapeZ>(pools, radius, cylinder);
             break;
         }
         case ColliderShape::MESH: {
@@ -74,7 +75,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, ColliderSl
             slot.mesh = std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(slot.meshIndices.size() / 3), slot.meshIndices.data(), 3 * static_cast<int>(sizeof(int)),
                 static_cast<int>(slot.meshVertices.size()), &slot.meshVertices[0][0], static_cast<int>(sizeof(btVector3)));
-            shape = std::make_unique<btBvhTriangleMeshShape>(slot.mesh.get(), true);
+            shape = MakePooled<btBvhTriangleMeshShape>(pools, slot.mesh.get(), true);
             break;
         }
     }
@@ -83,6 +84,30 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider& collider, ColliderSl
 }
 
 }  // namespace
+
+namespace {
+
+// Re-expresses the joint's frame on `body` (one of its two) after the body's frame moved by
+// `change` (new frame from old). Bullet's first body is the connected one (JointSlot::bodyB).
+template <class C>
+void MoveFrames(C& c, bool first, const btTransform& change) {
+    btTransform a = c.getFrameOffsetA();
+    btTransform b = c.getFrameOffsetB();
+    (first ? a : b) = change * (first ? a : b);
+    c.setFrames(a, b);
+}
+
+}  // namespace
+
+void detail::MoveJointFrame(JointSlot& j, const BodySlot* body, const btTransform& change) {
+    if (!j.constraint) return;
+    const bool first = body == j.bodyB;
+    switch (j.joint->Type()) {
+        case JointType::CONE_TWIST: MoveFrames(static_cast<btConeTwistConstraint&>(*j.constraint), first, change); break;
+        case JointType::HINGE: MoveFrames(static_cast<btHingeConstraint&>(*j.constraint), first, change); break;
+        case JointType::FIXED: MoveFrames(static_cast<btFixedConstraint&>(*j.constraint), first, change); break;
+    }
+}
 
 int PhysicsWorld::LayerFilter(int layer) const { return static_cast<int>(matrix_.Mask(layer)); }
 
@@ -154,7 +179,7 @@ void PhysicsWorld::BuildCollider(ColliderSlot& c) {
     if (c.shapeDirty || !c.shape) {
         if (c.ghost) c.ghost->setCollisionShape(nullptr);
         c.shape.reset();
-        c.shape = MakeShape(collider, c);
+        c.shape = MakeShape(s.pools, collider, c);
         c.shapeDirty = false;
     }
     c.dirty = false;
@@ -163,7 +188,7 @@ void PhysicsWorld::BuildCollider(ColliderSlot& c) {
     const int layer = collider.gameObject().Layer();
     if (collider.IsTrigger()) {
         if (!c.ghost) {
-            c.ghost = std::make_unique<btCollisionObject>();
+            c.ghost = detail::MakePooled<btCollisionObject>(s.pools);
             c.ghost->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_STATIC_OBJECT);
             c.ghost->setUserIndex(detail::KIND_TRIGGER);
             c.ghost->setUserPointer(&c);
@@ -254,7 +279,7 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     }
     if (!b.body) {
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-        b.body = std::make_unique<btRigidBody>(info);
+        b.body = detail::MakePooled<btRigidBody>(s.pools, info);
         b.body->setUserIndex(detail::KIND_BODY);
         b.body->setUserPointer(&b);
     }
@@ -308,16 +333,13 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     b.inWorld = true;
     b.syncedVersion = b.object->transform.Version();
     if (rb) s.orderDirty = s.carriersDirty = true;
-    // Joints hold frames in the body's frame: a new frame means new constraints.
-    const bool frameMoved = !(oldOffset == b.offset);
-    for (JointSlot* j : std::vector<JointSlot*>(b.joints)) {
-        if (frameMoved) {
-            if (j->inWorld) s.world.removeConstraint(j->constraint.get());
-            j->inWorld = false;
-            j->constraint.reset();
-        }
-        detail::QueueJoint(s, j);
+    // Joints hold their frames in the body's frame: when that moved (its colliders changed),
+    // the frames are carried over so the joints keep the poses they were built in.
+    if (!(oldOffset == b.offset)) {
+        const btTransform change = b.offset.inverse() * oldOffset;
+        for (JointSlot* j : b.joints) MoveJointFrame(*j, &b, change);
     }
+    for (JointSlot* j : b.joints) detail::QueueJoint(s, j);
 }
 
 namespace {
@@ -367,23 +389,25 @@ void PhysicsWorld::BuildJoint(JointSlot& j) {
         const bool hinge = joint.Type() == JointType::HINGE;
         const btTransform fa = JointFrame(*a->body, pivot, axis, hinge);
         const btTransform fb = JointFrame(*b->body, pivot, axis, hinge);
+        // The connected body (the parent bone of a ragdoll) is Bullet's first body: its frame
+        // holds the cone the joint's own body swings in.
         switch (joint.Type()) {
             case JointType::CONE_TWIST: {
-                auto c = std::make_unique<btConeTwistConstraint>(*a->body, *b->body, fa, fb);
+                auto c = detail::MakePooled<btConeTwistConstraint>(s.pools, *b->body, *a->body, fb, fa);
                 const auto& cj = static_cast<const CharacterJoint&>(joint);
                 c->setLimit(cj.Swing1Limit(), cj.Swing2Limit(), cj.TwistLimit());
                 j.constraint = std::move(c);
                 break;
             }
             case JointType::HINGE: {
-                auto c = std::make_unique<btHingeConstraint>(*a->body, *b->body, fa, fb);
+                auto c = detail::MakePooled<btHingeConstraint>(s.pools, *b->body, *a->body, fb, fa);
                 const auto& hj = static_cast<const HingeJoint&>(joint);
                 if (hj.UseLimits()) c->setLimit(hj.MinLimit(), hj.MaxLimit());
                 j.constraint = std::move(c);
                 break;
             }
             case JointType::FIXED:
-                j.constraint = std::make_unique<btFixedConstraint>(*a->body, *b->body, fa, fb);
+                j.constraint = detail::MakePooled<btFixedConstraint>(s.pools, *b->body, *a->body, fb, fa);
                 break;
         }
         j.bodyA = a;

@@ -212,6 +212,7 @@ void PhysicsWorld::ReportContacts() {
         // Velocities as the step found them: the solver has already stopped the approach.
         auto startVelocity = [](const btCollisionObject* o) {
             const auto* slot = static_cast<const BodySlot*>(o->getUserPointer());
+            if (slot->kinematic) return slot->body->getLinearVelocity();  // its motion this step
             return slot->rigidbody ? slot->stepStartVelocity : btVector3(0, 0, 0);
         };
         const Vector3 relative = FromBt(startVelocity(in.manifold->getBody0()) - startVelocity(in.manifold->getBody1()));

@@ -78,9 +78,10 @@ void PhysicsWorld::FixedStep(float dt) {
     ApplyChanges();
     SyncFromTransforms();
     const int substeps = settings_.substeps;
-    s.stepDt = dt / static_cast<float>(substeps);
     s.world.setInternalTickCallback(&PreTick, &s, true);
-    s.world.stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
+    // One spare substep: with a step Bullet's float clock does not divide exactly, a substep
+    // carried over from the last call is taken now instead of being dropped.
+    s.world.stepSimulation(dt, substeps + 1, dt / static_cast<float>(substeps));
     WriteBack();
     PoseTriggers();
     ReportContacts();

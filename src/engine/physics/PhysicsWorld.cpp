@@ -287,10 +287,9 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     b->triggers.clear();
     Suspend(s, b);
     if (b->queued) EraseValue(s.dirtyBodies, b);
-    for (auto& other : s.bodies) {
-        if (other->carrier == b) other->carrier = nullptr;
-    }
-    EraseValue(s.writeOrder, b);
+    // Carriers and the write order are rebuilt before the next step reads them; a wave of
+    // figures removed at once costs no search per body.
+    s.writeOrder.clear();
     s.orderDirty = s.carriersDirty = true;
     body.SetSlot(nullptr);
     SwapRemove(s.bodies, b);

@@ -11,11 +11,12 @@
 //   another body, one side having a Rigidbody (kinematic counts); then OnTriggerStay on that and
 //   every following step of the overlap, asleep or not; OnTriggerExit on the first step after.
 //   Overlaps are exact (shapes, not bounding boxes) and tested on the poses after the step.
-// - A pair that ends because a collider was disabled, destroyed or its object deactivated, a
-//   trigger turned solid or solid turned trigger, or a layer change that stops the pair
-//   colliding, is dropped without an exit; a layer change that keeps it colliding changes
-//   nothing.
+// - A pair that ends because a collider was disabled, destroyed or its object deactivated, its
+//   trigger turned solid, or a layer change that stops the pair colliding, is dropped without
+//   an exit; a layer change that keeps it colliding changes nothing.
 // One world at a time is current; components created before it are picked up when it starts.
+// Destroy the world before its Runtime. A collider's shape takes its object's scale when it is
+// built (first step, or after a change to the collider or its parent), not on every step.
 #pragma once
 
 #include <memory>

@@ -6,8 +6,9 @@
 // Drag is per second, applied each substep as v ← v / (1 + drag · dt), so any drag ≥ 0 is
 // stable. A body parented (at any depth) under another moving body that is not joined to it by
 // joints, such as a rider under a carrier's holder, is damped relative to the carrier's velocity
-// at its point instead of the world. Property changes apply at once where Bullet allows and at
-// the next fixed step otherwise (kinematic flag, mass, shape); the pose is kept.
+// at its point instead of the world. Velocities, forces, drag, sleep and the angular limit
+// apply at once; the kinematic flag, gravity, mass, frozen axes and shape at the next fixed
+// step, keeping the pose. Velocities and forces on a kinematic body are ignored.
 #pragma once
 
 #include <limits>

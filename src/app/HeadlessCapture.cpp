@@ -1,0 +1,46 @@
+// HeadlessCapture: the offscreen window and the one drawn frame.
+#include "app/HeadlessCapture.h"
+
+#include "app/CommandLine.h"
+#include "engine/core/Errors.h"
+#include "engine/input/Screen.h"
+
+namespace pellimo::app {
+
+std::unique_ptr<HeadlessCapture> HeadlessCapture::Open(const AppOptions& options, std::string& error) {
+    std::unique_ptr<HeadlessCapture> c(new HeadlessCapture());
+    engine::WindowOptions w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
+    w.offscreen = true;
+    w.vsync = false;
+    c->window_ = engine::Window::Open(w, error);
+    if (!c->window_) return nullptr;
+    try {
+        c->renderer_ = std::make_unique<engine::Renderer>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    c->path_ = options.screenshotPath.value_or("");
+    c->targetFrame_ = options.screenshotAt.value_or(options.frames);
+    return c;
+}
+
+bool HeadlessCapture::AfterFrame(int frame, std::string& error) {
+    if (taken_ || frame != targetFrame_) return true;
+    // The whole offscreen window is the screen: its size is the --window size.
+    const engine::Viewport vp{0, 0, window_->DrawableWidth(), window_->DrawableHeight()};
+    renderer_->Render(vp.width, vp.height, vp);
+    const engine::Image shot = renderer_->ReadPixels(vp);
+    taken_ = true;
+    try {
+        engine::WritePng(path_, shot, 1);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pellimo::app

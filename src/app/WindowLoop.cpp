@@ -1,0 +1,174 @@
+// RunWindow: one engine frame per displayed frame, timed by the wall clock (the only place in the
+// game that reads it, with the overlay's cost figures).
+#include "app/WindowLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <optional>
+#include <cstdio>
+#include <thread>
+
+#include "app/AppPaths.h"
+#include "app/ContentCheck.h"
+#include "app/FramePacer.h"
+#include "app/GameScene.h"
+#include "app/SceneVisuals.h"
+#include "engine/core/Errors.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/FrameSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/input/Screen.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/render/DevOverlay.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/Renderer.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
+
+namespace pellimo::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Measures the fixed steps: from the end of the frame's input sampling (the last BeginFrame) to
+// the end of the last fixed step (the last FixedStep, after physics).
+class FixedStepProbe : public engine::FrameSystem {
+public:
+    void BeginFrame() override {
+        start = Clock::now();
+        end = start;
+        steps = 0;
+    }
+    void FixedStep(float) override {
+        end = Clock::now();
+        ++steps;
+    }
+    Clock::time_point start, end;
+    int steps = 0;
+};
+
+void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, const std::string& path) {
+    try {
+        engine::WritePng(path, renderer.ReadPixels(vp), 1);
+        std::fprintf(stderr, "pellimo: screenshot written to %s\n", path.c_str());
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("cannot write the screenshot: ") + e.what());
+    }
+}
+
+}  // namespace
+
+int RunWindow(const AppOptions& options, engine::Window& window) {
+    engine::Log::ResetCounts();
+    std::optional<engine::ScriptedInput> script;
+    if (options.inputScript) {
+        try {
+            script = engine::ScriptedInput::Load(*options.inputScript);
+        } catch (const engine::FormatError& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            return 2;
+        }
+    }
+    // Content the game cannot play is refused before anything is loaded or written.
+    ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
+    if (!content.ok()) {
+        PrintContentErrors(content.errors);
+        return 1;
+    }
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        return 1;
+    }
+    engine::Renderer renderer;
+    engine::DevOverlay overlay(window);
+    {
+        engine::Runtime runtime;
+        engine::NavigationSystem navigation(runtime);
+        engine::PhysicsWorld physics(runtime);
+        engine::AnimationSystem animation(runtime);
+        engine::ParticleSimulation particles(runtime);
+        engine::Random::InitState(options.seed);
+        engine::Input input;
+        FixedStepProbe probe;
+        runtime.AddSystem(input, INT_MIN);
+        if (script) input.AddSource(*script);
+        runtime.AddSystem(probe, INT_MAX);
+        engine::Viewport vp = window.GameViewport();
+        engine::Screen::SetSize(vp.width, vp.height);
+        runtime.LoadScene("Game", [&](engine::Scene& scene) {
+            BuildGameScene(scene, options, content.content);
+            DressGameScene(scene, options);
+        });
+        std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
+                     options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
+                     window.VsyncEnabled() ? "on" : "off");
+        engine::OverlayStats stats;
+        FramePacer pacer;
+        const Clock::time_point started = Clock::now();
+        while (!runtime.QuitRequested()) {
+            const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
+            if (events.quit) break;
+            if (events.toggleOverlay) overlay.Toggle();
+            vp = window.GameViewport();
+            engine::Screen::SetSize(vp.width, vp.height);
+            const Clock::time_point frameStart = Clock::now();
+            const std::optional<double> delta = pacer.Tick(Seconds(frameStart - started), window.HasFocus());
+            stats.paused = pacer.Paused();
+            if (!delta) {
+                // Not advancing: redraw what is there when asked, and sleep until something happens.
+                if (events.redraw) {
+                    renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
+                    overlay.Draw(stats, renderer);
+                    window.Swap();
+                }
+                window.WaitForEvent(100);
+                continue;
+            }
+            stats.frameDelta = *delta;
+            runtime.Frame(stats.frameDelta);
+            const Clock::time_point frameEnd = Clock::now();
+            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
+            const Clock::time_point renderEnd = Clock::now();
+            stats.frameCpu = Seconds(frameEnd - frameStart);
+            stats.fixedStepsCpu = probe.steps > 0 ? Seconds(probe.end - probe.start) : 0.0;
+            stats.fixedSteps = probe.steps;
+            stats.renderCpu = Seconds(renderEnd - frameEnd);
+            stats.objectCount = runtime.ObjectCount();
+            const int frame = static_cast<int>(runtime.Clock().frameCount);
+            if (events.screenshot) SaveScreenshot(renderer, vp, NextScreenshotPath(options));
+            if (options.screenshotPath && options.screenshotAt && frame == *options.screenshotAt) {
+                SaveScreenshot(renderer, vp, *options.screenshotPath);
+            }
+            overlay.Draw(stats, renderer);
+            window.Swap();
+            if (!window.VsyncEnabled()) {
+                // No vsync: hold the target frame rate by sleeping out the rest of the frame.
+                const auto budget = std::chrono::duration<double>(1.0 / std::max(1, engine::Time::TargetFrameRate()));
+                std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
+            }
+        }
+        // Without --screenshot-at the screenshot is of the last frame: the one on screen at closing.
+        if (options.screenshotPath && !options.screenshotAt) {
+            renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
+            SaveScreenshot(renderer, vp, *options.screenshotPath);
+        }
+        runtime.Quit();
+    }
+    Storage::Shared().Disable();
+    return engine::Log::ErrorCount() > 0 ? 1 : 0;
+}
+
+}  // namespace pellimo::app

@@ -1,0 +1,44 @@
+// ScriptedInput: an InputSource that replays a pointer script, for headless runs that must replay
+// identically. One event per line:
+//   <seconds> down <x> <y>     the finger lands
+//   <seconds> move <x> <y>     the finger moves
+//   <seconds> up               the finger lifts (where it last was)
+// x and y are fractions of the screen from 0 to 1, origin at the bottom-left corner, y upwards;
+// seconds are unscaled frame time since start, never decreasing from line to line. An event is
+// delivered at the start of the first frame whose unscaled time has reached it; positions are not
+// interpolated between lines. Empty lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+struct ScriptedPointerEvent {
+    double seconds = 0.0;
+    PointerPhase phase = PointerPhase::MOVE;
+    Vector2 fraction{0.0f};  // bottom-left origin; for UP the last position
+    int line = 0;
+};
+
+class ScriptedInput : public InputSource {
+  public:
+    // Throws FormatError "FILE:LINE: bad input event 'TEXT': REASON" at the first bad line.
+    static ScriptedInput Parse(std::string_view text, const std::string& fileName);
+    // Throws FormatError naming the file when it cannot be read, or as Parse.
+    static ScriptedInput Load(const std::string& path);
+
+    const std::vector<ScriptedPointerEvent>& Events() const { return events_; }
+    // Pushes the events due by the current unscaled time, in pixels of the current Screen.
+    void Poll(int64_t frame, InputQueue& queue) override;
+    bool Finished() const { return next_ >= events_.size(); }
+
+  private:
+    std::vector<ScriptedPointerEvent> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace engine

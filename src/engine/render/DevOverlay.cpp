@@ -1,0 +1,116 @@
+// DevOverlay: the ImGui context, its SDL and OpenGL3 backends, and the built-in panel.
+#include "engine/render/DevOverlay.h"
+
+#include <vector>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+
+#include "engine/core/Time.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+struct SectionEntry {
+    int id;
+    std::string title;
+    OverlaySection draw;
+};
+
+std::vector<SectionEntry>& Sections() {
+    static std::vector<SectionEntry> sections;
+    return sections;
+}
+
+class ImGuiPanel : public OverlayPanel {
+public:
+    void Text(std::string_view text) override { ImGui::TextUnformatted(text.data(), text.data() + text.size()); }
+    bool Button(const char* label) override { return ImGui::Button(label); }
+    bool SliderInt(const char* label, int& value, int min, int max) override {
+        return ImGui::SliderInt(label, &value, min, max);
+    }
+    bool Checkbox(const char* label, bool& value) override { return ImGui::Checkbox(label, &value); }
+    void SameLine() override { ImGui::SameLine(); }
+};
+
+}  // namespace
+
+int AddOverlaySection(std::string title, OverlaySection section) {
+    static int nextId = 1;
+    Sections().push_back({nextId, std::move(title), std::move(section)});
+    return nextId++;
+}
+
+void RemoveOverlaySection(int id) {
+    std::erase_if(Sections(), [id](const SectionEntry& s) { return s.id == id; });
+}
+
+DevOverlay::DevOverlay(Window& window) : window_(window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini in the working folder
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.NativeWindow()), window.GlContext());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+DevOverlay::~DevOverlay() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+}
+
+void DevOverlay::ProcessEvent(const void* sdlEvent, bool& wantsMouse, bool& wantsKeyboard) {
+    ImGui_ImplSDL2_ProcessEvent(static_cast<const SDL_Event*>(sdlEvent));
+    wantsMouse = visible_ && ImGui::GetIO().WantCaptureMouse;
+    wantsKeyboard = visible_ && ImGui::GetIO().WantCaptureKeyboard;
+}
+
+void DevOverlay::Draw(const OverlayStats& stats, Renderer& renderer) {
+    if (!visible_) return;
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.8f);
+    ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    const RenderStats& r = renderer.Stats();
+    ImGui::Text("frame %.2f ms (%.0f fps)%s", stats.frameDelta * 1e3,
+                stats.frameDelta > 0 ? 1.0 / stats.frameDelta : 0.0, stats.paused ? "  PAUSED (no focus)" : "");
+    ImGui::Text("engine frame %.2f ms, fixed steps %.2f ms (%d x %.0f ms)", stats.frameCpu * 1e3,
+                stats.fixedStepsCpu * 1e3, stats.fixedSteps, Time::FixedDeltaTime() * 1e3);
+    ImGui::Text("render submit %.2f ms, %d draw calls", stats.renderCpu * 1e3, r.drawCalls);
+    ImGui::Text("objects %zu", stats.objectCount);
+    ImGui::Text("meshes %d in %d batches, shadows %d, particles %d", r.meshInstances, r.meshBatches, r.shadows,
+                r.particles);
+    float scale = Time::TimeScale();
+    if (ImGui::SliderFloat("time scale", &scale, 0.0f, 4.0f, "%.2f")) Time::SetTimeScale(scale);
+    for (float preset : {0.0f, 0.25f, 1.0f, 2.0f}) {
+        ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(preset * 100));
+        if (ImGui::SmallButton(preset == 0.0f ? "0" : preset == 0.25f ? "1/4" : preset == 1.0f ? "1" : "2")) {
+            Time::SetTimeScale(preset);
+        }
+        ImGui::PopID();
+    }
+    bool lines = renderer.DebugLinesEnabled();
+    if (ImGui::Checkbox("debug lines (physics, navigation)", &lines)) renderer.SetDebugLinesEnabled(lines);
+    ImGuiPanel panel;
+    for (const SectionEntry& s : Sections()) {
+        ImGui::PushID(s.id);
+        if (ImGui::CollapsingHeader(s.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) s.draw(panel);
+        ImGui::PopID();
+    }
+    ImGui::End();
+    ImGui::Render();
+    const int w = window_.DrawableWidth();
+    const int h = window_.DrawableHeight();
+    glViewport(0, 0, w, h);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+}  // namespace engine

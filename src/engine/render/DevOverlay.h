@@ -1,0 +1,68 @@
+// The developer overlay (Dear ImGui), toggled with F1 in the window: frame and fixed-step times,
+// object and draw counts, the time scale, debug lines, and sections that other modules add
+// through OverlaySection hooks (each human's state, the level and wave to jump to) without
+// touching ImGui themselves.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Window;
+
+// The few widgets a section draws with.
+class OverlayPanel {
+public:
+    virtual ~OverlayPanel() = default;
+    virtual void Text(std::string_view text) = 0;
+    virtual bool Button(const char* label) = 0;
+    // True when the value was changed this frame.
+    virtual bool SliderInt(const char* label, int& value, int min, int max) = 0;
+    virtual bool Checkbox(const char* label, bool& value) = 0;
+    virtual void SameLine() = 0;
+};
+
+using OverlaySection = std::function<void(OverlayPanel&)>;
+// A collapsible section under `title`, drawn every frame the overlay shows. Returns an id.
+int AddOverlaySection(std::string title, OverlaySection section);
+void RemoveOverlaySection(int id);
+
+// Figures the loop measures for the overlay. Times in seconds.
+struct OverlayStats {
+    double frameDelta = 0.0;        // real time since the previous frame
+    double frameCpu = 0.0;          // running the engine frame (game code, physics)
+    double fixedStepsCpu = 0.0;     // of which the fixed steps
+    int fixedSteps = 0;             // fixed steps run this frame
+    double renderCpu = 0.0;         // building and submitting the draw calls
+    size_t objectCount = 0;         // physics bodies and other counts come in through sections
+    bool paused = false;            // the loop is not advancing (window unfocused)
+};
+
+class DevOverlay {
+public:
+    // Needs the window's GL context current.
+    explicit DevOverlay(Window& window);
+    ~DevOverlay();
+    DevOverlay(const DevOverlay&) = delete;
+    DevOverlay& operator=(const DevOverlay&) = delete;
+
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    void Toggle() { visible_ = !visible_; }
+
+    // Feeds one SDL event; says whether the overlay keeps the mouse or the keyboard for itself.
+    void ProcessEvent(const void* sdlEvent, bool& wantsMouse, bool& wantsKeyboard);
+    // Draws the overlay over the whole window when visible.
+    void Draw(const OverlayStats& stats, Renderer& renderer);
+
+private:
+    Window& window_;
+    bool visible_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+// Font: baking the atlas with stb_truetype's packer and looking glyphs up.
+#include "engine/render/Font.h"
+
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+namespace {
+constexpr int kAtlasWidth = 1024;
+constexpr int kPackHeight = 1020;  // the last rows hold the white patch
+constexpr int kAtlasHeight = 1024;
+
+struct Range {
+    int first;
+    int count;
+};
+// ASCII, Latin-1, the euro sign, the check mark, the replacement box.
+constexpr Range kRanges[] = {{32, 95}, {160, 96}, {0x20AC, 1}, {0x2713, 1}, {0x25A1, 1}};
+}  // namespace
+
+uint32_t NextCodepoint(std::string_view text, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i++);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) > text.size()) return 0xFFFD;
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        const unsigned char next = byte(i);
+        if ((next & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (next & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
+Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std::string& name)
+    : file_(std::move(fileData)), bakeSize_(bakePixelHeight) {
+    stbtt_fontinfo info;
+    if (file_.empty() || !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
+        throw FormatError("'" + name + "' is not a TrueType font");
+    }
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, bakeSize_);
+
+    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    stbtt_pack_context pack;
+    if (!stbtt_PackBegin(&pack, coverage.data(), kAtlasWidth, kPackHeight, kAtlasWidth, 1, nullptr)) {
+        throw FormatError("cannot bake font '" + name + "'");
+    }
+    std::vector<std::vector<stbtt_packedchar>> packed;
+    for (const Range& r : kRanges) {
+        packed.emplace_back(static_cast<size_t>(r.count));
+        stbtt_PackFontRange(&pack, file_.data(), 0, bakeSize_, r.first, r.count, packed.back().data());
+    }
+    stbtt_PackEnd(&pack);
+    // The white patch for untextured quads, in the rows the packer did not use.
+    for (int y = kPackHeight; y < kAtlasHeight; ++y) {
+        for (int x = 0; x < 4; ++x) coverage[static_cast<size_t>(y) * kAtlasWidth + x] = 255;
+    }
+    whiteUv_ = {2.0f / kAtlasWidth, (kPackHeight + 2.0f) / kAtlasHeight};
+
+    // Coverage rows run from the top, the image's from the bottom; glyph coordinates stay top-down
+    // as the UI counts them.
+    Image image = FilledImage(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
+    for (int y = 0; y < kAtlasHeight; ++y) {
+        for (int x = 0; x < kAtlasWidth; ++x) {
+            image.Rgba()[(static_cast<size_t>(kAtlasHeight - 1 - y) * kAtlasWidth + x) * 4 + 3] =
+                coverage[static_cast<size_t>(y) * kAtlasWidth + x];
+        }
+    }
+    atlas_ = std::make_shared<Texture>(std::move(image), name + " atlas");
+
+    for (size_t ri = 0; ri < std::size(kRanges); ++ri) {
+        for (int k = 0; k < kRanges[ri].count; ++k) {
+            const stbtt_packedchar& pc = packed[ri][static_cast<size_t>(k)];
+            Glyph g{};
+            g.u0 = pc.x0 / static_cast<float>(kAtlasWidth);
+            g.v0 = pc.y0 / static_cast<float>(kAtlasHeight);
+            g.u1 = pc.x1 / static_cast<float>(kAtlasWidth);
+            g.v1 = pc.y1 / static_cast<float>(kAtlasHeight);
+            g.x0 = pc.xoff;
+            g.y0 = pc.yoff;
+            g.x1 = pc.xoff2;
+            g.y1 = pc.yoff2;
+            g.advance = pc.xadvance;
+            glyphs_[static_cast<uint32_t>(kRanges[ri].first + k)] = g;
+        }
+    }
+    missing_ = glyphs_.at(0x25A1);
+}
+
+std::shared_ptr<const Font> Font::Load(const std::string& path, float bakePixelHeight) {
+    if (!(bakePixelHeight >= 8.0f && bakePixelHeight <= 128.0f)) {
+        throw ArgumentOutOfRangeError("bakePixelHeight", "a font bakes at 8 to 128 pixels");
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FormatError("cannot open font '" + path + "'");
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::make_shared<Font>(std::move(data), bakePixelHeight, path);
+}
+
+std::shared_ptr<const Font> Font::Default() {
+    static std::shared_ptr<const Font> font = Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    return font;
+}
+
+const Font::Glyph& Font::GetGlyph(uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    return it == glyphs_.end() ? missing_ : it->second;
+}
+
+float Font::MeasureWidth(std::string_view utf8, float pixelSize) const {
+    float width = 0.0f;
+    for (size_t i = 0; i < utf8.size();) width += GetGlyph(NextCodepoint(utf8, i)).advance;
+    return width * pixelSize / bakeSize_;
+}
+
+}  // namespace engine

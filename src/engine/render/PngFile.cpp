@@ -1,0 +1,101 @@
+// PNG reading and writing through stb_image and stb_image_write (the implementations come with
+// the system's stb library). Files store the top row first; images the bottom row first.
+#include "engine/render/PngFile.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/Errors.h"
+
+namespace engine {
+namespace {
+size_t Offset(const Image& image, int x, int yFromTop) {
+    if (x < 0 || yFromTop < 0 || x >= image.Width() || yFromTop >= image.Height()) {
+        throw ArgumentOutOfRangeError("x", "pixel (" + std::to_string(x) + ", " + std::to_string(yFromTop) +
+                                               ") is outside a " + std::to_string(image.Width()) + "x" +
+                                               std::to_string(image.Height()) + " image");
+    }
+    const int row = image.Height() - 1 - yFromTop;
+    return (static_cast<size_t>(row) * static_cast<size_t>(image.Width()) + static_cast<size_t>(x)) * 4;
+}
+
+// Copies rows in reverse order: between top-first files and bottom-first images.
+void CopyFlipped(const uint8_t* from, uint8_t* to, int width, int height) {
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy(from + static_cast<size_t>(y) * row, from + static_cast<size_t>(y + 1) * row,
+                  to + static_cast<size_t>(height - 1 - y) * row);
+    }
+}
+}  // namespace
+
+Image FilledImage(int width, int height, Color32 fill) {
+    if (width < 0 || height < 0) throw ArgumentOutOfRangeError("width", "an image cannot have a negative size");
+    Image image(width, height);
+    auto& px = image.Rgba();
+    for (size_t i = 0; i < px.size(); i += 4) {
+        px[i] = fill.r;
+        px[i + 1] = fill.g;
+        px[i + 2] = fill.b;
+        px[i + 3] = fill.a;
+    }
+    return image;
+}
+
+Color32 ScreenPixel(const Image& image, int x, int yFromTop) {
+    const uint8_t* p = image.Rgba().data() + Offset(image, x, yFromTop);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+void SetScreenPixel(Image& image, int x, int yFromTop, Color32 c) {
+    uint8_t* p = image.Rgba().data() + Offset(image, x, yFromTop);
+    p[0] = c.r;
+    p[1] = c.g;
+    p[2] = c.b;
+    p[3] = c.a;
+}
+
+Image LoadPng(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> data(stbi_load(path.c_str(), &w, &h, &channels, 4), stbi_image_free);
+    if (!data) {
+        const char* why = stbi_failure_reason();
+        throw FormatError("cannot read picture '" + path + "': " + (why ? why : "unknown reason"));
+    }
+    Image image(w, h);
+    CopyFlipped(data.get(), image.Rgba().data(), w, h);
+    return image;
+}
+
+void WritePng(const std::string& path, const Image& image, int compression) {
+    if (image.Width() <= 0 || image.Height() <= 0) throw InvalidOperationError("cannot write an empty picture to '" + path + "'");
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const fs::path temp = target.string() + ".tmp";
+    std::vector<uint8_t> topFirst(image.Rgba().size());
+    CopyFlipped(image.Rgba().data(), topFirst.data(), image.Width(), image.Height());
+    // stb's writer has one global compression level; the main thread alone writes pictures.
+    stbi_write_png_compression_level = compression;
+    const int ok = stbi_write_png(temp.c_str(), image.Width(), image.Height(), 4, topFirst.data(), image.Width() * 4);
+    if (!ok) {
+        fs::remove(temp, ec);
+        throw InvalidOperationError("cannot write picture '" + path + "'");
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        throw InvalidOperationError("cannot write picture '" + path + "': " + ec.message());
+    }
+}
+
+bool IsReadablePicture(const std::string& path) {
+    int w = 0, h = 0, channels = 0;
+    return stbi_info(path.c_str(), &w, &h, &channels) != 0 && w > 0 && h > 0;
+}
+
+}  // namespace engine

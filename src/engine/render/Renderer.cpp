@@ -1,0 +1,602 @@
+// Renderer: gathering the registered drawables into instance arrays and submitting them.
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/BackgroundImage.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSource.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+// GPU copies not used for this many drawn frames are released.
+constexpr int64_t kUnusedFramesBeforeRelease = 300;
+
+struct MeshInstance {
+    Matrix4 model;
+    Vector4 color;
+};
+
+struct ShadowInstance {
+    Vector4 centreRadius;
+    float alpha;
+};
+
+struct LineVertex {
+    Vector3 position;
+    Vector4 color;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    int64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    int64_t lastUsed = 0;
+};
+
+struct BatchKey {
+    const Mesh* mesh;
+    const Texture* texture;
+    bool unlit;
+    bool translucent;
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+    size_t operator()(const BatchKey& k) const {
+        size_t h = std::hash<const void*>()(k.mesh);
+        h ^= std::hash<const void*>()(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h ^ (static_cast<size_t>(k.unlit) << 1) ^ static_cast<size_t>(k.translucent);
+    }
+};
+
+struct Batch {
+    BatchKey key;
+    MeshPtr mesh;
+    TexturePtr texture;
+    uint32_t count = 0;
+    uint32_t offset = 0;
+};
+
+class LineCollector : public DebugDraw {
+public:
+    explicit LineCollector(std::vector<LineVertex>& out) : out_(out) {}
+    void Line(const Vector3& from, const Vector3& to, const Vector4& color) override {
+        out_.push_back({from, color});
+        out_.push_back({to, color});
+    }
+
+private:
+    std::vector<LineVertex>& out_;
+};
+
+
+}  // namespace
+
+Viewport FitViewport(int framebufferWidth, int framebufferHeight, float aspect) {
+    Viewport v{0, 0, std::max(1, framebufferWidth), std::max(1, framebufferHeight)};
+    if (!(aspect > 0.0f)) return v;
+    const float fbAspect = static_cast<float>(v.width) / static_cast<float>(v.height);
+    if (fbAspect > aspect) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(v.height) * aspect)));
+        v.x = (v.width - w) / 2;
+        v.width = w;
+    } else {
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(v.width) / aspect)));
+        v.y = (v.height - h) / 2;
+        v.height = h;
+    }
+    return v;
+}
+
+struct Renderer::State {
+    GLuint meshProgram = 0, backgroundProgram = 0, shadowProgram = 0, particleProgram = 0, lineProgram = 0,
+           uiProgram = 0;
+    GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
+    GLuint centredQuadVbo = 0;                 // -1..1 corners, for shadows and particles
+    GLuint shadowVao = 0, particleVao = 0, lineVao = 0, uiVao = 0;
+    GLuint instanceVbo = 0, shadowVbo = 0, particleVbo = 0, lineVbo = 0, uiVbo = 0, uiIbo = 0;
+    GLuint whiteTexture = 0;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    int64_t frame = 0;
+    RenderStats stats;
+    bool debugLines = false;
+
+    // Reused every frame so drawing allocates nothing once warm.
+    std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchIndex;
+    std::vector<Batch> batches;
+    std::vector<uint32_t> rendererBatch;
+    std::vector<MeshInstance> instances;
+    std::vector<ShadowInstance> shadows;
+    std::vector<ParticleInstance> particles;
+    std::vector<LineVertex> lines;
+    UiDrawList ui;
+    struct UniformEntry {
+        GLuint program;
+        const char* name;  // string literals: the pointer identifies the name
+        GLint location;
+    };
+    std::vector<UniformEntry> uniforms;
+
+    // Uniform locations, looked up once: a query every frame would make a threaded driver wait.
+    GLint Uniform(GLuint program, const char* name) {
+        for (const UniformEntry& e : uniforms) {
+            if (e.program == program && e.name == name) return e.location;
+        }
+        const GLint location = glGetUniformLocation(program, name);
+        uniforms.push_back({program, name, location});
+        return location;
+    }
+    void CreateResources();
+    void DestroyResources();
+    GpuMesh& MeshFor(const Mesh& mesh);
+    GLuint TextureFor(const Texture* texture);
+    void ReleaseUnused();
+    void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instances);
+
+    void DrawBackground();
+    void GatherMeshes();
+    void DrawMeshes(const Matrix4& viewProjection, bool translucent);
+    void DrawShadows(const Matrix4& viewProjection);
+    void DrawParticles(const Camera& camera, const Matrix4& viewProjection);
+    void DrawLines(const Matrix4& viewProjection);
+    void DrawUi(const Viewport& viewport);
+};
+
+void Renderer::State::Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount) {
+    if (type == 0) {
+        glDrawArraysInstanced(mode, static_cast<GLint>(offset), count, instanceCount);
+    } else if (instanceCount == 1) {
+        glDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
+    } else {
+        glDrawElementsInstanced(mode, count, type, reinterpret_cast<const void*>(offset), instanceCount);
+    }
+    ++stats.drawCalls;
+}
+
+static void FloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offset, GLuint divisor) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(index, divisor);
+}
+
+void Renderer::State::CreateResources() {
+    meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh");
+    backgroundProgram = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, "background");
+    shadowProgram = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
+    particleProgram = gl::BuildProgram(gl::kParticleVertex, gl::kParticleFragment, "particle");
+    lineProgram = gl::BuildProgram(gl::kLineVertex, gl::kLineFragment, "line");
+    uiProgram = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, "ui");
+
+    const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    const float centred[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &quadVao);
+    glBindVertexArray(quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
+    FloatAttribute(0, 2, 0, 0, 0);
+    glGenBuffers(1, &centredQuadVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof centred, centred, GL_STATIC_DRAW);
+
+    glGenBuffers(1, &instanceVbo);
+
+    glGenVertexArrays(1, &shadowVao);
+    glBindVertexArray(shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
+    FloatAttribute(0, 2, 0, 0, 0);
+    glGenBuffers(1, &shadowVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    FloatAttribute(1, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, centreRadius), 1);
+    FloatAttribute(2, 1, sizeof(ShadowInstance), offsetof(ShadowInstance, alpha), 1);
+
+    glGenVertexArrays(1, &particleVao);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
+    FloatAttribute(0, 2, 0, 0, 0);
+    glGenBuffers(1, &particleVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
+    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+
+    glGenVertexArrays(1, &lineVao);
+    glBindVertexArray(lineVao);
+    glGenBuffers(1, &lineVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position), 0);
+    FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color), 0);
+
+    glGenVertexArrays(1, &uiVao);
+    glBindVertexArray(uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), 0);
+    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), 0);
+    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), 0);
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    for (GLuint p : {meshProgram, backgroundProgram, uiProgram}) {
+        glUseProgram(p);
+        glUniform1i(Uniform(p, "uTexture"), 0);
+    }
+    glUseProgram(0);
+}
+
+void Renderer::State::DestroyResources() {
+    for (auto& [id, m] : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
+    GLuint vaos[] = {quadVao, shadowVao, particleVao, lineVao, uiVao};
+    glDeleteVertexArrays(5, vaos);
+    GLuint buffers[] = {quadVbo, centredQuadVbo, instanceVbo, shadowVbo, particleVbo, lineVbo, uiVbo, uiIbo};
+    glDeleteBuffers(8, buffers);
+    glDeleteTextures(1, &whiteTexture);
+    for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
+        glDeleteProgram(p);
+    }
+}
+
+GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
+    auto [it, added] = meshes.try_emplace(mesh.Id());
+    GpuMesh& g = it->second;
+    g.lastUsed = frame;
+    if (!added) return g;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), 0);
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), 0);
+    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), 0);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    // The instance attributes are pointed at each batch's slice of the instance buffer when drawn.
+    for (GLuint i = 3; i <= 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    return g;
+}
+
+GLuint Renderer::State::TextureFor(const Texture* texture) {
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) return whiteTexture;
+    auto [it, added] = textures.try_emplace(texture->Id());
+    GpuTexture& g = it->second;
+    g.lastUsed = frame;
+    if (!added) return g.texture;
+    glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->Pixels().Rgba().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return g.texture;
+}
+
+void Renderer::State::ReleaseUnused() {
+    // Scanning every frame would cost more than it saves; once a second of drawing is enough.
+    if (frame % 60 != 0) return;
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frame - it->second.lastUsed > kUnusedFramesBeforeRelease) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (frame - it->second.lastUsed > kUnusedFramesBeforeRelease) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::State::DrawBackground() {
+    BackgroundImage* bg = BackgroundImage::Current();
+    if (!bg || !bg->texture) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(backgroundProgram);
+    glUniform4fv(Uniform(backgroundProgram, "uTint"), 1, &bg->tint.x);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(bg->texture.get()));
+    glBindVertexArray(quadVao);
+    Draw(GL_TRIANGLES, 6, 0, 0, 1);
+}
+
+void Renderer::State::GatherMeshes() {
+    batchIndex.clear();
+    batches.clear();
+    const auto& renderers = RenderRegistry::Get().meshRenderers;
+    rendererBatch.resize(renderers.size());
+    // 1. Which batch each renderer joins, and how many each batch has.
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const MeshRenderer* r = renderers[i];
+        if (!r->mesh || r->mesh->Indices().empty()) {
+            rendererBatch[i] = UINT32_MAX;
+            continue;
+        }
+        const BatchKey key{r->mesh.get(), r->material.texture.get(), r->material.unlit, r->material.color.a < 1.0f};
+        auto [it, added] = batchIndex.try_emplace(key, static_cast<uint32_t>(batches.size()));
+        if (added) batches.push_back({key, r->mesh, r->material.texture, 0, 0});
+        ++batches[it->second].count;
+        rendererBatch[i] = it->second;
+    }
+    // 2. Each batch's slice of the instance array.
+    uint32_t total = 0;
+    for (Batch& b : batches) {
+        b.offset = total;
+        total += b.count;
+        b.count = 0;
+    }
+    instances.resize(total);
+    // 3. The instances, at their object's world pose.
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        if (rendererBatch[i] == UINT32_MAX) continue;
+        const MeshRenderer* r = renderers[i];
+        Batch& b = batches[rendererBatch[i]];
+        MeshInstance& inst = instances[b.offset + b.count++];
+        inst.model = r->transform().LocalToWorldMatrix() * r->localOffset;
+        inst.color = r->material.color;
+    }
+    stats.meshInstances = static_cast<int>(total);
+    stats.meshBatches = static_cast<int>(batches.size());
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
+    glUseProgram(meshProgram);
+    glUniformMatrix4fv(Uniform(meshProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    Vector3 toLight(0.0f, 1.0f, 0.0f);
+    Vector3 lightColor(0.0f);
+    if (Light* light = Light::Main()) {
+        toLight = -light->transform().Forward();
+        lightColor = light->color * light->intensity;
+    }
+    const RenderSettings& settings = RenderSettings::Current();
+    glUniform3fv(Uniform(meshProgram, "uLightDirection"), 1, &toLight.x);
+    glUniform3fv(Uniform(meshProgram, "uLightColor"), 1, &lightColor.x);
+    glUniform3fv(Uniform(meshProgram, "uAmbientSky"), 1, &settings.ambientSky.x);
+    glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
+    const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch& b : batches) {
+        if (b.key.translucent != translucent) continue;
+        GpuMesh& g = MeshFor(*b.mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vector4)));
+        }
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
+        glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
+        glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
+        Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
+        stats.meshTriangles += static_cast<int64_t>(g.indexCount / 3) * b.count;
+    }
+}
+
+void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
+    const RenderSettings& settings = RenderSettings::Current();
+    shadows.clear();
+    for (const BlobShadow* s : RenderRegistry::Get().shadows) {
+        const Vector3 p = s->transform().Position();
+        const float height = std::max(0.0f, p.y - settings.shadowPlaneHeight);
+        const float fade = s->fadeHeight > 0.0f ? 1.0f - height / s->fadeHeight : 1.0f;
+        if (fade <= 0.0f || s->radius <= 0.0f) continue;
+        // Lifted a little above the ground so it wins the depth test against the floor.
+        shadows.push_back({{p.x, settings.shadowPlaneHeight + 0.02f, p.z, s->radius * (0.6f + 0.4f * fade)},
+                           settings.shadowStrength * fade});
+    }
+    stats.shadows = static_cast<int>(shadows.size());
+    if (shadows.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glBindVertexArray(shadowVao);
+    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(shadows.size()));
+}
+
+void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
+    particles.clear();
+    for (const ParticleSource* source : RenderRegistry::Get().particleSources) source->CollectParticles(particles);
+    stats.particles = static_cast<int>(particles.size());
+    if (particles.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
+                 particles.data(), GL_STREAM_DRAW);
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    const Vector3 right = camera.transform().Right();
+    const Vector3 up = camera.transform().Up();
+    glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, &right.x);
+    glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, &up.x);
+    glBindVertexArray(particleVao);
+    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(particles.size()));
+}
+
+void Renderer::State::DrawLines(const Matrix4& viewProjection) {
+    lines.clear();
+    stats.debugLines = 0;
+    if (!debugLines) return;
+    LineCollector collector(lines);
+    for (const auto& source : RenderRegistry::Get().debugSources) source.draw(collector);
+    stats.debugLines = static_cast<int>(lines.size() / 2);
+    if (lines.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
+                 GL_STREAM_DRAW);
+    glUseProgram(lineProgram);
+    glUniformMatrix4fv(Uniform(lineProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glBindVertexArray(lineVao);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines.size()));
+    ++stats.drawCalls;
+}
+
+void Renderer::State::DrawUi(const Viewport& viewport) {
+    ui.Clear();
+    for (UiDrawSource* source : RenderRegistry::Get().uiSources) source->DrawUi(ui);
+    stats.uiVertices = static_cast<int>(ui.Vertices().size());
+    if (ui.Indices().empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProgram);
+    glUniform2f(Uniform(uiProgram, "uScreenSize"), static_cast<float>(viewport.width),
+                static_cast<float>(viewport.height));
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(UiVertex)),
+                 ui.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(uint32_t)),
+                 ui.Indices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawList::Command& cmd : ui.Commands()) {
+        if (cmd.indexCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture.get()));
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
+    }
+}
+
+Renderer::Renderer() : s_(std::make_unique<State>()) {
+    if (epoxy_gl_version() < 33 || epoxy_is_desktop_gl() == 0) {
+        throw InvalidOperationError("the renderer needs a current OpenGL 3.3 core context");
+    }
+    s_->CreateResources();
+}
+
+Renderer::~Renderer() { s_->DestroyResources(); }
+
+const RenderStats& Renderer::Stats() const { return s_->stats; }
+void Renderer::SetDebugLinesEnabled(bool enabled) { s_->debugLines = enabled; }
+bool Renderer::DebugLinesEnabled() const { return s_->debugLines; }
+void Renderer::Finish() const { glFinish(); }
+
+void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewport& viewport) {
+    State& s = *s_;
+    ++s.frame;
+    s.stats = RenderStats{};
+    Camera* camera = Camera::Main();
+    // 1. The letterbox, then the game's viewport.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, framebufferWidth, framebufferHeight);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(viewport.x, viewport.y, viewport.width, viewport.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+    const Vector4 clear = camera ? camera->backgroundColor : Vector4(0.1f, 0.1f, 0.12f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    // 2. Background picture.
+    s.DrawBackground();
+    if (camera) {
+        const Matrix4 viewProjection = camera->ViewProjectionMatrix();
+        // 3. Opaque meshes. The camera's view mirrors z, which turns front faces clockwise.
+        s.GatherMeshes();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        s.DrawMeshes(viewProjection, false);
+        glDisable(GL_CULL_FACE);
+        // 4. Blended layers: shadows on the ground, translucent meshes, particles, debug lines.
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        s.DrawShadows(viewProjection);
+        s.DrawMeshes(viewProjection, true);
+        s.DrawParticles(*camera, viewProjection);
+        s.DrawLines(viewProjection);
+    }
+    // 5. UI on top.
+    s.DrawUi(viewport);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    s.ReleaseUnused();
+}
+
+Image Renderer::ReadPixels(const Viewport& viewport) const {
+    Image image(viewport.width, viewport.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(viewport.x, viewport.y, viewport.width, viewport.height, GL_RGBA, GL_UNSIGNED_BYTE, image.Rgba().data());
+    // The framebuffer's alpha is what blending left behind; a screenshot is opaque.
+    for (size_t i = 3; i < image.Rgba().size(); i += 4) image.Rgba()[i] = 255;
+    return image;
+}
+
+int AddDebugDrawSource(std::function<void(DebugDraw&)> draw) {
+    static int nextId = 1;
+    const int id = nextId++;
+    RenderRegistry::Get().debugSources.push_back({id, std::move(draw)});
+    return id;
+}
+
+void RemoveDebugDrawSource(int id) {
+    std::erase_if(RenderRegistry::Get().debugSources, [id](const auto& s) { return s.id == id; });
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// The ladle's and camera's content: the shipped assets read cleanly, and the checker names file,
+// field and value for what the ladle cannot use, in the checker and in the game alike.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <filesystem>
+#include <fstream>
+
+#include "ProgramRun.h"
+#include "ladle/LadleContent.h"
+
+namespace pellimo {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
+
+fs::path TempDir() {
+    char pattern[] = "/tmp/pellimo-ladle-content-XXXXXX";
+    return mkdtemp(pattern);
+}
+
+TEST(LadleContent, TheShippedAssetsReadWithoutFaults) {
+    ContentErrors errors;
+    const LadleContent c = ReadLadleContent(kShipped, nullptr, errors);
+    for (const ContentError& e : errors) ADD_FAILURE() << e.ToLine();
+    ASSERT_TRUE(c.ladleConfig && c.bonusLevelConfig);
+    EXPECT_EQ(c.ladleConfig->maxHumansInLadle, 20);
+    ASSERT_TRUE(c.ladleConfig->DefaultLadlePositionConfig);
+    EXPECT_NEAR(c.ladleConfig->DefaultLadlePositionConfig->position.z, -2.835f, 1e-6f);
+    EXPECT_GE(c.cameraConfigs.size(), 2u);
+    EXPECT_TRUE(c.positions.count("ladle/positions/DefaultLadlePosition.json"));
+}
+
+TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* named;  // "file: field = value"
+    };
+    const Case cases[] = {
+        {"ladle/LadleConfig.json",
+         R"({"defaultScale": [0, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: defaultScale = [0,1,1]"},
+        {"ladle/BonusLadleConfig.json",
+         R"({"defaultScale": [1, -2, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/BonusLadleConfig.json: defaultScale = [1,-2,1]"},
+        {"ladle/LadleConfig.json", R"({"defaultScale": [1, 1, 1]})",
+         "ladle/LadleConfig.json: DefaultLadlePositionConfig"},
+        {"ladle/LadleConfig.json",
+         R"({"defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": null})",
+         "ladle/LadleConfig.json: DefaultLadlePositionConfig = null"},
+        {"ladle/LadleConfig.json",
+         R"({"defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/Nowhere.json"})",
+         "ladle/positions/Nowhere.json: file not found"},
+        {"ladle/LadleConfig.json",
+         R"({"defaultScale": [1, 1, 1], "speedd": 1, "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: speedd = 1"},
+        {"ladle/positions/DefaultLadlePosition.json", R"({"position": [0, "up", 0]})",
+         "ladle/positions/DefaultLadlePosition.json: position"},
+        {"camera/Camera_9x16.json", R"({"width": 0, "height": 16})",
+         "camera/Camera_9x16.json: width = 0"},
+        {"physics/layers.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/layers.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const fs::path dir = TempDir();
+        fs::copy(kShipped, dir / "content", fs::copy_options::recursive);
+        std::ofstream(dir / "content" / c.file, std::ios::trunc) << c.text;
+        const std::string content = (dir / "content").string();
+        const ProgramRun check = PellimoErr("--check-content " + content);
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_NE(check.err.find(content + "/" + c.named), std::string::npos) << check.err;
+        const ProgramRun game = PellimoErr("--headless --frames 5 --content-dir " + content +
+                                           " --data-dir " + (dir / "data").string());
+        EXPECT_EQ(game.exitCode, 1);
+        EXPECT_EQ(game.err, check.err);
+        fs::remove_all(dir);
+    }
+}
+
+TEST(LadleContent, FewerThanTwoCameraSetUpsAreRefused) {
+    const fs::path dir = TempDir();
+    fs::create_directories(dir / "camera");
+    std::ofstream(dir / "camera" / "One.json") << R"({"width": 9, "height": 16})";
+    ContentErrors errors;
+    ReadLadleContent(dir, nullptr, errors);
+    bool named = false;
+    for (const ContentError& e : errors)
+        named = named || (e.file == (dir / "camera").generic_string() && e.value == "1");
+    EXPECT_TRUE(named);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pellimo

@@ -1,0 +1,159 @@
+// The ladle's steering tick: the movement threshold, the first tick of a touch, smoothing towards
+// the desired velocity, the maxSpeed bound, friction coast-down after a release or a resting
+// finger, and the turn: dead zone, gradual turn, snap above honestAngle.
+#include <cmath>
+
+#include "LadleFixture.h"
+
+namespace pellimo::testing {
+namespace {
+
+class LadleSteering : public LadleFixture {};
+
+// A touch, then one movement of `dy` pointer units up the screen in the next tick.
+TEST_F(LadleSteering, MovementOfAtLeastTheThresholdSteersAndTheFirstTickNever) {
+    struct Case {
+        float dy;
+        bool steers;
+    };
+    // thresholdMagnitude 2: the squared lengths are compared with >=.
+    for (const Case c :
+         {Case{2.0f, true}, Case{1.0f, false}, Case{0.0f, false}, Case{20.0f, true}}) {
+        SCOPED_TRACE(c.dy);
+        Fresh();
+        Ladle& l = Create();
+        Down(200.0f, 300.0f);
+        Frame();  // the touch lands: no movement yet
+        EXPECT_TRUE(l.IsTouching());
+        EXPECT_EQ(l.DesiredVelocity(), engine::Vector3(0.0f));
+        Move(200.0f, 300.0f + c.dy);
+        Frame();
+        // desired = drag * speed, then friction takes 40 % of it at the end of the tick.
+        const float expected = c.steers ? c.dy * 0.3f * 0.6f : 0.0f;
+        EXPECT_NEAR(l.DesiredVelocity().z, expected, 1e-5f);
+        EXPECT_EQ(l.DesiredVelocity().x, 0.0f);
+        // The body went 0.7 of the way towards the desired velocity before the friction.
+        EXPECT_NEAR(Velocity().z, c.steers ? c.dy * 0.3f * 0.7f : 0.0f, 1e-3f);
+    }
+}
+
+TEST_F(LadleSteering, LandingFarFromTheLastTouchDoesNotJump) {
+    Ladle& l = Create();
+    Down(100.0f, 100.0f);
+    Frame();
+    Up();
+    Frame();
+    EXPECT_FALSE(l.IsTouching());
+    Down(500.0f, 800.0f);  // 400 units away from where the last touch ended
+    Frame();
+    EXPECT_EQ(l.DesiredVelocity(), engine::Vector3(0.0f));
+    EXPECT_NEAR(glm::length(Velocity()), 0.0f, 1e-6f);
+}
+
+TEST_F(LadleSteering, MaxSpeedBoundsTheDesiredVelocityOnlyAndTheBodyFollowsThroughSmoothing) {
+    Ladle& l = Create();
+    Down(0.0f, 0.0f);
+    Frame();
+    Move(0.0f, 300.0f);  // drag 300 * 0.3 = 90, bounded to 8
+    Frame();
+    EXPECT_NEAR(glm::length(l.DesiredVelocity()), 8.0f * 0.6f, 1e-4f);
+    EXPECT_NEAR(Velocity().z, 8.0f * 0.7f, 1e-3f);
+    Move(0.0f, 600.0f);
+    Frame();
+    // lerp(5.6, 8, 0.7): the body approaches the bound, never passes it.
+    EXPECT_NEAR(Velocity().z, 5.6f + (8.0f - 5.6f) * 0.7f, 1e-3f);
+    EXPECT_NEAR(l.transform().Position().y, 0.029f, 1e-5f) << "the body never leaves its height";
+}
+
+TEST_F(LadleSteering, AStillFingerOrAReleaseCoastsToAStop) {
+    for (bool release : {false, true}) {
+        SCOPED_TRACE(release ? "released" : "finger resting");
+        Fresh();
+        Ladle& l = Create();
+        Down(0.0f, 0.0f);
+        Frame();
+        Move(0.0f, 20.0f);
+        Frame();
+        float desired = l.DesiredVelocity().z;
+        ASSERT_GT(desired, 0.0f);
+        if (release) Up();
+        for (int tick = 0; tick < 20; ++tick) {
+            Frame();
+            EXPECT_NEAR(l.DesiredVelocity().z, desired * 0.6f, 1e-5f) << tick;
+            desired = l.DesiredVelocity().z;
+        }
+        EXPECT_EQ(l.IsTouching(), !release);
+        EXPECT_LT(glm::length(Velocity()), 0.01f);
+        const engine::Vector3 at = l.transform().Position();
+        Frame(10);
+        EXPECT_LT(glm::distance(at, l.transform().Position()), 0.01f);
+    }
+}
+
+TEST_F(LadleSteering, NothingMovesOutsidePlay) {
+    Ladle& l = Create();
+    Down(0.0f, 0.0f);
+    Frame();
+    Move(0.0f, 20.0f);
+    Frame();
+    const engine::Vector3 desired = l.DesiredVelocity();
+    game->SetState(GameState::PAUSE);
+    Move(0.0f, 80.0f);
+    l.FixedUpdate();  // paused: no fixed steps run, and a tick by hand changes nothing
+    EXPECT_EQ(l.DesiredVelocity(), desired);
+    game->SetState(GameState::PLAY);
+}
+
+// A drag at heading `heading` (degrees from +z towards +x) on a ladle facing +z.
+TEST_F(LadleSteering, HeadingErrorsInTheDeadZoneGraduallyOrAboveHonestAngle) {
+    struct Case {
+        float heading;
+        float yawAfterOneTick;
+    };
+    // Gradual: step = error * rotationSpeed 0.3, blended from the body's angular velocity (0) by
+    // rotationSmooth 0.5 * 0.02 s: the yaw moves by error * 0.003 degrees in the first tick.
+    const Case cases[] = {
+        {1.5f, 0.0f},  // under the 2 degree dead zone
+        {-1.9f, 0.0f},
+        {45.0f, 45.0f * 0.003f},  // gradual, both ways
+        {-90.0f, -90.0f * 0.003f},
+        {150.0f, 150.0f * 0.003f},  // exactly honestAngle still turns gradually
+        {160.0f, 160.0f},           // snaps
+        {-170.0f, -170.0f},
+        {180.0f, 180.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Fresh();
+        Create();
+        Down(300.0f, 300.0f);
+        Frame();
+        const float r = glm::radians(c.heading);
+        Move(300.0f + 100.0f * std::sin(r), 300.0f + 100.0f * std::cos(r));
+        Frame();
+        float yaw = Yaw();
+        if (std::fabs(c.yawAfterOneTick) > 179.0f) yaw = std::fabs(yaw);
+        EXPECT_NEAR(yaw, c.yawAfterOneTick, 2e-3f);
+    }
+}
+
+TEST_F(LadleSteering, AHeldDragKeepsTurningTowardsItsHeading) {
+    Create();
+    Down(300.0f, 300.0f);
+    Frame();
+    float x = 300.0f;
+    float previous = 0.0f;
+    for (int tick = 0; tick < 100; ++tick) {
+        x += 10.0f;  // to the right: heading +90
+        Move(x, 300.0f);
+        Frame();
+        ASSERT_GE(Yaw(), previous) << tick;
+        previous = Yaw();
+    }
+    EXPECT_GT(previous, 5.0f);
+    EXPECT_LT(previous, 90.0f);
+    EXPECT_GT(ladle->transform().Position().x, 5.0f);
+}
+
+}  // namespace
+}  // namespace pellimo::testing

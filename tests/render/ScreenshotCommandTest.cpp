@@ -1,0 +1,127 @@
+// The program's screenshot and window flags, run as the player would run them.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exitCode;
+    std::string output;  // standard error and output together
+};
+
+ProgramRun Pellimo(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " PELLIMO_BINARY " " + args + " 2>&1";
+    ProgramRun run{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+class ScreenshotCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("pellimo-shot-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSize) {
+    const std::string shot = (dir / "a.png").string();
+    ProgramRun run = Pellimo("--headless --frames 5 --screenshot " + shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("screenshot of frame 5 written to " + shot), std::string::npos) << run.output;
+    engine::Image image = engine::LoadPng(shot);
+    EXPECT_EQ(image.Width(), 540);
+    EXPECT_EQ(image.Height(), 960);
+    // The field's placeholder green in the middle; above it the camera's blue (level 1 names no
+    // background picture).
+    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
+    EXPECT_GT(ground.g, ground.r + 40);
+    const engine::Color32 sky = engine::ScreenPixel(image, 270, 10);
+    EXPECT_GT(sky.b, sky.r + 60);
+
+    const std::string small = (dir / "b.png").string();
+    run = Pellimo("--headless --frames 10 --screenshot-at 4 --window 270x480 --screenshot " + small);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("screenshot of frame 4"), std::string::npos) << run.output;
+    EXPECT_EQ(engine::LoadPng(small).Width(), 270);
+}
+
+TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
+    // The shipped content with level 1 naming a background picture.
+    const fs::path content = dir / "content";
+    fs::copy(std::string(PELLIMO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
+    const fs::path level = content / "levels/Level01.json";
+    std::ifstream in(level);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t brace = text.find('{');
+    ASSERT_NE(brace, std::string::npos);
+    text.insert(brace + 1, "\n  \"backgroundTexture\": \"backgrounds/night.png\",");
+    std::ofstream(level, std::ios::trunc) << text;
+
+    const std::string shot = (dir / "night.png").string();
+    const ProgramRun run = Pellimo("--headless --frames 5 --content-dir " + content.string() + " --data-dir " +
+                                   (dir / "data").string() + " --screenshot " + shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Image image = engine::LoadPng(shot);
+    const engine::Image picture = engine::LoadPng((content / "backgrounds/night.png").string());
+    for (auto [x, y] : {std::pair{20, 20}, std::pair{500, 100}, std::pair{30, 800}}) {
+        const engine::Color32 a = engine::ScreenPixel(image, x, y);
+        const engine::Color32 b = engine::ScreenPixel(picture, x, y);
+        EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12) << x << ", " << y;
+    }
+}
+
+TEST_F(ScreenshotCommandTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {
+    const struct {
+        std::string args;
+        std::string said;
+    } cases[] = {
+        {"--headless --frames 10 --screenshot-at 11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
+        {"--headless --screenshot-at 3", "--screenshot-at 3 needs --screenshot"},
+        {"--headless --screenshot-at 0 --screenshot x.png", "--screenshot-at: bad value '0'"},
+        {"--headless --screenshot shot.jpg", "--screenshot: bad value 'shot.jpg'"},
+        {"--headless --window 540", "--window: bad value '540'"},
+        {"--headless --window 10x960", "--window: bad value '10x960'"},
+        {"--headless --window 540x960x2", "--window: bad value '540x960x2'"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = Pellimo(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_EQ(Lines(run.output), 1) << c.args << ": " << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << c.args << ": " << run.output;
+    }
+}
+
+TEST_F(ScreenshotCommandTest, WithoutADisplayThePlayCommandPlaysHeadlessAndSaysWhereTheScreenshotIs) {
+    const std::string data = (dir / "data").string();
+    const ProgramRun run = Pellimo("--frames 3", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PELLIMO_DATA_DIR=" + data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string expected = data + "/screenshots/headless.png";
+    EXPECT_NE(run.output.find("no display found"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("screenshot to " + expected), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(expected));
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// The play command on a desktop: a real window on an X display (a virtual one, Xvfb), drawing
+// the same scene as headless, closing cleanly when asked to quit.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const fs::path dir = fs::temp_directory_path() / ("pellimo-window-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string shot = (dir / "window.png").string();
+    // Start the game, wait for its frame-30 screenshot, then ask it to quit as a desktop would.
+    const std::string script = std::string(PELLIMO_BINARY) + " --data-dir " + dir.string() + " --screenshot " + shot +
+                               " --screenshot-at 30 & pid=$!; for i in $(seq 300); do [ -f " + shot +
+                               " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
+    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+                                script + "' 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 512> buffer;
+    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+    pclose(pipe);
+    EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
+    EXPECT_NE(output.find("exit=0"), std::string::npos) << output;
+    ASSERT_TRUE(fs::exists(shot)) << output;
+    const engine::Image image = engine::LoadPng(shot);
+    EXPECT_EQ(image.Width(), 540);
+    EXPECT_EQ(image.Height(), 960);
+    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
+    EXPECT_GT(ground.g, ground.r + 40);
+    fs::remove_all(dir);
+}
+
+}  // namespace
