@@ -12,6 +12,7 @@
 #include "game/Tags.h"
 #include "game/WaveController.h"
 #include "humans/ExitController.h"
+#include "humans/FieldLooks.h"
 #include "humans/HumanCollisionDetector.h"
 #include "humans/Obstacle.h"
 #include "humans/PatrolPath.h"
@@ -66,8 +67,10 @@ void HumanManager::BuildField(WaveController& wave) {
 
     if (engine::GameObject* exits = wave.exitControllerParent.Get()) {
         for (size_t i = 0; i < exits->transform.ChildCount() && i < w.exits.size(); ++i) {
-            BuildExit(exits->transform.GetChild(i).gameObject(), content_->Exit(w.exits[i].config),
-                      engine::Layers::NameToLayer("Exits"), engine::Layers::NameToLayer("GravitySpheres"));
+            engine::GameObject& exit = exits->transform.GetChild(i).gameObject();
+            auto config = content_->Exit(w.exits[i].config);
+            BuildExit(exit, config, engine::Layers::NameToLayer("Exits"), engine::Layers::NameToLayer("GravitySpheres"));
+            DressExit(exit, config->interactionRadius, false);
         }
     }
     engine::GameObject& targets = root.CreateChild("Targets");
@@ -75,8 +78,9 @@ void HumanManager::BuildField(WaveController& wave) {
         engine::GameObject& target = targets.CreateChild("Target");
         target.SetTag(Tags::TARGET);
         target.transform.SetPosition(t.position);
-        BuildExit(target, content_->Exit(t.config), engine::Layers::NameToLayer("Targets"),
-                  engine::Layers::NameToLayer("GravitySpheres"));
+        auto config = content_->Exit(t.config);
+        BuildExit(target, config, engine::Layers::NameToLayer("Targets"), engine::Layers::NameToLayer("GravitySpheres"));
+        DressExit(target, config->interactionRadius, true);
     }
     engine::GameObject& obstacles = root.CreateChild("Obstacles");
     for (const WaveObstacle& o : w.obstacles) {
@@ -87,6 +91,7 @@ void HumanManager::BuildField(WaveController& wave) {
             o.position, glm::angleAxis(glm::radians(o.yaw), engine::Vector3(0, 1, 0)));
         SetLayer(body, config->isDeadly ? "DeadlyObstacles" : "Obstacles");
         body.AddComponent<engine::BoxCollider>().SetSize(o.size);
+        DressObstacle(body, o.size, config->isDeadly);
         const bool moves = (config->speed > 0.0f && !o.path.empty()) || config->rotSpeed > 0.0f;
         if (moves) {
             // A kinematic body following its transform: ladle and ragdolls get their contacts.
@@ -126,6 +131,7 @@ std::vector<HumanController*> HumanManager::PlacedHumans(WaveController& wave) {
         spot.transform.SetRotation(kFacePlayer);
         HumanController& human = BuildHuman(spot, gold ? gold_ : common_);
         if (!gold) human.meshRenderer = commonSkin_;
+        DressHuman(spot, human.meshRenderer.color);
         human.levelController = levelController_;
         if (placement && !placement->patrolPath.empty()) {
             engine::GameObject& path = Path(wave.gameObject(), "PatrolPath", placement->patrolPath);
@@ -169,6 +175,7 @@ int HumanManager::CreateHumans(HumanParent& humanParent, bool isGold) {
         object.transform.SetPositionAndRotation(cache.position, cache.rotation);
         HumanController& human = BuildHuman(object, t);
         if (!isGold) human.meshRenderer = commonSkin_;
+        DressHuman(object, human.meshRenderer.color);
         human.levelController = levelController_;
     }
     return static_cast<int>(humanParent.humanTransforms.size());
@@ -183,7 +190,9 @@ void HumanManager::OnHumanSkinLoaded(const HumanSkinMaterial& material) {
     commonSkin_ = material;
     for (engine::Scene* scene : engine::Runtime::Current().LoadedScenes()) {
         for (HumanController* h : scene->FindObjectsOfType<HumanController>()) {
-            if (!h->IsGold()) h->meshRenderer = material;
+            if (h->IsGold()) continue;
+            h->meshRenderer = material;
+            SetHumanSkinColor(h->gameObject(), material.color);
         }
     }
 }

@@ -1,0 +1,92 @@
+// Field looks: shared procedural meshes, one MeshRenderer per part.
+#include "humans/FieldLooks.h"
+
+#include <map>
+#include <utility>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/physics/ColliderShapes.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace pellimo {
+namespace {
+
+// Shared by every human: the renderer instances all parts of one mesh in one call.
+engine::MeshPtr CapsuleMesh(float radius, float height) {
+    static std::map<std::pair<float, float>, engine::MeshPtr> cache;
+    auto& mesh = cache[{radius, height}];
+    if (!mesh) mesh = engine::meshes::Capsule(radius, std::max(height, 2.0f * radius), 10);
+    return mesh;
+}
+
+engine::MeshPtr SphereMesh(float radius) {
+    static std::map<float, engine::MeshPtr> cache;
+    auto& mesh = cache[radius];
+    if (!mesh) mesh = engine::meshes::Sphere(radius, 12);
+    return mesh;
+}
+
+engine::MeshPtr UnitBox() {
+    static engine::MeshPtr box = engine::meshes::Box(engine::Vector3(1.0f));
+    return box;
+}
+
+engine::MeshPtr UnitDisc() {
+    static engine::MeshPtr disc = engine::meshes::Cylinder(0.5f, 1.0f, 32);
+    return disc;
+}
+
+engine::Matrix4 At(const engine::Vector3& offset) { return glm::translate(engine::Matrix4(1.0f), offset); }
+
+void DressBones(engine::GameObject& object, const engine::Vector4& skin) {
+    for (engine::Transform* child : object.transform.Children()) {
+        engine::GameObject& bone = child->gameObject();
+        engine::MeshPtr mesh;
+        engine::Vector3 center(0.0f);
+        if (auto* capsule = bone.GetComponent<engine::CapsuleCollider>()) {
+            mesh = CapsuleMesh(capsule->Radius(), capsule->Height());
+            center = capsule->Center();
+        } else if (auto* sphere = bone.GetComponent<engine::SphereCollider>()) {
+            mesh = SphereMesh(sphere->Radius());
+            center = sphere->Center();
+        }
+        if (mesh && !bone.GetComponent<engine::MeshRenderer>()) {
+            bone.AddComponent<engine::MeshRenderer>(mesh, engine::Material{skin, nullptr, false}).localOffset = At(center);
+        }
+        DressBones(bone, skin);
+    }
+}
+
+}  // namespace
+
+void DressHuman(engine::GameObject& human, const engine::Vector4& skin) {
+    DressBones(human, skin);
+    if (!human.GetComponent<engine::BlobShadow>()) human.AddComponent<engine::BlobShadow>().radius = 0.3f;
+}
+
+void SetHumanSkinColor(engine::GameObject& human, const engine::Vector4& skin) {
+    for (engine::MeshRenderer* part : human.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        part->material.color = skin;
+    }
+}
+
+void DressExit(engine::GameObject& exit, float radius, bool isTarget) {
+    const engine::Vector4 color = isTarget ? engine::Vector4(1.0f, 0.92f, 0.2f, 1.0f) : engine::Vector4(0.15f, 0.85f, 0.95f, 1.0f);
+    engine::GameObject& look = exit.CreateChild("Look");
+    look.AddComponent<engine::MeshRenderer>(SphereMesh(0.5f), engine::Material{{color.r, color.g, color.b, 0.35f}, nullptr, true})
+        .localOffset = glm::scale(engine::Matrix4(1.0f), engine::Vector3(2.0f * radius));
+    engine::GameObject& pad = exit.CreateChild("Pad");
+    pad.AddComponent<engine::MeshRenderer>(UnitDisc(), engine::Material{color, nullptr, true}).localOffset =
+        glm::scale(At({0.0f, -radius + 0.02f, 0.0f}), engine::Vector3(2.0f * radius, 0.03f, 2.0f * radius));
+}
+
+void DressObstacle(engine::GameObject& body, const engine::Vector3& size, bool deadly) {
+    const engine::Vector4 color = deadly ? engine::Vector4(0.9f, 0.12f, 0.1f, 1.0f) : engine::Vector4(0.55f, 0.55f, 0.6f, 1.0f);
+    body.AddComponent<engine::MeshRenderer>(UnitBox(), engine::Material{color, nullptr, false}).localOffset =
+        glm::scale(engine::Matrix4(1.0f), size);
+}
+
+}  // namespace pellimo
