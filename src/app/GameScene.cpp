@@ -16,6 +16,7 @@
 #include "ladle/ExplosionEffect.h"
 #include "ladle/LadleBuilder.h"
 #include "ladle/LadleContent.h"
+#include "ladle/LadleHumanLinks.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -61,6 +62,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     GameController& game = gameObject.AddComponent<GameController>();
     // Its start subscribes to the level controller, whose start requests the first state at once.
     game.SetStartOrder(-1);
+    // The humans' contact rules reach the ladle and the game controller through it.
+    ladle.gameObject().AddComponent<LadleHumanLinks>(ladle, &game);
 
     engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
     LevelControllerSetup setup;
