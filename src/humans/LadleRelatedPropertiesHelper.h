@@ -32,6 +32,10 @@ class LadleRelatedPropertiesHelper {
 
     // true: limp (dynamic, joints connected, animator off); false: animated (kinematic).
     void RagdollChange(bool isRagdoll) {
+        // An animated figure is not solid: the ladle's walls pass it until it is caught, and
+        // its main body still reports every zone it enters as a trigger.
+        if (bodyCollider) bodyCollider->SetIsTrigger(!isRagdoll);
+        for (engine::Collider* c : ragdollColliders) c->SetEnabled(isRagdoll);
         for (engine::Rigidbody* rb : rbs) rb->SetIsKinematic(!isRagdoll);
         for (const Connection& c : connections) c.joint->SetConnectedBody(isRagdoll ? c.rb : nullptr);
         if (animator) animator->SetEnabled(!isRagdoll);
