@@ -84,6 +84,14 @@ void HumanInsideLadle::ReturnHumanInsideLadleIfNeed() {
     if (helper.rbs.empty()) return;
     engine::Vector3 centre = humanOriginWhenInLadle ? humanOriginWhenInLadle->Position() : transform.Position();
     if (IHumanLadle* ladle = HumanLadleLink::Current()) centre = ladle->CatchZoneCentre();
+    // Level with the zone's centre, but never with the limbs through the floor: the figure keeps
+    // its pose, so its lowest body is kept clear of the holder's (the bowl's) base.
+    float lowest = helper.rbs[0]->Position().y;
+    for (engine::Rigidbody* rb : helper.rbs) lowest = std::min(lowest, rb->Position().y);
+    if (humanOriginWhenInLadle) {
+        const float clear = humanOriginWhenInLadle->Position().y + (helper.rbs[0]->Position().y - lowest) + PUT_BACK_CLEARANCE;
+        centre.y = std::max(centre.y, clear);
+    }
     const engine::Vector3 offset = centre - helper.rbs[0]->Position();
     // Targets first: moving a bone moves the bones under it, so each is then set to its own
     // target, in hierarchy order, and the figure keeps its shape.

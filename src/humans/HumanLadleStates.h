@@ -49,6 +49,9 @@ class HumanInsideLadle : public IState<HumanState> {
     // A caught figure starts this far [units] above where it stood, at rest, so that no capsule
     // starts inside the bowl's floor (the floor's top is 0.06 above the ground).
     static constexpr float CATCH_LIFT = 0.065f;
+    // A put-back rider's lowest bone ends at least this far [units] above the holder: the
+    // bowl's floor (0.031), a lower leg's reach below its bone (0.26) and a margin.
+    static constexpr float PUT_BACK_CLEARANCE = 0.35f;
 
     HumanInsideLadle(HumanLayers layers, engine::Transform* humanOriginWhenInLadle,
                      engine::Transform& transform, LadleRelatedPropertiesHelper& helper);
@@ -60,7 +63,8 @@ class HumanInsideLadle : public IState<HumanState> {
     void OnStop() override {}
 
     // When IsInsideLadle was cleared: every body of the human moves by the same offset so the
-    // main body is at the catch zone's centre, all at rest; then IsInsideLadle is set again.
+    // main body is over the catch zone's centre (raised if its limbs would reach through the
+    // floor), all at rest; then IsInsideLadle is set again.
     void ReturnHumanInsideLadleIfNeed();
 
   private:

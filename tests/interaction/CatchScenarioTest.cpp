@@ -77,3 +77,104 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
 
 }  // namespace
 }  // namespace pellimo::testing
+
+namespace pellimo::testing {
+namespace {
+
+TEST_F(CatchScenario, AFullLadleKnocksTheNextHumanOffAndItGetsUpAndRuns) {
+    SetUpContent();
+    content.Patch("ladle/LadleConfig.json", {{"maxHumansInLadle", 2}});
+    GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
+    StateLog log;
+    HumanController* knocked = nullptr;
+    ASSERT_TRUE(g.FramesUntil([&] {
+        log.Note(g);
+        for (HumanController* h : g.Humans())
+            if (h->HasState() && h->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE) knocked = h;
+        return knocked != nullptr;
+    }, 200));
+    EXPECT_EQ(g.Riders(), 2);
+    EXPECT_FALSE(g.TheLadle().ShouldAcceptMoreHumansToTheLadle(*g.TheLadle().HumanOriginWhenInLadle()));
+    ASSERT_TRUE(g.FramesUntil([&] {
+        log.Note(g);
+        return knocked->IsLeaving() || knocked->CurrentState() == HumanState::RUN;
+    }, 400));
+    ASSERT_FALSE(knocked->IsLeaving());
+    const auto& l = log.log[knocked];
+    std::vector<HumanState> states;
+    for (const auto& [s, at] : l) states.push_back(s);
+    // Knocked again while tumbling only restarts the clock, so the tail of the log is exact.
+    ASSERT_GE(states.size(), 4u);
+    const size_t n = states.size();
+    EXPECT_EQ(states[n - 4], HumanState::RAGDOLL_OUTSIDE_LADLE);
+    EXPECT_EQ(states[n - 3], HumanState::BLEND_TO_ANIM);
+    EXPECT_EQ(states[n - 2], HumanState::STANDING_UP);
+    EXPECT_EQ(states[n - 1], HumanState::RUN);
+    const HumanConfig& config = *knocked->config;
+    const double frame = GameScene::kFrameTime;
+    // TIME: up timeThresholdToStartRun after the (last) knock, long before the 3 s cap.
+    const double lying = l[n - 3].second - l[n - 4].second;
+    EXPECT_GE(lying, config.timeThresholdToStartRun - 1e-6);
+    EXPECT_LT(lying, HumanRagdollOutsideLadle::MAX_RAGDOLL_SECONDS - 0.5);
+    const double blending = l[n - 2].second - l[n - 3].second;
+    EXPECT_NEAR(blending, config.blendTime, 2 * frame);
+    // The stand-up clip of its side played to its end event, before the fallback.
+    const double standing = l[n - 1].second - l[n - 2].second;
+    EXPECT_NEAR(standing, 1.15, 3 * frame);
+    EXPECT_TRUE(knocked->navigationAgent->IsActiveAndEnabled());
+    EXPECT_NEAR(knocked->transform().Position().y, 0.0f, 0.05f);
+}
+
+TEST_F(CatchScenario, RidersCarriedIntoATargetsSphereAreEachCaughtOnce) {
+    SetUpContent(/*withTargetAhead=*/true);
+    GameScene g(DragIntoTheCrowd(4), 7, content.Dir());
+    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() >= 2; }, 150));
+    std::vector<engine::Ref<HumanController>> riders;
+    for (HumanController* h : g.Humans())
+        if (h->CurrentState() == HumanState::INSIDE_LADLE) riders.emplace_back(h);
+    const int riding = static_cast<int>(riders.size());
+    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() == 0; }, 400)) << g.Riders() << " still riding";
+    g.Frames(5);
+    // All of them were pulled into the target and counted once each: a second report of one
+    // human would count a point for a human no longer on the field.
+    for (auto& r : riders) EXPECT_TRUE(!r.Get() || r->IsLeaving());
+    EXPECT_GE(g.Level().CurrentWavePointsCount(), riding);
+    EXPECT_LE(g.Level().CurrentWavePointsCount() + g.Level().HumanCount(), g.Level().HumansCountAtStart());
+}
+
+TEST_F(CatchScenario, WithEscapingForbiddenARiderLeavingTheCatchZoneIsPutBack) {
+    SetUpContent();
+    content.Patch("ladle/LadleConfig.json", {{"allowHumansToEscapeLadle", false}});
+    GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
+    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() >= 1; }, 150));
+    g.Frames(10);
+    HumanController* rider = nullptr;
+    for (HumanController* h : g.Humans())
+        if (h->CurrentState() == HumanState::INSIDE_LADLE) rider = h;
+    ASSERT_NE(rider, nullptr);
+    // Thrown well out of the bowl and beyond the buffer zone, as a hard knock would.
+    const engine::Vector3 away = g.TheLadle().transform().Right() * 4.0f + engine::Vector3(0.0f, 0.5f, 0.0f);
+    std::vector<engine::Vector3> targets;
+    for (engine::Rigidbody* rb : rider->rbs) targets.push_back(rb->Position() + away);
+    for (size_t i = 0; i < rider->rbs.size(); ++i) {
+        rider->rbs[i]->transform().SetPosition(targets[i]);
+        rider->rbs[i]->SetVelocity(g.TheLadle().transform().Right() * 5.0f);
+    }
+    auto local = [&] { return g.TheLadle().transform().InverseTransformPoint(rider->rbs[0]->Position()); };
+    ASSERT_TRUE(g.FramesUntil([&] { return std::abs(local().x) < 1.0f; }, 5)) << "not put back";
+    EXPECT_EQ(rider->CurrentState(), HumanState::INSIDE_LADLE);
+    EXPECT_TRUE(rider->Helper()->IsInsideLadle);
+    EXPECT_LT(std::abs(local().z), 1.0f);
+    // Moved as one piece and at rest (the bowl's back wall collects it, as at a catch).
+    for (engine::Rigidbody* rb : rider->rbs) {
+        EXPECT_LT(glm::length(rb->Position() - rider->rbs[0]->Position()), 0.6f);
+        EXPECT_LT(glm::length(rb->Velocity()), 0.5f);
+    }
+    g.Frames(60);
+    EXPECT_EQ(rider->CurrentState(), HumanState::INSIDE_LADLE);
+    EXPECT_LT(std::abs(local().x), 1.6f);
+    EXPECT_LT(std::abs(local().z), 1.6f);
+}
+
+}  // namespace
+}  // namespace pellimo::testing

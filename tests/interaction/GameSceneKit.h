@@ -106,7 +106,7 @@ class GameScene {
         return done();
     }
 
-    // The humans on the field that are not leaving.
+    // The started humans on the field and in the bowl that are not leaving.
     std::vector<HumanController*> Humans() {
         // Riders hang under the ladle's holder, everybody else under the wave.
         std::vector<HumanController*> all;
@@ -117,7 +117,7 @@ class GameScene {
         }
         std::vector<HumanController*> out;
         for (HumanController* h : all)
-            if (!h->IsLeaving() && !h->gameObject().IsDestroyQueued()) out.push_back(h);
+            if (h->HasState() && !h->IsLeaving() && !h->gameObject().IsDestroyQueued()) out.push_back(h);
         return out;
     }
     int CountIn(HumanState state) {
