@@ -22,7 +22,8 @@ void BM_LadleTick(benchmark::State& state) {
     engine::ParticleSimulation particles(runtime);
     engine::Input input;
     runtime.AddSystem(input, INT_MIN);
-    auto& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<pellimo::GameController>();
+    auto& game =
+        runtime.ActiveScene().CreateGameObject("Game").AddComponent<pellimo::GameController>();
     pellimo::LadleSetup setup;
     setup.gameController = &game;
     pellimo::Ladle& ladle = pellimo::BuildLadle(runtime.ActiveScene(), std::move(setup));
@@ -41,8 +42,8 @@ void BM_LadleTick(benchmark::State& state) {
         benchmark::DoNotOptimize(ladle.DesiredVelocity());
     }
     const uint64_t allocations = bench::AllocationCount() - before;
-    state.counters["allocs_per_tick"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_tick"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_LadleTick)->Unit(benchmark::kNanosecond);
 

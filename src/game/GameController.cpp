@@ -25,8 +25,8 @@ void GameController::Start() {
     levels_ = setup_.levelController;
     if (LevelController* levels = Levels()) {
         levels->OnLevelStateChange.Add(*this, [this](LevelState s) { OnLevelStateChange(s); });
-        levels->OnRequestChangeLevelState.Add(*this,
-                                              [this](LevelState s) { OnRequestChangeLevelState(s); });
+        levels->OnRequestChangeLevelState.Add(
+            *this, [this](LevelState s) { OnRequestChangeLevelState(s); });
     }
     if (setup_.ladle) setup_.ladle->LadleCrashEvent().Add(*this, [this] { OnLadleCrash(); });
     SetState(GameState::PLAY);
@@ -58,8 +58,7 @@ void GameController::OnLevelStateChange(const LevelState& state) {
         return;
     }
     if (state.uiState) setup_.screens->SetState(*state.uiState);
-    const WaveController* wave =
-        Levels() ? Levels()->CurrentWave() : nullptr;
+    const WaveController* wave = Levels() ? Levels()->CurrentWave() : nullptr;
     setup_.screens->SetPoints(0, wave ? wave->successCount : 0, GetWave());
     if (state.uiState && state.uiState->Is<UiState::BonusLevelStart>())
         Vibrate("Vibration_BonusLevelStart");

@@ -9,10 +9,10 @@
 namespace pellimo {
 
 struct CameraConfig {
-    std::string file;        // content path, for messages
-    int32_t width = 9;       // screen proportions the set-up was made for (> 0)
+    std::string file;   // content path, for messages
+    int32_t width = 9;  // screen proportions the set-up was made for (> 0)
     int32_t height = 16;
-    int32_t fov = 60;        // vertical field of view, degrees
+    int32_t fov = 60;  // vertical field of view, degrees
     engine::Vector3 position{0.0f};
     engine::Vector3 rotation{0.0f};  // Euler angles, degrees
 

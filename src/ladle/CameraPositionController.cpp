@@ -14,17 +14,20 @@ CameraPlacement PlaceCamera(float aspect, const std::vector<CameraConfig>& confi
     if (configs.empty()) return placement;
     std::vector<const CameraConfig*> order;
     for (const CameraConfig& c : configs) order.push_back(&c);
-    std::stable_sort(order.begin(), order.end(), [aspect](const CameraConfig* x, const CameraConfig* y) {
-        return std::fabs(aspect - x->GetAspect()) < std::fabs(aspect - y->GetAspect());
-    });
+    std::stable_sort(
+        order.begin(), order.end(), [aspect](const CameraConfig* x, const CameraConfig* y) {
+            return std::fabs(aspect - x->GetAspect()) < std::fabs(aspect - y->GetAspect());
+        });
     const CameraConfig& a = *order[0];
     const CameraConfig& b = order.size() > 1 ? *order[1] : a;
     const float span = std::fabs(b.GetAspect() - a.GetAspect());
-    const float t = span > 0.0f ? std::clamp(std::fabs(aspect - a.GetAspect()) / span, 0.0f, 1.0f) : 0.0f;
+    const float t =
+        span > 0.0f ? std::clamp(std::fabs(aspect - a.GetAspect()) / span, 0.0f, 1.0f) : 0.0f;
     placement.t = t;
     placement.position = glm::mix(a.position, b.position, t);
     placement.rotation = engine::EulerDegrees(glm::mix(a.rotation, b.rotation, t));
-    const float fov = static_cast<float>(a.fov) + (static_cast<float>(b.fov) - static_cast<float>(a.fov)) * t;
+    const float fov =
+        static_cast<float>(a.fov) + (static_cast<float>(b.fov) - static_cast<float>(a.fov)) * t;
     placement.fov = std::nearbyint(fov);  // the default rounding mode: halves to even
     return placement;
 }

@@ -23,7 +23,7 @@ class ExplosionEffect : public engine::Component {
     engine::Routine DestroyLater();
 
     engine::Ref<GameController> gameController_;
-    float aliveTime;  // seconds of game time
+    float aliveTime;        // seconds of game time
     bool expired_ = false;  // removed by its own timer, not by a scene being torn down
 };
 

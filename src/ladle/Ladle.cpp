@@ -44,7 +44,8 @@ void Ladle::Start() {
     // 1, 2. The holder (the ladle's own first), and the mouth for an empty bowl.
     holder_ = transform().Find("Holder");
     if (!holder_) {
-        if (engine::GameObject* found = engine::GameObject::Find("Holder")) holder_ = &found->transform;
+        if (engine::GameObject* found = engine::GameObject::Find("Holder"))
+            holder_ = &found->transform;
     }
     ChangeBlockCatchZoneParametersIfNeed();
     // 3. Body and input.
@@ -72,7 +73,8 @@ void Ladle::FixedUpdate() {
     } else {
         const engine::Vector2 position = input_->GetPointerPosition();
         // The first tick of a touch has no movement, so a touch never starts with a jump.
-        const engine::Vector2 delta = isTouching_ ? position - pastPosition_ : engine::Vector2(0.0f);
+        const engine::Vector2 delta =
+            isTouching_ ? position - pastPosition_ : engine::Vector2(0.0f);
         isTouching_ = true;
         const float threshold = config.thresholdMagnitude;
         if (glm::dot(delta, delta) >= threshold * threshold) {

@@ -41,23 +41,27 @@ const Part kBody[] = {
 };
 // The mouth above the lip, up to the walls' top: a wall when full, a trigger otherwise (deeper,
 // so that a runner brushing the mouth is seen).
-const Part kMouthSolid = {"BlockCatchZoneSolid", {0.0f, kWallY, kMouthZ}, {2 * kIn, kWallHeight, kW}};
-const Part kMouthTrigger = {"BlockCatchZone", {0.0f, kWallY, kMouthZ}, {2 * kIn, kWallHeight, 2 * kW}};
+const Part kMouthSolid = {
+    "BlockCatchZoneSolid", {0.0f, kWallY, kMouthZ}, {2 * kIn, kWallHeight, kW}};
+const Part kMouthTrigger = {
+    "BlockCatchZone", {0.0f, kWallY, kMouthZ}, {2 * kIn, kWallHeight, 2 * kW}};
 const Part kDoor = {"Door", {0.0f, kWallY, kMouthZ}, {2 * kIn, kWallHeight, kW}};
 // Inside the bowl: 0.2 in from the side walls, 0.1 from the back and the mouth, floor to wall top.
-const Part kCatchZone = {"CatchZone",
-                         {0.0f, (LadleRig::kFloorTop + LadleRig::kWallTop) * 0.5f, 0.0f},
-                         {2 * (kIn - 0.2f), LadleRig::kWallTop - LadleRig::kFloorTop, 2 * (kIn - 0.1f)}};
+const Part kCatchZone = {
+    "CatchZone",
+    {0.0f, (LadleRig::kFloorTop + LadleRig::kWallTop) * 0.5f, 0.0f},
+    {2 * (kIn - 0.2f), LadleRig::kWallTop - LadleRig::kFloorTop, 2 * (kIn - 0.1f)}};
 // Around the bowl: a rider whose body leaves it has fallen out.
-const Part kBufferZone = {"CatchBufferZone", {0.0f, 0.9f, 0.0f}, {2 * kIn + 1.5f, 2.4f, 2 * kIn + 1.5f}};
+const Part kBufferZone = {
+    "CatchBufferZone", {0.0f, 0.9f, 0.0f}, {2 * kIn + 1.5f, 2.4f, 2 * kIn + 1.5f}};
 
 int LayerOr(const char* name) {
     const int layer = engine::Layers::NameToLayer(name);
     return layer >= 0 ? layer : 0;
 }
 
-engine::BoxCollider& AddBox(engine::GameObject& parent, const Part& part, const char* tag, int layer,
-                            bool trigger) {
+engine::BoxCollider& AddBox(engine::GameObject& parent, const Part& part, const char* tag,
+                            int layer, bool trigger) {
     engine::GameObject& o = parent.CreateChild(part.name);
     o.SetTag(tag);
     o.SetLayer(layer);
@@ -75,7 +79,8 @@ engine::BoxCollider& AddBox(engine::GameObject& parent, const Part& part, const 
 engine::MeshPtr BuildLadleMesh() {
     engine::MeshData data;
     for (const Part& p : kBody) {
-        data.Append(engine::meshes::BoxData(p.size), glm::translate(engine::Matrix4(1.0f), p.center));
+        data.Append(engine::meshes::BoxData(p.size),
+                    glm::translate(engine::Matrix4(1.0f), p.center));
     }
     return std::make_shared<engine::Mesh>(std::move(data), "LadlePlaceholder");
 }
@@ -101,7 +106,8 @@ Ladle& BuildLadle(engine::Scene& scene, LadleSetup setup) {
     rb.SetConstraints(C::FREEZE_POSITION_Y | C::FREEZE_ROTATION_X | C::FREEZE_ROTATION_Z);
     parts.rb = &rb;
 
-    for (const Part& p : kBody) parts.colliders.push_back(&AddBox(root, p, Tags::PLAYER, body, false));
+    for (const Part& p : kBody)
+        parts.colliders.push_back(&AddBox(root, p, Tags::PLAYER, body, false));
     parts.colliders.push_back(&AddBox(root, kCatchZone, Tags::CATCH_ZONE, zone, true));
     parts.colliders.push_back(&AddBox(root, kBufferZone, Tags::CATCH_BUFFER_ZONE, buffer, true));
     parts.blockCatchZone = &AddBox(root, kMouthTrigger, Tags::BLOCK_CATCH_ZONE, zone, true);

@@ -12,9 +12,9 @@ namespace pellimo {
 
 // A start pose of the ladle: the bowl's centre and its Euler angles.
 struct LadlePositionConfig {
-    std::string file;                                   // content path, for messages
-    engine::Vector3 position{0.0f, 0.029f, -2.835f};    // world units
-    engine::Vector3 rotation{0.0f};                     // Euler angles, degrees
+    std::string file;                                 // content path, for messages
+    engine::Vector3 position{0.0f, 0.029f, -2.835f};  // world units
+    engine::Vector3 rotation{0.0f};                   // Euler angles, degrees
 };
 
 struct LadleConfig {

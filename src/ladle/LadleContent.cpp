@@ -12,7 +12,8 @@ namespace {
 
 class Reader {
   public:
-    Reader(std::filesystem::path dir, ContentErrors& errors) : dir_(std::move(dir)), errors_(errors) {}
+    Reader(std::filesystem::path dir, ContentErrors& errors)
+        : dir_(std::move(dir)), errors_(errors) {}
 
     std::string Shown(const std::string& rel) const { return (dir_ / rel).generic_string(); }
 
@@ -105,10 +106,11 @@ class Reader {
     // A reference stays inside the content folder.
     bool Safe(const std::string& rel, JsonFields& f, const std::string& field) {
         const std::filesystem::path p(rel);
-        const bool escapes = p.is_absolute() || std::any_of(p.begin(), p.end(), [](const auto& part) {
-                                 return part == "..";
-                             });
-        if (escapes) f.Fail(field, f.Value(field.c_str()), "must be a path inside the content folder");
+        const bool escapes =
+            p.is_absolute() ||
+            std::any_of(p.begin(), p.end(), [](const auto& part) { return part == ".."; });
+        if (escapes)
+            f.Fail(field, f.Value(field.c_str()), "must be a path inside the content folder");
         return !escapes;
     }
 
@@ -148,7 +150,8 @@ LadleContent ReadLadleContent(const std::filesystem::path& dir, const LevelManag
                 reader.Position(level->extraLadlePositionConfig);
         }
     }
-    reader.Folder("camera", [&](const std::string& rel) { reader.Camera(rel, content.cameraConfigs); });
+    reader.Folder("camera",
+                  [&](const std::string& rel) { reader.Camera(rel, content.cameraConfigs); });
     if (content.cameraConfigs.size() < 2) {
         errors.push_back({reader.Shown("camera"), "", std::to_string(content.cameraConfigs.size()),
                           "the camera placement needs at least two CameraConfig assets"});

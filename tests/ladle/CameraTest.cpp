@@ -15,7 +15,8 @@
 namespace pellimo {
 namespace {
 
-CameraConfig Config(int32_t w, int32_t h, int32_t fov, engine::Vector3 position, engine::Vector3 rotation = {}) {
+CameraConfig Config(int32_t w, int32_t h, int32_t fov, engine::Vector3 position,
+                    engine::Vector3 rotation = {}) {
     CameraConfig c;
     c.width = w;
     c.height = h;
@@ -25,7 +26,9 @@ CameraConfig Config(int32_t w, int32_t h, int32_t fov, engine::Vector3 position,
     return c;
 }
 
-float Yaw(const engine::Quaternion& q) { return engine::ToEulerDegrees(q).y; }
+float Yaw(const engine::Quaternion& q) {
+    return engine::ToEulerDegrees(q).y;
+}
 
 TEST(CameraPlacement, InterpolatesFromTheNearestSetUpTowardsTheSecond) {
     // Aspects 0.5 and 0.75 (and a far one listed first, never among the two nearest).
@@ -44,7 +47,7 @@ TEST(CameraPlacement, InterpolatesFromTheNearestSetUpTowardsTheSecond) {
     const Case cases[] = {
         {"exact", 0.5f, 0.0f, {0, 10, 0}, 60},
         {"exact other", 0.75f, 0.0f, {0, 20, 4}, 65},
-        {"halfway", 0.625f, 0.5f, {0, 15, 2}, 62},  // 62.5 rounds to the even 62
+        {"halfway", 0.625f, 0.5f, {0, 15, 2}, 62},       // 62.5 rounds to the even 62
         {"quarter", 0.5625f, 0.25f, {0, 12.5f, 1}, 61},  // 61.25
         // Outside the span: still from the nearest towards the second nearest, clamped.
         {"beyond", 0.25f, 1.0f, {0, 20, 4}, 65},
@@ -62,10 +65,11 @@ TEST(CameraPlacement, InterpolatesFromTheNearestSetUpTowardsTheSecond) {
 
 TEST(CameraPlacement, EulerAnglesBlendByComponentAndEqualAspectsUseTheFirst) {
     // 350 -> 10 by components passes 180, not 0 (the shortest arc would).
-    const std::vector<CameraConfig> turning = {Config(1, 2, 60, {}, {0, 350, 0}), Config(1, 1, 60, {}, {0, 10, 0})};
+    const std::vector<CameraConfig> turning = {Config(1, 2, 60, {}, {0, 350, 0}),
+                                               Config(1, 1, 60, {}, {0, 10, 0})};
     EXPECT_NEAR(Yaw(PlaceCamera(0.75f, turning).rotation), 180.0f, 1e-3f);
-    const std::vector<CameraConfig> same = {Config(9, 16, 60, {1, 2, 3}), Config(18, 32, 70, {7, 7, 7}),
-                                            Config(1, 1, 90, {0, 0, 0})};
+    const std::vector<CameraConfig> same = {
+        Config(9, 16, 60, {1, 2, 3}), Config(18, 32, 70, {7, 7, 7}), Config(1, 1, 90, {0, 0, 0})};
     const CameraPlacement p = PlaceCamera(0.6f, same);
     EXPECT_EQ(p.t, 0.0f);
     EXPECT_EQ(p.position, engine::Vector3(1, 2, 3));
@@ -78,7 +82,8 @@ TEST(CameraPlacement, TheControllerPlacesTheCameraForTheScreenAtStart) {
     engine::GameObject& o = runtime.ActiveScene().CreateGameObject("Main Camera");
     auto& camera = o.AddComponent<engine::Camera>();
     o.AddComponent<CameraPositionController>(
-        &camera, std::vector<CameraConfig>{Config(3, 4, 50, {0, 5, 5}), Config(9, 16, 64, {0, 18, -10}, {56, 0, 0})});
+        &camera, std::vector<CameraConfig>{Config(3, 4, 50, {0, 5, 5}),
+                                           Config(9, 16, 64, {0, 18, -10}, {56, 0, 0})});
     runtime.Frame(1.0 / 60.0);
     EXPECT_NEAR(glm::distance(o.transform.Position(), engine::Vector3(0, 18, -10)), 0.0f, 1e-5f);
     EXPECT_EQ(camera.fieldOfView, 64.0f);

@@ -9,8 +9,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "game/PlacedHumans.h"
@@ -38,7 +38,9 @@ struct FakeScreens : IGameScreens {
     int lightning = 0;
     void SetState(const UiState& s) override { states.push_back(s); }
     void SetPoints(int32_t p, int32_t s, Wave w) override { points.push_back({p, s, w}); }
-    void SetCoins(int32_t c, bool a, std::optional<engine::Vector3> f) override { coins.push_back({c, a, f}); }
+    void SetCoins(int32_t c, bool a, std::optional<engine::Vector3> f) override {
+        coins.push_back({c, a, f});
+    }
     void SpawnHumansCounter(const engine::Vector3& at) override { counters.push_back(at); }
     void ShowLightningOnGameScreen() override { ++lightning; }
 };
@@ -91,7 +93,8 @@ class GameControllerTest : public ::testing::Test {
         setup.defaultCoinBonus = std::make_shared<CoinBonusConfig>();
         setup.humanManager = &humans;
         setup.debugSettings = DebugSettings{level, 1};
-        levels = &runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
+        levels =
+            &runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
         GameControllerSetup g;
         g.levelController = levels;
         g.ladle = &ladle;
@@ -110,7 +113,9 @@ class GameControllerTest : public ::testing::Test {
     }
     std::vector<IWaveHuman*> Humans() {
         std::vector<IWaveHuman*> out;
-        for (PlacedHuman* h : levels->CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>()) out.push_back(h);
+        for (PlacedHuman* h :
+             levels->CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>())
+            out.push_back(h);
         return out;
     }
 
@@ -183,7 +188,8 @@ TEST_F(GameControllerTest, ACaughtHumanUpdatesTheScreensThenTheLevelCountsIt) {
     EXPECT_EQ(feedback.vibrations.back(), "Vibration_GoldHumanCollect");
     EXPECT_EQ(screens.points.back().points, 2);
     ASSERT_EQ(screens.coins.size(), 1u);
-    EXPECT_EQ(screens.coins[0].coins, 40 + 0 + 1) << "stored + level coins + this one, before it is counted";
+    EXPECT_EQ(screens.coins[0].coins, 40 + 0 + 1)
+        << "stored + level coins + this one, before it is counted";
     EXPECT_TRUE(screens.coins[0].animate);
     EXPECT_EQ(screens.coins[0].from, target.transform.Position());
     EXPECT_EQ(screens.counters.size(), 1u) << "a gold human flies a coin instead";
@@ -198,7 +204,9 @@ TEST_F(GameControllerTest, ACrashRunsTheExplosionSequenceOncePerWave) {
     EXPECT_EQ(shake.shakes, 1);
     EXPECT_EQ(screens.lightning, 1);
     EXPECT_EQ(feedback.crashSounds, 1);
-    EXPECT_EQ(std::count(feedback.vibrations.begin(), feedback.vibrations.end(), "Vibration_LadleExplosion"), 1);
+    EXPECT_EQ(std::count(feedback.vibrations.begin(), feedback.vibrations.end(),
+                         "Vibration_LadleExplosion"),
+              1);
     ASSERT_EQ(explosions.size(), 1u);
     EXPECT_EQ(explosions[0], engine::Vector3(1.0f, 0.0f, 2.0f));
     EXPECT_TRUE(screens.states.back().Is<UiState::HideGameUI>());
@@ -209,7 +217,9 @@ TEST_F(GameControllerTest, ACrashRunsTheExplosionSequenceOncePerWave) {
     EXPECT_TRUE(game->PendingResult()->uiState->Is<UiState::LevelFailed>());
     EXPECT_EQ(game->State(), GameState::PAUSE);
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
-    EXPECT_EQ(std::count(feedback.vibrations.begin(), feedback.vibrations.end(), "Vibration_WinScreen"), 1);
+    EXPECT_EQ(
+        std::count(feedback.vibrations.begin(), feedback.vibrations.end(), "Vibration_WinScreen"),
+        1);
 
     // A second explosion end (the outcome is decided) clears nothing more.
     game->OnExplosionEffectFinish();
@@ -234,7 +244,8 @@ TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
     ladleSetup.gameController = &game;
     Ladle& ladle = BuildLadle(runtime.ActiveScene(), std::move(ladleSetup));
     setup.ladle = &ladle;
-    auto& levels = runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
+    auto& levels =
+        runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
     ladle.SetLevelController(&levels);
     game.Setup().levelController = &levels;
     game.Setup().ladle = &ladle;
@@ -245,7 +256,8 @@ TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
     for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
     ASSERT_NE(levels.CurrentWave(), nullptr);
     // Two of the wave's humans ride in the ladle.
-    std::vector<PlacedHuman*> wave = levels.CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>();
+    std::vector<PlacedHuman*> wave =
+        levels.CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>();
     wave[0]->transform().SetParent(ladle.HumanOriginWhenInLadle());
     wave[1]->transform().SetParent(ladle.HumanOriginWhenInLadle());
 

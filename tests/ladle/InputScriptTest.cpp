@@ -2,17 +2,17 @@
 // time in screen pixels, and a headless run with a script replaying to the same report.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 
 #include <nlohmann/json.hpp>
 
 #include "ProgramRun.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
+#include "engine/input/ScriptedInput.h"
 
 namespace pellimo {
 namespace {
@@ -43,8 +43,10 @@ TEST(InputScript, GoodLinesBecomeEventsInOrder) {
         float x, y;
         int line;
     };
-    const Expect expected[] = {{0.0, PointerPhase::DOWN, 0.5f, 0.25f, 2}, {0.5, PointerPhase::MOVE, 1.0f, 0.0f, 4},
-                               {0.5, PointerPhase::MOVE, 0.0f, 1.0f, 5}, {2.25, PointerPhase::UP, 0.0f, 1.0f, 6},
+    const Expect expected[] = {{0.0, PointerPhase::DOWN, 0.5f, 0.25f, 2},
+                               {0.5, PointerPhase::MOVE, 1.0f, 0.0f, 4},
+                               {0.5, PointerPhase::MOVE, 0.0f, 1.0f, 5},
+                               {2.25, PointerPhase::UP, 0.0f, 1.0f, 6},
                                {3.0, PointerPhase::DOWN, 0.1f, 0.9f, 7}};
     for (size_t i = 0; i < e.size(); ++i) {
         SCOPED_TRACE(i);
@@ -57,9 +59,19 @@ TEST(InputScript, GoodLinesBecomeEventsInOrder) {
 
 TEST(InputScript, ABadLineNamesFileLineAndText) {
     const char* bad[] = {
-        "0.1 jump 0.5 0.5", "abc down 0.5 0.5", "-1 down 0.5 0.5", "0.1 down 0.5",  "0.1 down 0.5 0.5 0.5",
-        "0.1 move 1.5 0.5", "0.1 move 0.5 -0.1", "0.1 up 0.5 0.5",  "0.1 move x 0.5", "nan up",
-        "inf up",           "0.1",                "0.05 down 0 0",  // before the previous line's 0.1
+        "0.1 jump 0.5 0.5",
+        "abc down 0.5 0.5",
+        "-1 down 0.5 0.5",
+        "0.1 down 0.5",
+        "0.1 down 0.5 0.5 0.5",
+        "0.1 move 1.5 0.5",
+        "0.1 move 0.5 -0.1",
+        "0.1 up 0.5 0.5",
+        "0.1 move x 0.5",
+        "nan up",
+        "inf up",
+        "0.1",
+        "0.05 down 0 0",  // before the previous line's 0.1
     };
     for (const char* line : bad) {
         SCOPED_TRACE(line);
@@ -68,7 +80,8 @@ TEST(InputScript, ABadLineNamesFileLineAndText) {
             ScriptedInput::Parse(text, "moves.txt");
             ADD_FAILURE() << "accepted";
         } catch (const engine::FormatError& e) {
-            EXPECT_NE(std::string(e.what()).find("moves.txt:2: bad input event '" + std::string(line) + "'"),
+            EXPECT_NE(std::string(e.what()).find("moves.txt:2: bad input event '" +
+                                                 std::string(line) + "'"),
                       std::string::npos)
                 << e.what();
         }
@@ -82,7 +95,8 @@ TEST(InputScript, EventsArriveByUnscaledTimeInScreenPixels) {
     engine::Runtime runtime;
     engine::Input input;
     runtime.AddSystem(input, 0);
-    ScriptedInput script = ScriptedInput::Parse("0.05 down 0.25 0.25\n0.1 move 0.5 0.75\n0.1 up\n", "s.txt");
+    ScriptedInput script =
+        ScriptedInput::Parse("0.05 down 0.25 0.25\n0.1 move 0.5 0.75\n0.1 up\n", "s.txt");
     input.AddSource(script);
     engine::Time::SetTimeScale(0.0f);  // game time stopped: the script still runs
     std::vector<int> downFrames, upFrames;
@@ -106,11 +120,15 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     const std::filesystem::path dir = TempDir();
     const std::string path = (dir / "bad.txt").string();
     std::ofstream(path) << "0 down 0.5 0.5\n0.5 fling 0.5 0.6\n";
-    const ProgramRun run = PellimoErr("--headless --frames 5 --data-dir " + (dir / "data").string() + " --input-script " + path);
+    const ProgramRun run = PellimoErr("--headless --frames 5 --data-dir " +
+                                      (dir / "data").string() + " --input-script " + path);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "pellimo: " + path + ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
-                       "'<seconds> move <x> <y>' or '<seconds> up'\n");
-    const ProgramRun missing = PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
+    EXPECT_EQ(run.err,
+              "pellimo: " + path +
+                  ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
+                  "'<seconds> move <x> <y>' or '<seconds> up'\n");
+    const ProgramRun missing =
+        PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("none.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "refused before anything is written";
@@ -120,19 +138,23 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
 TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     const std::filesystem::path dir = TempDir();
     const std::string path = (dir / "drag.txt").string();
-    std::ofstream(path) << "0.2 down 0.5 0.2\n0.3 move 0.52 0.3\n0.4 move 0.6 0.4\n0.5 move 0.4 0.45\n"
-                           "0.6 move 0.4 0.3\n0.7 up\n";
+    std::ofstream(path)
+        << "0.2 down 0.5 0.2\n0.3 move 0.52 0.3\n0.4 move 0.6 0.4\n0.5 move 0.4 0.45\n"
+           "0.6 move 0.4 0.3\n0.7 up\n";
     auto run = [&](int i) {
-        const ProgramRun r = PellimoOut("--headless --frames 90 --seed 4 --report - --input-script " + path +
-                                        " --data-dir " + (dir / ("data" + std::to_string(i))).string());
+        const ProgramRun r =
+            PellimoOut("--headless --frames 90 --seed 4 --report - --input-script " + path +
+                       " --data-dir " + (dir / ("data" + std::to_string(i))).string());
         EXPECT_EQ(r.exitCode, 0);
         return nlohmann::json::parse(r.err);
     };
     const nlohmann::json a = run(1);
     const nlohmann::json b = run(2);
     EXPECT_EQ(a, b);
-    const nlohmann::json still = nlohmann::json::parse(
-        PellimoOut("--headless --frames 90 --seed 4 --report - --data-dir " + (dir / "data3").string()).err);
+    const nlohmann::json still =
+        nlohmann::json::parse(PellimoOut("--headless --frames 90 --seed 4 --report - --data-dir " +
+                                         (dir / "data3").string())
+                                  .err);
     ASSERT_TRUE(a.contains("ladle"));
     EXPECT_FALSE(a["ladle"]["crashed"].get<bool>());
     EXPECT_EQ(a["ladle"]["humansInHolder"], 0);
@@ -151,22 +173,26 @@ TEST(InputScript, ViolentReversalsLeaveAFinitePoseAndNoErrors) {
         std::ofstream out(path);
         out << "0.1 down 0.5 0.5\n";
         for (int i = 0; i < 500; ++i) {
-            out << 0.2 + 0.1 * i << " move " << (i % 2 ? 0.9 : 0.1) << " " << ((i / 2) % 2 ? 0.8 : 0.2) << "\n";
+            out << 0.2 + 0.1 * i << " move " << (i % 2 ? 0.9 : 0.1) << " "
+                << ((i / 2) % 2 ? 0.8 : 0.2) << "\n";
         }
         out << "50.5 up\n";
     }
     for (int level : {1, 5}) {
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(seed));
-            const ProgramRun r = PellimoOut("--headless --frames 3060 --level " + std::to_string(level) + " --seed " +
-                                            std::to_string(seed) + " --report - --input-script " + path +
-                                            " --data-dir " + (dir / ("d" + std::to_string(level * 10 + seed))).string());
+            const ProgramRun r = PellimoOut(
+                "--headless --frames 3060 --level " + std::to_string(level) + " --seed " +
+                std::to_string(seed) + " --report - --input-script " + path + " --data-dir " +
+                (dir / ("d" + std::to_string(level * 10 + seed))).string());
             ASSERT_EQ(r.exitCode, 0);
             const nlohmann::json report = nlohmann::json::parse(r.err);
             EXPECT_EQ(report["errors"], 0);
-            for (const auto& v : report["ladle"]["position"]) EXPECT_TRUE(v.is_number_float());  // NaN is written as null
+            for (const auto& v : report["ladle"]["position"])
+                EXPECT_TRUE(v.is_number_float());  // NaN is written as null
             for (const auto& v : report["ladle"]["rotation"]) EXPECT_TRUE(v.is_number_float());
-            EXPECT_NEAR(report["ladle"]["position"][1].get<double>(), 0.029, 1e-6) << "never leaves its height";
+            EXPECT_NEAR(report["ladle"]["position"][1].get<double>(), 0.029, 1e-6)
+                << "never leaves its height";
         }
     }
     std::filesystem::remove_all(dir);

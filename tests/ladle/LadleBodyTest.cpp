@@ -1,6 +1,6 @@
 // The ladle's body and zones: the crash on a deadly obstacle (once, colliders off until
-// ResetLadle), the mouth closing when full and opening again when emptied, riders removed, scale and
-// start poses (a bad scale or a missing pose keeps what the ladle has).
+// ResetLadle), the mouth closing when full and opening again when emptied, riders removed, scale
+// and start poses (a bad scale or a missing pose keeps what the ladle has).
 #include "LadleFixture.h"
 
 #include "engine/particles/ParticleSystem.h"
@@ -14,7 +14,8 @@ namespace {
 class LadleBody : public LadleFixture {
   protected:
     engine::GameObject& Wall(const char* tag, const engine::Vector3& at) {
-        engine::GameObject& o = runtime().ActiveScene().CreateGameObject(std::string("Wall_") + tag);
+        engine::GameObject& o =
+            runtime().ActiveScene().CreateGameObject(std::string("Wall_") + tag);
         o.SetTag(tag);
         o.transform.SetPosition(at);
         o.AddComponent<engine::BoxCollider>().SetSize({6.0f, 2.0f, 0.5f});
@@ -35,11 +36,13 @@ class LadleBody : public LadleFixture {
     }
     void AddRiders(int count) {
         for (int i = 0; i < count; ++i) {
-            runtime().ActiveScene().CreateGameObject("Rider").transform.SetParent(ladle->HumanOriginWhenInLadle());
+            runtime().ActiveScene().CreateGameObject("Rider").transform.SetParent(
+                ladle->HumanOriginWhenInLadle());
         }
     }
     bool AnyColliderOn() const {
-        bool on = ladle->Parts().blockCatchZone->Enabled() || ladle->Parts().blockCatchZoneSolid->Enabled();
+        bool on = ladle->Parts().blockCatchZone->Enabled() ||
+                  ladle->Parts().blockCatchZoneSolid->Enabled();
         for (engine::Collider* c : ladle->Parts().colliders) on = on || c->Enabled();
         return on;
     }
@@ -73,8 +76,10 @@ TEST_F(LadleBody, ADeadlyObstacleCrashesItOnceAndItsCollidersStayOffUntilReset) 
     EXPECT_FALSE(l.IsCrashed());
     EXPECT_TRUE(l.Parts().blockCatchZone->Enabled());
     EXPECT_FALSE(l.Parts().blockCatchZoneSolid->Enabled());
-    for (engine::Collider* c : l.Parts().colliders) EXPECT_TRUE(c->Enabled()) << c->gameObject().Name();
-    EXPECT_NEAR(glm::distance(l.transform().Position(), engine::Vector3(0.0f, 0.029f, 0.0f)), 0.0f, 1e-5f);
+    for (engine::Collider* c : l.Parts().colliders)
+        EXPECT_TRUE(c->Enabled()) << c->gameObject().Name();
+    EXPECT_NEAR(glm::distance(l.transform().Position(), engine::Vector3(0.0f, 0.029f, 0.0f)), 0.0f,
+                1e-5f);
     EXPECT_EQ(l.DesiredVelocity(), engine::Vector3(0.0f));
     EXPECT_EQ(l.Drag(), engine::Vector3(0.0f));
 }
@@ -119,7 +124,8 @@ TEST_F(LadleBody, TheMouthClosesAtTheMaximumAndOpensAgainWhenTheBowlEmpties) {
     EXPECT_GT(throwBall(), 1.5f) << "the closed mouth knocks it back";
 
     // Emptied with no human calling: the ladle's own tick opens the mouth.
-    for (engine::Transform* rider : l.HumanOriginWhenInLadle()->Children()) engine::Destroy(&rider->gameObject());
+    for (engine::Transform* rider : l.HumanOriginWhenInLadle()->Children())
+        engine::Destroy(&rider->gameObject());
     Frame();
     Frame();
     EXPECT_FALSE(l.IsFull());
@@ -230,9 +236,14 @@ TEST_F(LadleBody, ResetLadlePlacesAtTheLevelsPoseOrTheDefaultOrStaysPut) {
         manager->levels.push_back(level);
         LevelControllerSetup levelSetup;
         levelSetup.config = manager;
-        auto& levels = runtime().ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(levelSetup);
+        auto& levels =
+            runtime().ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(
+                levelSetup);
 
-        game = &runtime().ActiveScene().CreateGameObject("GameController").AddComponent<GameController>();
+        game = &runtime()
+                    .ActiveScene()
+                    .CreateGameObject("GameController")
+                    .AddComponent<GameController>();
         LadleSetup setup;
         setup.ladleConfig = config;
         setup.gameController = game;

@@ -2,9 +2,9 @@
 // field and value for what the ladle cannot use, in the checker and in the game alike.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <filesystem>
 #include <fstream>
-#include <stdlib.h>
 
 #include "ProgramRun.h"
 #include "ladle/LadleContent.h"
@@ -59,7 +59,8 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
          "ladle/LadleConfig.json: speedd = 1"},
         {"ladle/positions/DefaultLadlePosition.json", R"({"position": [0, "up", 0]})",
          "ladle/positions/DefaultLadlePosition.json: position"},
-        {"camera/Camera_9x16.json", R"({"width": 0, "height": 16})", "camera/Camera_9x16.json: width = 0"},
+        {"camera/Camera_9x16.json", R"({"width": 0, "height": 16})",
+         "camera/Camera_9x16.json: width = 0"},
         {"physics/layers.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/layers.json"},
     };
     for (const Case& c : cases) {
@@ -71,8 +72,8 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         const ProgramRun check = PellimoErr("--check-content " + content);
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(content + "/" + c.named), std::string::npos) << check.err;
-        const ProgramRun game = PellimoErr("--headless --frames 5 --content-dir " + content + " --data-dir " +
-                                 (dir / "data").string());
+        const ProgramRun game = PellimoErr("--headless --frames 5 --content-dir " + content +
+                                           " --data-dir " + (dir / "data").string());
         EXPECT_EQ(game.exitCode, 1);
         EXPECT_EQ(game.err, check.err);
         fs::remove_all(dir);
@@ -86,7 +87,8 @@ TEST(LadleContent, FewerThanTwoCameraSetUpsAreRefused) {
     ContentErrors errors;
     ReadLadleContent(dir, nullptr, errors);
     bool named = false;
-    for (const ContentError& e : errors) named = named || (e.file == (dir / "camera").generic_string() && e.value == "1");
+    for (const ContentError& e : errors)
+        named = named || (e.file == (dir / "camera").generic_string() && e.value == "1");
     EXPECT_TRUE(named);
     fs::remove_all(dir);
 }

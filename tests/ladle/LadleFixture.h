@@ -25,7 +25,9 @@
 
 namespace pellimo::testing {
 
-inline std::string ShippedContent() { return std::string(PELLIMO_SOURCE_DIR) + "/content"; }
+inline std::string ShippedContent() {
+    return std::string(PELLIMO_SOURCE_DIR) + "/content";
+}
 
 inline std::shared_ptr<LadleConfig> TestConfig() {
     auto config = std::make_shared<LadleConfig>();
@@ -64,7 +66,10 @@ class LadleFixture : public ::testing::Test {
 
     // Builds the game controller and the ladle, then runs one frame (their starts).
     Ladle& Create(std::shared_ptr<LadleConfig> config = TestConfig()) {
-        game = &runtime().ActiveScene().CreateGameObject("GameController").AddComponent<GameController>();
+        game = &runtime()
+                    .ActiveScene()
+                    .CreateGameObject("GameController")
+                    .AddComponent<GameController>();
         LadleSetup setup;
         setup.ladleConfig = config;
         setup.gameController = game;
@@ -77,9 +82,15 @@ class LadleFixture : public ::testing::Test {
         for (int i = 0; i < count; ++i) runtime().Frame(runtime().Clock().fixedDeltaTime);
     }
     // Pointer events for the next frame, in pointer units (x right, y up from the bottom).
-    void Down(float x, float y) { input().Push(engine::PointerEvent{engine::PointerPhase::DOWN, Pixels(x, y)}); }
-    void Move(float x, float y) { input().Push(engine::PointerEvent{engine::PointerPhase::MOVE, Pixels(x, y)}); }
-    void Up() { input().Push(engine::PointerEvent{engine::PointerPhase::UP, input().PointerPosition()}); }
+    void Down(float x, float y) {
+        input().Push(engine::PointerEvent{engine::PointerPhase::DOWN, Pixels(x, y)});
+    }
+    void Move(float x, float y) {
+        input().Push(engine::PointerEvent{engine::PointerPhase::MOVE, Pixels(x, y)});
+    }
+    void Up() {
+        input().Push(engine::PointerEvent{engine::PointerPhase::UP, input().PointerPosition()});
+    }
     static engine::Vector2 Pixels(float x, float y) { return {x, 960.0f - y}; }
 
     float Yaw() const {
@@ -88,7 +99,8 @@ class LadleFixture : public ::testing::Test {
     }
     engine::Vector3 Velocity() const { return ladle->Body()->Velocity(); }
 
-    engine::GameObject& Ball(const std::string& name, const engine::Vector3& at, float radius = 0.2f) {
+    engine::GameObject& Ball(const std::string& name, const engine::Vector3& at,
+                             float radius = 0.2f) {
         engine::GameObject& o = runtime().ActiveScene().CreateGameObject(name);
         o.transform.SetPosition(at);
         o.SetLayer("HumanLadle");

@@ -1,6 +1,6 @@
 // The ladle's steering tick: the movement threshold, the first tick of a touch, smoothing towards
-// the desired velocity, the maxSpeed bound, friction coast-down after a release or a resting finger,
-// and the turn: dead zone, gradual turn, snap above honestAngle.
+// the desired velocity, the maxSpeed bound, friction coast-down after a release or a resting
+// finger, and the turn: dead zone, gradual turn, snap above honestAngle.
 #include <cmath>
 
 #include "LadleFixture.h"
@@ -17,7 +17,8 @@ TEST_F(LadleSteering, MovementOfAtLeastTheThresholdSteersAndTheFirstTickNever) {
         bool steers;
     };
     // thresholdMagnitude 2: the squared lengths are compared with >=.
-    for (const Case c : {Case{2.0f, true}, Case{1.0f, false}, Case{0.0f, false}, Case{20.0f, true}}) {
+    for (const Case c :
+         {Case{2.0f, true}, Case{1.0f, false}, Case{0.0f, false}, Case{20.0f, true}}) {
         SCOPED_TRACE(c.dy);
         Fresh();
         Ladle& l = Create();
@@ -112,12 +113,12 @@ TEST_F(LadleSteering, HeadingErrorsInTheDeadZoneGraduallyOrAboveHonestAngle) {
     // Gradual: step = error * rotationSpeed 0.3, blended from the body's angular velocity (0) by
     // rotationSmooth 0.5 * 0.02 s: the yaw moves by error * 0.003 degrees in the first tick.
     const Case cases[] = {
-        {1.5f, 0.0f},             // under the 2 degree dead zone
+        {1.5f, 0.0f},  // under the 2 degree dead zone
         {-1.9f, 0.0f},
         {45.0f, 45.0f * 0.003f},  // gradual, both ways
         {-90.0f, -90.0f * 0.003f},
         {150.0f, 150.0f * 0.003f},  // exactly honestAngle still turns gradually
-        {160.0f, 160.0f},         // snaps
+        {160.0f, 160.0f},           // snaps
         {-170.0f, -170.0f},
         {180.0f, 180.0f},
     };

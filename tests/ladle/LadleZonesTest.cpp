@@ -11,9 +11,15 @@ namespace {
 class ZoneLog : public engine::Component {
   public:
     std::vector<std::string> events;
-    void OnTriggerEnter(engine::Collider& other) override { events.push_back("enter:" + other.gameObject().Tag()); }
-    void OnTriggerExit(engine::Collider& other) override { events.push_back("exit:" + other.gameObject().Tag()); }
-    bool Saw(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
+    void OnTriggerEnter(engine::Collider& other) override {
+        events.push_back("enter:" + other.gameObject().Tag());
+    }
+    void OnTriggerExit(engine::Collider& other) override {
+        events.push_back("exit:" + other.gameObject().Tag());
+    }
+    bool Saw(const std::string& e) const {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    }
 };
 
 class LadleZones : public LadleFixture {};
@@ -26,9 +32,9 @@ TEST_F(LadleZones, TheBufferZonePairsWithRidersOnlyAndTheCatchZoneWithTheHumanBo
         bool bufferZone;
     };
     const Case cases[] = {
-        {"HumanField", true, false},   // a passer-by is seen by the catch zone, never by the buffer
-        {"HumanLadle", true, true},    // a rider: leaving the buffer zone means falling out
-        {"HumanGravity", true, false},  // pulled into a target: no fall-out report on the way
+        {"HumanField", true, false},  // a passer-by is seen by the catch zone, never by the buffer
+        {"HumanLadle", true, true},   // a rider: leaving the buffer zone means falling out
+        {"HumanGravity", true, false},    // pulled into a target: no fall-out report on the way
         {"HumanLegsArms", false, false},  // limbs: the body collider decides
     };
     for (const Case& c : cases) {
@@ -50,7 +56,8 @@ TEST_F(LadleZones, TheBufferZonePairsWithRidersOnlyAndTheCatchZoneWithTheHumanBo
         }
         EXPECT_EQ(log.Saw(std::string("enter:") + Tags::CATCH_ZONE), c.catchZone);
         EXPECT_EQ(log.Saw(std::string("exit:") + Tags::CATCH_BUFFER_ZONE), c.bufferZone);
-        EXPECT_TRUE(log.Saw(std::string("enter:") + Tags::PLAYER) || !c.catchZone) << "the bowl's walls are seen";
+        EXPECT_TRUE(log.Saw(std::string("enter:") + Tags::PLAYER) || !c.catchZone)
+            << "the bowl's walls are seen";
     }
 }
 

@@ -1,9 +1,9 @@
 // Running the pellimo program from a test: exit code and what it printed.
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace pellimo {
 

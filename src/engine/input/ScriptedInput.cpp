@@ -58,7 +58,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
         ScriptedPointerEvent e;
         e.line = lineNumber;
         if (!Number(w[0], e.seconds) || e.seconds < 0.0) fail("the time must be seconds >= 0");
-        if (e.seconds < lastSeconds) fail("events must be in time order (after " + std::to_string(lastSeconds) + " s)");
+        if (e.seconds < lastSeconds)
+            fail("events must be in time order (after " + std::to_string(lastSeconds) + " s)");
         const bool withPosition = w.size() > 1 && (w[1] == "down" || w[1] == "move");
         if (w.size() > 1 && w[1] == "up") {
             if (w.size() != 2) fail("'up' takes no position: '<seconds> up'");
@@ -97,7 +98,8 @@ void ScriptedInput::Poll(int64_t /*frame*/, InputQueue& queue) {
     // A small tolerance: frame times are sums of 1/60 s, a script's times are written decimals.
     while (next_ < events_.size() && events_[next_].seconds <= now + 1e-9) {
         const ScriptedPointerEvent& e = events_[next_++];
-        queue.Push(PointerEvent{e.phase, Vector2(e.fraction.x * width, (1.0f - e.fraction.y) * height)});
+        queue.Push(
+            PointerEvent{e.phase, Vector2(e.fraction.x * width, (1.0f - e.fraction.y) * height)});
     }
 }
 

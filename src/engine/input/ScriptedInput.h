@@ -25,7 +25,7 @@ struct ScriptedPointerEvent {
 };
 
 class ScriptedInput : public InputSource {
-public:
+  public:
     // Throws FormatError "FILE:LINE: bad input event 'TEXT': REASON" at the first bad line.
     static ScriptedInput Parse(std::string_view text, const std::string& fileName);
     // Throws FormatError naming the file when it cannot be read, or as Parse.
@@ -36,7 +36,7 @@ public:
     void Poll(int64_t frame, InputQueue& queue) override;
     bool Finished() const { return next_ >= events_.size(); }
 
-private:
+  private:
     std::vector<ScriptedPointerEvent> events_;
     size_t next_ = 0;
 };
