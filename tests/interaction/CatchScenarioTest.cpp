@@ -44,6 +44,24 @@ struct StateLog {
     }
 };
 
+// A rider thrown well out of the bowl and beyond the buffer zone, as a hard knock would.
+void ThrowOut(GameScene& g, HumanController& rider) {
+    const engine::Vector3 side = g.TheLadle().transform().Right();
+    const engine::Vector3 away = side * 4.0f + engine::Vector3(0.0f, 0.5f, 0.0f);
+    std::vector<engine::Vector3> targets;
+    for (engine::Rigidbody* rb : rider.rbs) targets.push_back(rb->Position() + away);
+    for (size_t i = 0; i < rider.rbs.size(); ++i) {
+        rider.rbs[i]->transform().SetPosition(targets[i]);
+        rider.rbs[i]->SetVelocity(side * 5.0f);
+    }
+}
+
+HumanController* FirstRider(GameScene& g) {
+    for (HumanController* h : g.Humans())
+        if (h->CurrentState() == HumanState::INSIDE_LADLE) return h;
+    return nullptr;
+}
+
 class CatchScenario : public ::testing::Test {
   protected:
     void SetUpContent(bool withTargetAhead = false) {
@@ -75,11 +93,8 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     EXPECT_EQ(riding, g.Riders());
 }
 
-}  // namespace
-}  // namespace pellimo::testing
 
-namespace pellimo::testing {
-namespace {
+
 
 TEST_F(CatchScenario, AFullLadleKnocksTheNextHumanOffAndItGetsUpAndRuns) {
     SetUpContent();
@@ -148,18 +163,9 @@ TEST_F(CatchScenario, WithEscapingForbiddenARiderLeavingTheCatchZoneIsPutBack) {
     GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
     ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() >= 1; }, 150));
     g.Frames(10);
-    HumanController* rider = nullptr;
-    for (HumanController* h : g.Humans())
-        if (h->CurrentState() == HumanState::INSIDE_LADLE) rider = h;
+    HumanController* rider = FirstRider(g);
     ASSERT_NE(rider, nullptr);
-    // Thrown well out of the bowl and beyond the buffer zone, as a hard knock would.
-    const engine::Vector3 away = g.TheLadle().transform().Right() * 4.0f + engine::Vector3(0.0f, 0.5f, 0.0f);
-    std::vector<engine::Vector3> targets;
-    for (engine::Rigidbody* rb : rider->rbs) targets.push_back(rb->Position() + away);
-    for (size_t i = 0; i < rider->rbs.size(); ++i) {
-        rider->rbs[i]->transform().SetPosition(targets[i]);
-        rider->rbs[i]->SetVelocity(g.TheLadle().transform().Right() * 5.0f);
-    }
+    ThrowOut(g, *rider);
     auto local = [&] { return g.TheLadle().transform().InverseTransformPoint(rider->rbs[0]->Position()); };
     ASSERT_TRUE(g.FramesUntil([&] { return std::abs(local().x) < 1.0f; }, 5)) << "not put back";
     EXPECT_EQ(rider->CurrentState(), HumanState::INSIDE_LADLE);
@@ -174,6 +180,30 @@ TEST_F(CatchScenario, WithEscapingForbiddenARiderLeavingTheCatchZoneIsPutBack) {
     EXPECT_EQ(rider->CurrentState(), HumanState::INSIDE_LADLE);
     EXPECT_LT(std::abs(local().x), 1.6f);
     EXPECT_LT(std::abs(local().z), 1.6f);
+}
+
+TEST_F(CatchScenario, ARiderThrownOutTumblesAndGetsUpOnceAtRest) {
+    SetUpContent();
+    GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
+    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() >= 1; }, 150));
+    g.Frames(10);
+    HumanController* rider = FirstRider(g);
+    ASSERT_NE(rider, nullptr);
+    const int riders = g.Riders();
+    ThrowOut(g, *rider);
+    ASSERT_TRUE(g.FramesUntil([&] { return rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE; }, 5));
+    EXPECT_EQ(g.Riders(), riders - 1);  // back on the field: the holder has room again
+    EXPECT_FALSE(rider->Helper()->IsInsideLadle);
+    // It gets up only once its main body has come to rest (tested every physics tick).
+    float lastSpeed = 0.0f;
+    ASSERT_TRUE(g.FramesUntil([&] {
+        if (rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE) lastSpeed = glm::length(rider->rbs[0]->Velocity());
+        return rider->CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
+    }, 240));
+    EXPECT_EQ(rider->CurrentState(), HumanState::BLEND_TO_ANIM);
+    EXPECT_LE(lastSpeed, rider->config->velocityThresholdToStartRun + 0.2f);
+    ASSERT_TRUE(g.FramesUntil([&] { return rider->IsLeaving() || rider->CurrentState() == HumanState::RUN; }, 200));
+    EXPECT_FALSE(rider->IsLeaving());
 }
 
 }  // namespace
