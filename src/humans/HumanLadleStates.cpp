@@ -71,11 +71,9 @@ void HumanInsideLadle::OnStart() {
     // again already lies where the physics put it.
     const bool wasAnimated = !helper.IsRagdoll();
     ChangeInsideLadleRelatedProperties(helper, layers, true, layers.ladle, humanOriginWhenInLadle, false, true);
+    // Its bodies turn dynamic at rest (the kinematic switch keeps the pose, zeroes the speed), so
+    // the bowl's back wall collects it. A rider that re-enters the zone keeps its motion.
     if (wasAnimated) transform.Translate({0.0f, CATCH_LIFT, 0.0f});
-    for (engine::Rigidbody* rb : helper.rbs) {
-        rb->SetVelocity(engine::Vector3(0.0f));
-        rb->SetAngularVelocity(engine::Vector3(0.0f));
-    }
 }
 
 void HumanInsideLadle::ReturnHumanInsideLadleIfNeed() {
