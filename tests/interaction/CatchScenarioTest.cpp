@@ -91,6 +91,10 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     }
     EXPECT_GE(riding, 3);
     EXPECT_EQ(riding, g.Riders());
+    // The report counts the riders as in play.
+    const HumanCensus census = TakeHumanCensus(g.Level());
+    EXPECT_EQ(census.In(HumanState::INSIDE_LADLE), riding);
+    EXPECT_EQ(census.onField, g.Level().HumanCount());
 }
 
 
