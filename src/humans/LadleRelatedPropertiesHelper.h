@@ -1,6 +1,6 @@
 // LadleRelatedPropertiesHelper: switches a human between animated (kinematic bodies that follow
 // the bones, animator and agent on) and limp (dynamic bodies, animator off). The ladle's side of
-// it (parent, layers, IsInsideLadle) is driven by the ladle states, which come with the ladle.
+// it (parent, layers, IsInsideLadle) is ChangeInsideLadleRelatedProperties (HumanLadleStates.h).
 #pragma once
 
 #include <vector>
