@@ -2,12 +2,15 @@
 // wave's human parents. Red clusters become common humans ("HumansParent"), yellow ones gold humans
 // ("GoldHumansParent"); black ones are left out unless --black NAME gives them a parent.
 //
-//   crowd_from_image IMAGE.png [--pixels-in-cluster N] [--error E] [--scale S] [--black NAME]
+//   crowd_from_image IMAGE.png [--pixels-in-cluster N] [--error E] [--scale S] [--center-z Z]
+//                    [--black NAME]
 //
-// Pixel (x, y), y counted from the bottom row, lands at field point ((x - W/2) * S, 0, (y - H/2) * S):
-// the image's centre is the field's centre, its top is the far end (+z). Output: JSON on stdout,
-// {"humanParents": [{"name": ..., "humanTransforms": [{"position": [x, y, z], "rotation": [0, 180, 0]}]}]}
-// with rotations in Euler degrees (humans face the player, -z).
+// Pixel (x, y), y counted from the bottom row, lands at field point
+// ((x - W/2) * S, 0, Z + (y - H/2) * S): the image's centre is at (0, 0, Z) (default 7.5, the
+// middle of a 15 long field), its top towards the far end (+z). Output on stdout: the fields of
+// an optimised wave file, ready to paste,
+// {"isOptimised": true, "humanParents": [{"name": ..., "positions": [[x, y, z], ...]}]}
+// (created humans face the player, -z).
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -34,9 +37,11 @@ bool ParseNumber(const char* text, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Fail("usage: crowd_from_image IMAGE.png [--pixels-in-cluster N] [--error E] [--scale S] [--black NAME]");
+    if (argc < 2)
+        return Fail("usage: crowd_from_image IMAGE.png [--pixels-in-cluster N] [--error E] [--scale S] "
+                    "[--center-z Z] [--black NAME]");
     std::string path = argv[1];
-    double pixelsInCluster = 3, error = 1.0, scale = 0.5;
+    double pixelsInCluster = 3, error = 1.0, scale = 0.5, centerZ = 7.5;
     std::string blackName;
     for (int i = 2; i < argc; ++i) {
         std::string flag = argv[i];
@@ -53,6 +58,8 @@ int main(int argc, char** argv) {
             error = number;
         } else if (flag == "--scale" && number > 0) {
             scale = number;
+        } else if (flag == "--center-z") {
+            centerZ = number;
         } else {
             return Fail(flag + ": bad value '" + value + "'");
         }
@@ -73,17 +80,15 @@ int main(int argc, char** argv) {
     for (const auto& [x, y, colour] : pellimo::PositionsForImage::GetPositions(image, static_cast<int>(pixelsInCluster),
                                                                               static_cast<float>(error))) {
         if (colour == 2 && blackName.empty()) continue;
-        nlohmann::ordered_json pose;
-        pose["position"] = {(x - w / 2.0) * scale, 0.0, (y - h / 2.0) * scale};
-        pose["rotation"] = {0, 180, 0};
-        lists[colour].push_back(pose);
+        lists[colour].push_back({(x - w / 2.0) * scale, 0.0, centerZ + (y - h / 2.0) * scale});
     }
     nlohmann::ordered_json out;
+    out["isOptimised"] = true;
     out["humanParents"] = nlohmann::ordered_json::array();
     for (auto& [colour, poses] : lists) {
         nlohmann::ordered_json parent;
         parent["name"] = names[colour];
-        parent["humanTransforms"] = poses;
+        parent["positions"] = poses;
         out["humanParents"].push_back(parent);
     }
     std::puts(out.dump(2).c_str());

@@ -63,7 +63,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     // Its start subscribes to the level controller, whose start requests the first state at once.
     game.SetStartOrder(-1);
     // The humans' contact rules reach the ladle and the game controller through it.
-    ladle.gameObject().AddComponent<LadleHumanLinks>(ladle, &game);
+    ladle.gameObject().AddComponent<LadleHumanLinks>(ladle);
 
     engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
     LevelControllerSetup setup;

@@ -12,6 +12,7 @@ namespace pellimo {
 FieldScenario::FieldScenario(FieldScenarioSetup setup)
     : navigation_(runtime_), physics_(runtime_), animation_(runtime_), particles_(runtime_) {
     engine::Layers::Reset();
+    physics_.SetSubsteps(2);  // as the game scene steps it (the ladle's riders need two)
     if (!setup.field->layerMatrix.empty()) physics_.LoadLayerMatrix(setup.field->layerMatrix.string());
     engine::Random::InitState(setup.seed);
     engine::Scene& scene = runtime_.ActiveScene();

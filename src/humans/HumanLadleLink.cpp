@@ -2,6 +2,7 @@
 // controller in the scene.
 #include "humans/HumanLadleLink.h"
 
+#include "game/GameController.h"
 #include "game/LevelController.h"
 
 namespace pellimo {
@@ -10,16 +11,26 @@ namespace {
 IHumanLadle* gLadle = nullptr;
 IHumanGame* gGame = nullptr;
 
-// Without the game controller: start the run and hand catches to the level controller.
-class LevelOnlyGame : public IHumanGame {
+// The game controller of the scene; without one, the run starts and catches go to the level
+// controller directly (what the game controller does after its counters and effects).
+class SceneGame : public IHumanGame {
   public:
     void SetRunStartedIfNeed() override {
-        LevelController* level = engine::Runtime::Current().FindObjectOfType<LevelController>();
+        engine::Runtime& runtime = engine::Runtime::Current();
+        if (auto* game = runtime.FindObjectOfType<GameController>()) {
+            game->SetRunStartedIfNeed();
+            return;
+        }
+        LevelController* level = runtime.FindObjectOfType<LevelController>();
         if (level && !level->IsRunStarted()) level->StartRun();
     }
     void OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) override {
-        if (auto* level = engine::Runtime::Current().FindObjectOfType<LevelController>())
+        engine::Runtime& runtime = engine::Runtime::Current();
+        if (auto* game = runtime.FindObjectOfType<GameController>()) {
+            game->OnHumanTargetReached(human, target);
+        } else if (auto* level = runtime.FindObjectOfType<LevelController>()) {
             level->OnHumanTargetReached(human, target);
+        }
     }
 };
 
@@ -30,8 +41,8 @@ void HumanLadleLink::Set(IHumanLadle* ladle) { gLadle = ladle; }
 void HumanGameLink::Set(IHumanGame* game) { gGame = game; }
 
 IHumanGame& HumanGameLink::Current() {
-    static LevelOnlyGame levelOnly;
-    return gGame ? *gGame : levelOnly;
+    static SceneGame sceneGame;
+    return gGame ? *gGame : sceneGame;
 }
 
 }  // namespace pellimo

@@ -1,8 +1,8 @@
 // What a human needs of the ladle and of the game controller, as narrow faces that work when
-// neither exists. The ladle registers itself with HumanLadleLink::Set when it starts (and clears
-// it when it goes); the game controller likewise with HumanGameLink::Set. Without a game
-// controller the humans report straight to the level controller, which is what the game
-// controller does after its counters and effects.
+// neither exists. The scene assembly registers the ladle with HumanLadleLink::Set (and clears it
+// when the scene goes). The game controller is found in the scene; HumanGameLink::Set replaces
+// it (tests). Without a game controller the humans report straight to the level controller,
+// which is what the game controller does after its counters and effects.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -43,7 +43,7 @@ struct HumanLadleLink {
 };
 
 struct HumanGameLink {
-    static void Set(IHumanGame* game);  // null: report to the level controller
+    static void Set(IHumanGame* game);  // null: the scene's game controller (or level controller)
     // The game controller, or the stand-in that calls the level controller directly.
     static IHumanGame& Current();
 };

@@ -1,5 +1,5 @@
 // LadleRelatedPropertiesHelper: switches a human between animated (kinematic bodies that follow
-// the bones, animator and agent on) and limp (dynamic bodies, animator off). The ladle's side of
+// the bones, sensed through the body collider alone) and limp (a dynamic ragdoll). The ladle's side of
 // it (parent, layers, IsInsideLadle) is ChangeInsideLadleRelatedProperties (HumanLadleStates.h).
 #pragma once
 
@@ -30,17 +30,25 @@ class LadleRelatedPropertiesHelper {
           ragdollColliders(std::move(ragdollColliders)), animator(animator), agent(agent),
           rbs(std::move(rbs)), connections(std::move(connections)) {}
 
-    // true: limp (dynamic, joints connected, animator off); false: animated (kinematic).
+    // true: limp (dynamic bodies, limb colliders on, joints connected, animator off); false:
+    // animated (kinematic bodies, only the body collider, as a trigger). Switching the ragdoll
+    // off leaves the animator as it is: the blend back to animation switches it on.
     void RagdollChange(bool isRagdoll) {
-        // An animated figure is not solid: the ladle's walls pass it until it is caught, and
-        // its main body still reports every zone it enters as a trigger.
+        if (isRagdoll && animator) animator->SetEnabled(false);
         if (bodyCollider) bodyCollider->SetIsTrigger(!isRagdoll);
         for (engine::Collider* c : ragdollColliders) c->SetEnabled(isRagdoll);
-        for (engine::Rigidbody* rb : rbs) rb->SetIsKinematic(!isRagdoll);
-        for (const Connection& c : connections) c.joint->SetConnectedBody(isRagdoll ? c.rb : nullptr);
-        if (animator) animator->SetEnabled(!isRagdoll);
-        if (isRagdoll && agent) agent->SetEnabled(false);
+        for (size_t i = 0; i < rbs.size(); ++i) {
+            rbs[i]->SetIsKinematic(!isRagdoll);
+            // An animated limb has no collider on: its kinematic body would only be moved
+            // through the broadphase every step for nothing, so it sleeps out of the world. The
+            // main body stays: it carries the body collider's contacts.
+            if (i > 0) rbs[i]->SetEnabled(isRagdoll);
+        }
+        UpdateConnections(isRagdoll);
         isRagdoll_ = isRagdoll;
+    }
+    void UpdateConnections(bool isRagdoll) {
+        for (const Connection& c : connections) c.joint->SetConnectedBody(isRagdoll ? c.rb : nullptr);
     }
     bool IsRagdoll() const { return isRagdoll_; }
 

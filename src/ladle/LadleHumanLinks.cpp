@@ -1,8 +1,8 @@
-// The links between the humans and the ladle.
+// The link from the humans to the ladle. A ladle already gone (the scene tearing down) takes
+// nobody and lets nobody out.
 #include "ladle/LadleHumanLinks.h"
 
 #include "engine/physics/Collider.h"
-#include "game/GameController.h"
 #include "game/Tags.h"
 #include "humans/HumanController.h"
 #include "humans/HumanLadleStates.h"
@@ -10,39 +10,37 @@
 
 namespace pellimo {
 
-LadleHumanLinks::LadleHumanLinks(Ladle& ladle, GameController* game) : ladle_(ladle), game_(game) {
+LadleHumanLinks::LadleHumanLinks(Ladle& ladle) : ladle_(&ladle) {
     HumanLadleLink::Set(this);
-    HumanGameLink::Set(game ? this : nullptr);
     HumanController::SetLadleStates([](HumanController& human) { return MakeLadleStates(human); });
 }
 
 LadleHumanLinks::~LadleHumanLinks() {
     if (HumanLadleLink::Current() == this) HumanLadleLink::Set(nullptr);
-    HumanGameLink::Set(nullptr);
     HumanController::SetLadleStates(nullptr);
 }
 
-bool LadleHumanLinks::AllowHumansToEscapeLadle() const { return ladle_.AllowHumansToEscapeLadle(); }
+bool LadleHumanLinks::AllowHumansToEscapeLadle() const {
+    const Ladle* ladle = ladle_.Get();
+    return ladle && ladle->AllowHumansToEscapeLadle();
+}
 
 bool LadleHumanLinks::ShouldAcceptMoreHumansToTheLadle(engine::GameObject* holder) {
-    return ladle_.ShouldAcceptMoreHumansToTheLadle(holder);
+    const Ladle* ladle = ladle_.Get();
+    return ladle && ladle->ShouldAcceptMoreHumansToTheLadle(holder);
 }
 
-void LadleHumanLinks::ChangeBlockCatchZoneParametersIfNeed() { ladle_.ChangeBlockCatchZoneParametersIfNeed(); }
+void LadleHumanLinks::ChangeBlockCatchZoneParametersIfNeed() {
+    if (Ladle* ladle = ladle_.Get()) ladle->ChangeBlockCatchZoneParametersIfNeed();
+}
 
 engine::Vector3 LadleHumanLinks::CatchZoneCentre() const {
-    for (engine::Collider* c : ladle_.Parts().colliders) {
+    const Ladle* ladle = ladle_.Get();
+    if (!ladle) return engine::Vector3(0.0f);
+    for (engine::Collider* c : ladle->Parts().colliders) {
         if (c && c->gameObject().CompareTag(Tags::CATCH_ZONE)) return c->transform().TransformPoint(c->Center());
     }
-    return ladle_.transform().Position();
-}
-
-void LadleHumanLinks::SetRunStartedIfNeed() {
-    if (game_) game_->SetRunStartedIfNeed();
-}
-
-void LadleHumanLinks::OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) {
-    if (game_) game_->OnHumanTargetReached(human, target);
+    return ladle->transform().Position();
 }
 
 }  // namespace pellimo

@@ -151,6 +151,38 @@ TEST(HumanScenarioTest, ObstacleTravelsWaitsAtEachWaypointAndFacesTheNext) {
     EXPECT_TRUE(std::isfinite(body.Position().x));
 }
 
+TEST(HumanScenarioTest, OnlyStandingObstaclesCarveTheNavigationMesh) {
+    auto wave = MakeWave({{0.0f, 0.0f, 2.0f}});
+    wave->exits = {{{0.0f, 0.0f, 14.0f}}};
+    auto field = MakeFieldContent();
+    field->obstacles["obstacles/Crate.json"] = std::make_shared<ObstacleConfig>();
+    auto slider = std::make_shared<ObstacleConfig>();
+    slider->speed = 1.0f;
+    field->obstacles["obstacles/Slider.json"] = slider;
+    WaveObstacle crate;
+    crate.config = "obstacles/Crate.json";
+    crate.position = {-2.0f, 0.5f, 8.0f};
+    crate.size = {2.0f, 1.0f, 2.0f};
+    WaveObstacle moving = crate;
+    moving.config = "obstacles/Slider.json";
+    moving.position = {2.5f, 0.5f, 8.0f};
+    moving.path = {{2.5f, 0.5f, 8.0f}, {2.5f, 0.5f, 11.0f}};
+    wave->obstacles = {crate, moving};
+    FieldScenario s(FieldSetup(wave, false, field));
+    const auto& mesh = engine::NavigationSystem::Current()->ActiveNavMesh();
+    ASSERT_NE(mesh, nullptr);
+    ASSERT_EQ(mesh->Input().obstacles.size(), 1u);
+    EXPECT_EQ(mesh->Input().obstacles[0].center, crate.position);
+    // The nearest walkable point: beside the crate's footprint, right under the slider.
+    auto nearest = [&](const engine::Vector3& p) {
+        engine::Vector3 hit{1e9f};
+        mesh->SamplePosition(p, {2.0f, 0.5f, 2.0f}, &hit);
+        return glm::distance(hit, p);
+    };
+    EXPECT_GT(nearest({-2.0f, 0.0f, 8.0f}), 1.0f);
+    EXPECT_LT(nearest({2.5f, 0.0f, 8.0f}), 0.05f);
+}
+
 TEST(HumanScenarioTest, FastObstacleLandsOnEachWaypointInTurn) {
     auto wave = MakeWave({{0.0f, 0.0f, 2.0f}});
     wave->exits = {{{0.0f, 0.0f, 14.0f}}};

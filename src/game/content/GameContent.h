@@ -5,7 +5,9 @@
 //   GiftConfig.json                gift and coin reward numbers
 //   coin_bonus/DefaultCoinBonus.json   the coin bonus of levels that name none
 //   levels/*.json                  one Level each (wave references into waves/)
-//   waves/*.json                   one wave each: successCount, humans, exits
+//   waves/*.json                   one wave each: successCount, humans (with patrolPath),
+//                                  humanParents, exits, targets, obstacles, destroyerZones,
+//                                  borders (the humans' assets they name: humans/FieldContent.h)
 //   coin_bonus/*.json              CoinBonusConfig assets levels may name
 // References are paths relative to the folder ("levels/Level01.json"). A missing field takes the
 // asset's default; a malformed value, an unknown field name, a broken reference, or content the
