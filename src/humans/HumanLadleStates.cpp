@@ -46,16 +46,18 @@ engine::Vector3 SlerpVector(const engine::Vector3& a, const engine::Vector3& b, 
 
 }  // namespace
 
-void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper, const HumanLayers& layers,
-                                        bool isInsideLadle, int layer, engine::Transform* parent,
-                                        bool isNavigationEnabled, bool isRagdollEnabled) {
+void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper,
+                                        const HumanLayers& layers, bool isInsideLadle, int layer,
+                                        engine::Transform* parent, bool isNavigationEnabled,
+                                        bool isRagdollEnabled) {
     helper.IsInsideLadle = isInsideLadle;
     SetLayerIfKnown(helper.humanObject, layer);
     if (helper.bodyCollider) SetLayerIfKnown(helper.bodyCollider->gameObject(), layer);
     const int limbs = (layer >= 0 && layer == layers.ladle) ? layers.legsArms : layer;
     for (engine::Collider* c : helper.ragdollColliders) SetLayerIfKnown(c->gameObject(), limbs);
     helper.humanObject.transform.SetParent(parent, true);
-    if (IHumanLadle* ladle = HumanLadleLink::Current()) ladle->ChangeBlockCatchZoneParametersIfNeed();
+    if (IHumanLadle* ladle = HumanLadleLink::Current())
+        ladle->ChangeBlockCatchZoneParametersIfNeed();
     if (helper.agent) helper.agent->SetEnabled(isNavigationEnabled);
     helper.RagdollChange(isRagdollEnabled);
 }
@@ -63,14 +65,19 @@ void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper, co
 // ---- HumanInsideLadle ----
 
 HumanInsideLadle::HumanInsideLadle(HumanLayers layers, engine::Transform* humanOriginWhenInLadle,
-                                   engine::Transform& transform, LadleRelatedPropertiesHelper& helper)
-    : layers(layers), humanOriginWhenInLadle(humanOriginWhenInLadle), transform(transform), helper(helper) {}
+                                   engine::Transform& transform,
+                                   LadleRelatedPropertiesHelper& helper)
+    : layers(layers),
+      humanOriginWhenInLadle(humanOriginWhenInLadle),
+      transform(transform),
+      helper(helper) {}
 
 void HumanInsideLadle::OnStart() {
     // Only a figure that was animated (standing, running, blending) is lifted: a ragdoll caught
     // again already lies where the physics put it.
     const bool wasAnimated = !helper.IsRagdoll();
-    ChangeInsideLadleRelatedProperties(helper, layers, true, layers.ladle, humanOriginWhenInLadle, false, true);
+    ChangeInsideLadleRelatedProperties(helper, layers, true, layers.ladle, humanOriginWhenInLadle,
+                                       false, true);
     // Its bodies turn dynamic at rest (the kinematic switch keeps the pose, zeroes the speed), so
     // the bowl's back wall collects it. A rider that re-enters the zone keeps its motion.
     if (wasAnimated) transform.Translate({0.0f, CATCH_LIFT, 0.0f});
@@ -80,14 +87,16 @@ void HumanInsideLadle::ReturnHumanInsideLadleIfNeed() {
     if (helper.IsInsideLadle) return;
     helper.IsInsideLadle = true;
     if (helper.rbs.empty()) return;
-    engine::Vector3 centre = humanOriginWhenInLadle ? humanOriginWhenInLadle->Position() : transform.Position();
+    engine::Vector3 centre =
+        humanOriginWhenInLadle ? humanOriginWhenInLadle->Position() : transform.Position();
     if (IHumanLadle* ladle = HumanLadleLink::Current()) centre = ladle->CatchZoneCentre();
     // Level with the zone's centre, but never with the limbs through the floor: the figure keeps
     // its pose, so its lowest body is kept clear of the holder's (the bowl's) base.
     float lowest = helper.rbs[0]->Position().y;
     for (engine::Rigidbody* rb : helper.rbs) lowest = std::min(lowest, rb->Position().y);
     if (humanOriginWhenInLadle) {
-        const float clear = humanOriginWhenInLadle->Position().y + (helper.rbs[0]->Position().y - lowest) + PUT_BACK_CLEARANCE;
+        const float clear = humanOriginWhenInLadle->Position().y +
+                            (helper.rbs[0]->Position().y - lowest) + PUT_BACK_CLEARANCE;
         centre.y = std::max(centre.y, clear);
     }
     const engine::Vector3 offset = centre - helper.rbs[0]->Position();
@@ -114,14 +123,19 @@ HumanRagdollOutsideLadle::HumanRagdollOutsideLadle(std::vector<engine::Rigidbody
                                                    std::shared_ptr<const HumanConfig> config,
                                                    engine::Animator* animator,
                                                    std::function<void()> onRagdollOutsideLadleEnd)
-    : rbs(std::move(rbs)), helper(helper), humanOriginWhenOutOfLadle(humanOriginWhenOutOfLadle),
-      layers(layers), config(std::move(config)), animator(animator),
+    : rbs(std::move(rbs)),
+      helper(helper),
+      humanOriginWhenOutOfLadle(humanOriginWhenOutOfLadle),
+      layers(layers),
+      config(std::move(config)),
+      animator(animator),
       onRagdollOutsideLadleEnd(std::move(onRagdollOutsideLadleEnd)) {}
 
 void HumanRagdollOutsideLadle::OnStart() {
     startTime = engine::Time::GameTime();
     steppedSinceStart = false;
-    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field, humanOriginWhenOutOfLadle, false, true);
+    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field,
+                                       humanOriginWhenOutOfLadle, false, true);
 }
 
 void HumanRagdollOutsideLadle::SetRunStateSwitchStrategy(RunStateSwitchStrategy strategy) {
@@ -137,7 +151,8 @@ void HumanRagdollOutsideLadle::OnUpdate() {
     const double now = engine::Time::GameTime();
     const bool timeUp = runStateSwitchStrategy == RunStateSwitchStrategy::TIME &&
                         now - knockOffTime >= config->timeThresholdToStartRun;
-    if ((timeUp || now - startTime >= MAX_RAGDOLL_SECONDS) && onRagdollOutsideLadleEnd) onRagdollOutsideLadleEnd();
+    if ((timeUp || now - startTime >= MAX_RAGDOLL_SECONDS) && onRagdollOutsideLadleEnd)
+        onRagdollOutsideLadleEnd();
 }
 
 void HumanRagdollOutsideLadle::OnFixedUpdate() {
@@ -147,7 +162,8 @@ void HumanRagdollOutsideLadle::OnFixedUpdate() {
         steppedSinceStart = true;
         return;
     }
-    if (runStateSwitchStrategy == RunStateSwitchStrategy::VELOCITY && IsHumanStopped() && onRagdollOutsideLadleEnd)
+    if (runStateSwitchStrategy == RunStateSwitchStrategy::VELOCITY && IsHumanStopped() &&
+        onRagdollOutsideLadleEnd)
         onRagdollOutsideLadleEnd();
 }
 
@@ -156,7 +172,8 @@ void HumanRagdollOutsideLadle::OnStop() {
         rbs[0]->SetVelocity(engine::Vector3(0.0f));
         rbs[0]->SetAngularVelocity(engine::Vector3(0.0f));
     }
-    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field, humanOriginWhenOutOfLadle, false, false);
+    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field,
+                                       humanOriginWhenOutOfLadle, false, false);
     // Switching the ragdoll off hands nothing back to the animator: the blend owns the bones now
     // and gives them back when it ends.
     if (animator) animator->SetEnabled(false);
@@ -164,11 +181,17 @@ void HumanRagdollOutsideLadle::OnStop() {
 
 // ---- HumanBlendToAnim ----
 
-HumanBlendToAnim::HumanBlendToAnim(std::shared_ptr<const HumanConfig> config, engine::Collider* bodyCollider,
-                                   std::vector<BonePosition*> bonePositions, engine::Transform& transform,
-                                   engine::Animator* animator, std::function<void()> onBlendToAnimEnd)
-    : config(std::move(config)), bodyCollider(bodyCollider), bonePositions(std::move(bonePositions)),
-      transform(transform), animator(animator), onBlendToAnimEnd(std::move(onBlendToAnimEnd)) {}
+HumanBlendToAnim::HumanBlendToAnim(std::shared_ptr<const HumanConfig> config,
+                                   engine::Collider* bodyCollider,
+                                   std::vector<BonePosition*> bonePositions,
+                                   engine::Transform& transform, engine::Animator* animator,
+                                   std::function<void()> onBlendToAnimEnd)
+    : config(std::move(config)),
+      bodyCollider(bodyCollider),
+      bonePositions(std::move(bonePositions)),
+      transform(transform),
+      animator(animator),
+      onBlendToAnimEnd(std::move(onBlendToAnimEnd)) {}
 
 const char* HumanBlendToAnim::StandUpAnimationFor(float upAngleDegrees) {
     return upAngleDegrees < 90.0f ? "stand_up_back" : "stand_up_face";
@@ -180,8 +203,10 @@ const BonePose& HumanBlendToAnim::Target(const BonePosition& bone) const {
 
 void HumanBlendToAnim::OnStart() {
     blendTimeEnd = engine::Time::GameTime() + config->blendTime;
-    const engine::Vector3 up = bodyCollider ? bodyCollider->transform().Up() : engine::Vector3(0, 1, 0);
-    const float angle = glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(up), engine::Vector3(0, 1, 0)), -1.0f, 1.0f)));
+    const engine::Vector3 up =
+        bodyCollider ? bodyCollider->transform().Up() : engine::Vector3(0, 1, 0);
+    const float angle = glm::degrees(
+        std::acos(std::clamp(glm::dot(glm::normalize(up), engine::Vector3(0, 1, 0)), -1.0f, 1.0f)));
     standUpAnimationName = StandUpAnimationFor(angle);
     stored.clear();
     if (bonePositions.empty()) {
@@ -200,7 +225,8 @@ void HumanBlendToAnim::OnStart() {
     engine::Vector3 forward = root.Forward();
     forward.y = 0.0f;
     if (standUpAnimationName == "stand_up_back") forward = -forward;
-    if (glm::length(forward) > 1e-4f) transform.LookAt(transform.Position() + glm::normalize(forward));
+    if (glm::length(forward) > 1e-4f)
+        transform.LookAt(transform.Position() + glm::normalize(forward));
     root.SetPositionAndRotation(p, r);
     stored.reserve(bonePositions.size());
     for (BonePosition* bone : bonePositions)
@@ -224,14 +250,17 @@ void HumanBlendToAnim::OnUpdate() {
         if (onBlendToAnimEnd) onBlendToAnimEnd();
         return;
     }
-    const float t = config->blendTime > 0.0f
-                        ? std::clamp(1.0f - static_cast<float>(blendTimeEnd - now) / config->blendTime, 0.0f, 1.0f)
-                        : 1.0f;
+    const float t =
+        config->blendTime > 0.0f
+            ? std::clamp(1.0f - static_cast<float>(blendTimeEnd - now) / config->blendTime, 0.0f,
+                         1.0f)
+            : 1.0f;
     for (size_t i = 0; i < bonePositions.size() && i < stored.size(); ++i) {
         engine::Transform& bone = bonePositions[i]->transform();
         const BonePose& target = Target(*bonePositions[i]);
-        bone.SetLocalPositionAndRotation(SlerpVector(stored[i].localPosition, target.localPosition, t),
-                                         glm::slerp(stored[i].localRotation, target.localRotation, t));
+        bone.SetLocalPositionAndRotation(
+            SlerpVector(stored[i].localPosition, target.localPosition, t),
+            glm::slerp(stored[i].localRotation, target.localRotation, t));
     }
     const engine::Vector3 ground(startHumanOriginPosition.x, 0.0f, startHumanOriginPosition.z);
     transform.SetPosition(glm::mix(startHumanOriginPosition, ground, t));
@@ -241,11 +270,14 @@ void HumanBlendToAnim::OnUpdate() {
 
 LadleStates MakeLadleStates(HumanController& human) {
     LadleRelatedPropertiesHelper& helper = *human.Helper();
-    HumanLayers layers{human.humanLadleLayer, human.humanFieldLayer, engine::Layers::NameToLayer("HumanLegsArms")};
-    engine::Transform* holder = human.HumanOriginWhenInLadle ? &human.HumanOriginWhenInLadle->transform : nullptr;
+    HumanLayers layers{human.humanLadleLayer, human.humanFieldLayer,
+                       engine::Layers::NameToLayer("HumanLegsArms")};
+    engine::Transform* holder =
+        human.HumanOriginWhenInLadle ? &human.HumanOriginWhenInLadle->transform : nullptr;
     HumanController* self = &human;
     LadleStates states;
-    states.insideLadle = std::make_shared<HumanInsideLadle>(layers, holder, human.transform(), helper);
+    states.insideLadle =
+        std::make_shared<HumanInsideLadle>(layers, holder, human.transform(), helper);
     auto ragdoll = std::make_shared<HumanRagdollOutsideLadle>(
         human.rbs, helper, human.HumanOriginWhenOutOfLadle, layers, human.config, human.animator,
         [self] { self->OnRagdollOutsideLadleEnd(); });
@@ -254,9 +286,9 @@ LadleStates MakeLadleStates(HumanController& human) {
     states.setRunStateSwitchStrategy = [weak](RunStateSwitchStrategy s) {
         if (auto r = weak.lock()) r->SetRunStateSwitchStrategy(s);
     };
-    states.blendToAnim = std::make_shared<HumanBlendToAnim>(human.config, human.bodyCollider, human.bonePositions,
-                                                            human.transform(), human.animator,
-                                                            [self] { self->OnBlendToAnimEnd(); });
+    states.blendToAnim = std::make_shared<HumanBlendToAnim>(
+        human.config, human.bodyCollider, human.bonePositions, human.transform(), human.animator,
+        [self] { self->OnBlendToAnimEnd(); });
     return states;
 }
 
@@ -266,7 +298,8 @@ float StandUpTimeout(const engine::Animator* animator, float fallbackSeconds) {
     for (const engine::AnimatorState& state : animator->Controller()->States()) {
         if (!state.clip) continue;
         const std::string& name = state.clip->Name();
-        if (name == "stand_up_face" || name == "stand_up_back") longest = std::max(longest, state.clip->Length());
+        if (name == "stand_up_face" || name == "stand_up_back")
+            longest = std::max(longest, state.clip->Length());
     }
     return longest < 0.0f ? fallbackSeconds : longest + 0.5f;
 }

@@ -21,7 +21,7 @@
 namespace engine {
 class Collider;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace pellimo {
 
@@ -39,9 +39,10 @@ struct HumanLayers {
 // In order: IsInsideLadle; the layers of the human, its main body (`layer`) and its limbs
 // ("HumanLegsArms" when `layer` is the ladle's, else `layer`); the re-parenting under `parent`
 // keeping the world pose; the ladle's mouth re-evaluated; the agent; the ragdoll.
-void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper, const HumanLayers& layers,
-                                        bool isInsideLadle, int layer, engine::Transform* parent,
-                                        bool isNavigationEnabled, bool isRagdollEnabled);
+void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper,
+                                        const HumanLayers& layers, bool isInsideLadle, int layer,
+                                        engine::Transform* parent, bool isNavigationEnabled,
+                                        bool isRagdollEnabled);
 
 // INSIDE_LADLE: a limp ragdoll under the ladle's holder, riding with the bowl.
 class HumanInsideLadle : public IState<HumanState> {
@@ -81,7 +82,8 @@ class HumanRagdollOutsideLadle : public IState<HumanState> {
   public:
     static constexpr float MAX_RAGDOLL_SECONDS = 3.0f;
 
-    HumanRagdollOutsideLadle(std::vector<engine::Rigidbody*> rbs, LadleRelatedPropertiesHelper& helper,
+    HumanRagdollOutsideLadle(std::vector<engine::Rigidbody*> rbs,
+                             LadleRelatedPropertiesHelper& helper,
                              engine::Transform* humanOriginWhenOutOfLadle, HumanLayers layers,
                              std::shared_ptr<const HumanConfig> config, engine::Animator* animator,
                              std::function<void()> onRagdollOutsideLadleEnd);

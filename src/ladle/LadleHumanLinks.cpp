@@ -38,7 +38,8 @@ engine::Vector3 LadleHumanLinks::CatchZoneCentre() const {
     const Ladle* ladle = ladle_.Get();
     if (!ladle) return engine::Vector3(0.0f);
     for (engine::Collider* c : ladle->Parts().colliders) {
-        if (c && c->gameObject().CompareTag(Tags::CATCH_ZONE)) return c->transform().TransformPoint(c->Center());
+        if (c && c->gameObject().CompareTag(Tags::CATCH_ZONE))
+            return c->transform().TransformPoint(c->Center());
     }
     return ladle->transform().Position();
 }

@@ -16,7 +16,9 @@ namespace {
 
 class HumanRecovery : public ::testing::Test {
   protected:
-    HumanRecovery() { HumanController::SetLadleStates([](HumanController& h) { return MakeLadleStates(h); }); }
+    HumanRecovery() {
+        HumanController::SetLadleStates([](HumanController& h) { return MakeLadleStates(h); });
+    }
     ~HumanRecovery() override {
         HumanController::SetLadleStates(nullptr);
         engine::Log::SetSink(nullptr);
@@ -35,9 +37,12 @@ class HumanRecovery : public ::testing::Test {
 };
 
 TEST_F(HumanRecovery, TheSideLyingOnPicksTheStandUpClip) {
-    const std::vector<std::pair<float, std::string>> rows = {
-        {0.0f, "stand_up_back"}, {89.9f, "stand_up_back"}, {90.0f, "stand_up_face"}, {180.0f, "stand_up_face"}};
-    for (const auto& [angle, clip] : rows) EXPECT_EQ(HumanBlendToAnim::StandUpAnimationFor(angle), clip) << angle;
+    const std::vector<std::pair<float, std::string>> rows = {{0.0f, "stand_up_back"},
+                                                             {89.9f, "stand_up_back"},
+                                                             {90.0f, "stand_up_face"},
+                                                             {180.0f, "stand_up_face"}};
+    for (const auto& [angle, clip] : rows)
+        EXPECT_EQ(HumanBlendToAnim::StandUpAnimationFor(angle), clip) << angle;
 }
 
 TEST_F(HumanRecovery, AKnockedOffHumanLiesItsTimeBlendsEndsOnTheGroundAndStandsUp) {
@@ -54,10 +59,16 @@ TEST_F(HumanRecovery, AKnockedOffHumanLiesItsTimeBlendsEndsOnTheGroundAndStandsU
         const double knocked = engine::Time::GameTime();
         s->Frames(1);
         EXPECT_FALSE(h.rbs[0]->IsKinematic());
-        ASSERT_TRUE(s->FramesUntil([&] { return h.CurrentState() == HumanState::BLEND_TO_ANIM ||
-                                                h.CurrentState() == HumanState::STANDING_UP; }, 120));
-        EXPECT_NEAR(engine::Time::GameTime() - knocked, config->timeThresholdToStartRun, 1.5 / 60.0);
-        ASSERT_TRUE(s->FramesUntil([&] { return h.CurrentState() == HumanState::STANDING_UP; }, 60));
+        ASSERT_TRUE(s->FramesUntil(
+            [&] {
+                return h.CurrentState() == HumanState::BLEND_TO_ANIM ||
+                       h.CurrentState() == HumanState::STANDING_UP;
+            },
+            120));
+        EXPECT_NEAR(engine::Time::GameTime() - knocked, config->timeThresholdToStartRun,
+                    1.5 / 60.0);
+        ASSERT_TRUE(
+            s->FramesUntil([&] { return h.CurrentState() == HumanState::STANDING_UP; }, 60));
         // Whatever height the body came to rest at, the root ends the blend on the ground, with the
         // animator back on and the bodies following it again.
         EXPECT_EQ(h.transform().Position().y, 0.0f);
@@ -72,12 +83,15 @@ TEST_F(HumanRecovery, ARagdollThatNeverComesToRestGetsUpAfterThreeSeconds) {
     HumanController& h = *s->Humans().at(0);
     KnockOff(h, RunStateSwitchStrategy::VELOCITY);
     const double knocked = engine::Time::GameTime();
-    ASSERT_TRUE(s->FramesUntil([&] {
-        h.rbs[0]->SetVelocity({1.0f, 0.0f, 0.0f});  // kept rolling
-        return h.CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
-    }, 240));
+    ASSERT_TRUE(s->FramesUntil(
+        [&] {
+            h.rbs[0]->SetVelocity({1.0f, 0.0f, 0.0f});  // kept rolling
+            return h.CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
+        },
+        240));
     EXPECT_EQ(h.CurrentState(), HumanState::BLEND_TO_ANIM);
-    EXPECT_NEAR(engine::Time::GameTime() - knocked, HumanRagdollOutsideLadle::MAX_RAGDOLL_SECONDS, 1.5 / 60.0);
+    EXPECT_NEAR(engine::Time::GameTime() - knocked, HumanRagdollOutsideLadle::MAX_RAGDOLL_SECONDS,
+                1.5 / 60.0);
 }
 
 TEST_F(HumanRecovery, AStaleStandUpEndEventChangesNothing) {
@@ -121,7 +135,7 @@ TEST_F(HumanRecovery, AHumanFallenOffTheFieldIsRemovedAsEscapedOnce) {
 
 TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
     struct Row {
-        float x;       // where it gets up; the mesh ends at x = 6.5
+        float x;  // where it gets up; the mesh ends at x = 6.5
         bool placed;
     };
     for (const Row& row : {Row{8.0f, true}, Row{12.0f, false}}) {

@@ -12,15 +12,21 @@ namespace {
 nlohmann::json CrowdWave(bool withTargetAhead) {
     nlohmann::json wave = {
         {"successCount", 1},
-        {"humans", {{{"position", {-0.6, 0.0, 3.0}}}, {{"position", {0.0, 0.0, 3.0}}}, {{"position", {0.6, 0.0, 3.0}}},
-                    {{"position", {-0.3, 0.0, 3.7}}}, {{"position", {0.3, 0.0, 3.7}}}}},
-        {"exits", {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
-                   {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
+        {"humans",
+         {{{"position", {-0.6, 0.0, 3.0}}},
+          {{"position", {0.0, 0.0, 3.0}}},
+          {{"position", {0.6, 0.0, 3.0}}},
+          {{"position", {-0.3, 0.0, 3.7}}},
+          {{"position", {0.3, 0.0, 3.7}}}}},
+        {"exits",
+         {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
+          {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
         {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
         {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
         {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
     };
-    if (withTargetAhead) wave["targets"].push_back({{"position", {0.0, 0.0, 9.0}}, {"config", "exits/Target.json"}});
+    if (withTargetAhead)
+        wave["targets"].push_back({{"position", {0.0, 0.0, 9.0}}, {"config", "exits/Target.json"}});
     return wave;
 }
 
@@ -74,7 +80,8 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     SetUpContent();
     GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
     ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() >= 3; }, 150)) << "riders: " << g.Riders();
-    // They ride: while the bowl moves on, every rider's main body stays in the bowl, above its floor.
+    // They ride: while the bowl moves on, every rider's main body stays in the bowl, above its
+    // floor.
     const engine::Vector3 start = g.TheLadle().transform().Position();
     g.Frames(30);
     EXPECT_GT(glm::length(g.TheLadle().transform().Position() - start), 0.5f);
@@ -82,7 +89,8 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     for (HumanController* h : g.Humans()) {
         if (h->CurrentState() != HumanState::INSIDE_LADLE) continue;
         ++riding;
-        const engine::Vector3 local = g.TheLadle().transform().InverseTransformPoint(h->rbs[0]->Position());
+        const engine::Vector3 local =
+            g.TheLadle().transform().InverseTransformPoint(h->rbs[0]->Position());
         EXPECT_LT(std::abs(local.x), 1.6f);
         EXPECT_LT(std::abs(local.z), 1.6f);
         EXPECT_GT(local.y, 0.0f);
@@ -97,27 +105,30 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     EXPECT_EQ(census.onField, g.Level().HumanCount());
 }
 
-
-
-
 TEST_F(CatchScenario, AFullLadleKnocksTheNextHumanOffAndItGetsUpAndRuns) {
     SetUpContent();
     content.Patch("ladle/LadleConfig.json", {{"maxHumansInLadle", 2}});
     GameScene g(DragIntoTheCrowd(2), 7, content.Dir());
     StateLog log;
     HumanController* knocked = nullptr;
-    ASSERT_TRUE(g.FramesUntil([&] {
-        log.Note(g);
-        for (HumanController* h : g.Humans())
-            if (h->HasState() && h->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE) knocked = h;
-        return knocked != nullptr;
-    }, 200));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] {
+            log.Note(g);
+            for (HumanController* h : g.Humans())
+                if (h->HasState() && h->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE)
+                    knocked = h;
+            return knocked != nullptr;
+        },
+        200));
     EXPECT_EQ(g.Riders(), 2);
-    EXPECT_FALSE(g.TheLadle().ShouldAcceptMoreHumansToTheLadle(*g.TheLadle().HumanOriginWhenInLadle()));
-    ASSERT_TRUE(g.FramesUntil([&] {
-        log.Note(g);
-        return knocked->IsLeaving() || knocked->CurrentState() == HumanState::RUN;
-    }, 400));
+    EXPECT_FALSE(
+        g.TheLadle().ShouldAcceptMoreHumansToTheLadle(*g.TheLadle().HumanOriginWhenInLadle()));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] {
+            log.Note(g);
+            return knocked->IsLeaving() || knocked->CurrentState() == HumanState::RUN;
+        },
+        400));
     ASSERT_FALSE(knocked->IsLeaving());
     const auto& l = log.log[knocked];
     std::vector<HumanState> states;
@@ -152,13 +163,15 @@ TEST_F(CatchScenario, RidersCarriedIntoATargetsSphereAreEachCaughtOnce) {
     for (HumanController* h : g.Humans())
         if (h->CurrentState() == HumanState::INSIDE_LADLE) riders.emplace_back(h);
     const int riding = static_cast<int>(riders.size());
-    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() == 0; }, 400)) << g.Riders() << " still riding";
+    ASSERT_TRUE(g.FramesUntil([&] { return g.Riders() == 0; }, 400))
+        << g.Riders() << " still riding";
     g.Frames(5);
     // All of them were pulled into the target and counted once each: a second report of one
     // human would count a point for a human no longer on the field.
     for (auto& r : riders) EXPECT_TRUE(!r.Get() || r->IsLeaving());
     EXPECT_GE(g.Level().CurrentWavePointsCount(), riding);
-    EXPECT_LE(g.Level().CurrentWavePointsCount() + g.Level().HumanCount(), g.Level().HumansCountAtStart());
+    EXPECT_LE(g.Level().CurrentWavePointsCount() + g.Level().HumanCount(),
+              g.Level().HumansCountAtStart());
 }
 
 TEST_F(CatchScenario, WithEscapingForbiddenARiderLeavingTheCatchZoneIsPutBack) {
@@ -170,7 +183,9 @@ TEST_F(CatchScenario, WithEscapingForbiddenARiderLeavingTheCatchZoneIsPutBack) {
     HumanController* rider = FirstRider(g);
     ASSERT_NE(rider, nullptr);
     ThrowOut(g, *rider);
-    auto local = [&] { return g.TheLadle().transform().InverseTransformPoint(rider->rbs[0]->Position()); };
+    auto local = [&] {
+        return g.TheLadle().transform().InverseTransformPoint(rider->rbs[0]->Position());
+    };
     ASSERT_TRUE(g.FramesUntil([&] { return std::abs(local().x) < 1.0f; }, 5)) << "not put back";
     EXPECT_EQ(rider->CurrentState(), HumanState::INSIDE_LADLE);
     EXPECT_TRUE(rider->Helper()->IsInsideLadle);
@@ -195,18 +210,23 @@ TEST_F(CatchScenario, ARiderThrownOutTumblesAndGetsUpOnceAtRest) {
     ASSERT_NE(rider, nullptr);
     const int riders = g.Riders();
     ThrowOut(g, *rider);
-    ASSERT_TRUE(g.FramesUntil([&] { return rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE; }, 5));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] { return rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE; }, 5));
     EXPECT_EQ(g.Riders(), riders - 1);  // back on the field: the holder has room again
     EXPECT_FALSE(rider->Helper()->IsInsideLadle);
     // It gets up only once its main body has come to rest (tested every physics tick).
     float lastSpeed = 0.0f;
-    ASSERT_TRUE(g.FramesUntil([&] {
-        if (rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE) lastSpeed = glm::length(rider->rbs[0]->Velocity());
-        return rider->CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
-    }, 240));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] {
+            if (rider->CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE)
+                lastSpeed = glm::length(rider->rbs[0]->Velocity());
+            return rider->CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
+        },
+        240));
     EXPECT_EQ(rider->CurrentState(), HumanState::BLEND_TO_ANIM);
     EXPECT_LE(lastSpeed, rider->config->velocityThresholdToStartRun + 0.2f);
-    ASSERT_TRUE(g.FramesUntil([&] { return rider->IsLeaving() || rider->CurrentState() == HumanState::RUN; }, 200));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] { return rider->IsLeaving() || rider->CurrentState() == HumanState::RUN; }, 200));
     EXPECT_FALSE(rider->IsLeaving());
 }
 

@@ -1,7 +1,7 @@
 // The content check reads the ladle's and the humans' assets in one pass: a fault in each is
 // named, not only the first checker's.
-#include <cstdio>
 #include <sys/wait.h>
+#include <cstdio>
 
 #include "GameSceneKit.h"
 
@@ -12,7 +12,8 @@ TEST(ContentCheckBoth, FaultsOfTheLadleAndOfTheHumansAreBothNamed) {
     ContentCopy content;
     content.Patch("ladle/LadleConfig.json", {{"maxSpeed", "fast"}});
     content.Patch("humans/CommonHuman.json", {{"speed", -1}});
-    const std::string command = std::string(PELLIMO_BINARY) + " --check-content " + content.Dir() + " 2>&1";
+    const std::string command =
+        std::string(PELLIMO_BINARY) + " --check-content " + content.Dir() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

@@ -36,7 +36,9 @@
 
 namespace pellimo::testing {
 
-inline std::string ShippedContentDir() { return std::string(PELLIMO_SOURCE_DIR) + "/content"; }
+inline std::string ShippedContentDir() {
+    return std::string(PELLIMO_SOURCE_DIR) + "/content";
+}
 
 // A copy of the shipped content in a fresh folder, with files patched per test (removed with it).
 class ContentCopy {
@@ -44,7 +46,8 @@ class ContentCopy {
     ContentCopy() {
         char pattern[] = "/tmp/pellimo-interaction-XXXXXX";
         dir_ = mkdtemp(pattern);
-        std::filesystem::copy(ShippedContentDir(), dir_ / "content", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(ShippedContentDir(), dir_ / "content",
+                              std::filesystem::copy_options::recursive);
     }
     ~ContentCopy() {
         std::error_code ec;
@@ -78,7 +81,8 @@ class GameScene {
         engine::Screen::SetSize(540, 960);
         runtime_.AddSystem(input_, INT_MIN);
         if (!script.empty()) {
-            script_ = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::Parse(script, "script"));
+            script_ = std::make_unique<engine::ScriptedInput>(
+                engine::ScriptedInput::Parse(script, "script"));
             input_.AddSource(*script_);
         }
         engine::Random::InitState(seed);
@@ -113,11 +117,14 @@ class GameScene {
         if (WaveController* wave = levels_->CurrentWave())
             all = wave->gameObject().GetComponentsInChildren<HumanController>();
         if (ladle_) {
-            for (HumanController* h : ladle_->gameObject().GetComponentsInChildren<HumanController>()) all.push_back(h);
+            for (HumanController* h :
+                 ladle_->gameObject().GetComponentsInChildren<HumanController>())
+                all.push_back(h);
         }
         std::vector<HumanController*> out;
         for (HumanController* h : all)
-            if (h->HasState() && !h->IsLeaving() && !h->gameObject().IsDestroyQueued()) out.push_back(h);
+            if (h->HasState() && !h->IsLeaving() && !h->gameObject().IsDestroyQueued())
+                out.push_back(h);
         return out;
     }
     int CountIn(HumanState state) {
@@ -125,7 +132,11 @@ class GameScene {
         for (HumanController* h : Humans()) n += h->HasState() && h->CurrentState() == state;
         return n;
     }
-    int Riders() { return ladle_ && ladle_->HumanOriginWhenInLadle() ? static_cast<int>(ladle_->HumanOriginWhenInLadle()->ChildCount()) : 0; }
+    int Riders() {
+        return ladle_ && ladle_->HumanOriginWhenInLadle()
+                   ? static_cast<int>(ladle_->HumanOriginWhenInLadle()->ChildCount())
+                   : 0;
+    }
 
     engine::Runtime& Runtime() { return runtime_; }
     LevelController& Level() { return *levels_; }
