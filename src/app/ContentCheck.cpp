@@ -44,8 +44,10 @@ void PrintContentErrors(const ContentErrors& errors) {
 
 int CheckContent(const std::filesystem::path& dir) {
     ContentReport report = ReadAllContent(dir);
-    // The humans' assets are checked against the waves, so only once those have been read.
-    if (report.ok()) ReadFieldContent(dir, report.errors, &report.content);
+    // The humans' own assets are checked in any case; against the waves only once those read well.
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec))
+        ReadFieldContent(dir, report.errors, report.ok() ? &report.content : nullptr);
     if (!report.ok()) {
         PrintContentErrors(report.errors);
         return 1;

@@ -10,13 +10,13 @@
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
-#include "humans/HumanLadleLink.h"
 #include "humans/HumanManager.h"
 #include "ladle/CameraPositionController.h"
 #include "ladle/CameraShake.h"
 #include "ladle/ExplosionEffect.h"
 #include "ladle/LadleBuilder.h"
 #include "ladle/LadleContent.h"
+#include "ladle/LadleHumanLinks.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -32,29 +32,6 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     const std::filesystem::path matrix = LayerMatrixPath(contentDir);
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
 }
-
-// The ladle as the humans' contact rules see it (registered while the scene has it).
-class HumanLadleBridge : public engine::Component, public IHumanLadle {
-  public:
-    explicit HumanLadleBridge(Ladle& ladle) : ladle_(&ladle) { HumanLadleLink::Set(this); }
-    ~HumanLadleBridge() override {
-        if (HumanLadleLink::Current() == this) HumanLadleLink::Set(nullptr);
-    }
-    bool AllowHumansToEscapeLadle() const override {
-        const Ladle* ladle = ladle_.Get();
-        return ladle && ladle->AllowHumansToEscapeLadle();
-    }
-    bool ShouldAcceptMoreHumansToTheLadle(engine::GameObject* holder) override {
-        const Ladle* ladle = ladle_.Get();
-        return ladle && ladle->ShouldAcceptMoreHumansToTheLadle(holder);
-    }
-    void ChangeBlockCatchZoneParametersIfNeed() override {
-        if (Ladle* ladle = ladle_.Get()) ladle->ChangeBlockCatchZoneParametersIfNeed();
-    }
-
-  private:
-    engine::Ref<Ladle> ladle_;
-};
 
 }  // namespace
 
@@ -80,12 +57,13 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
-    ladle.gameObject().AddComponent<HumanLadleBridge>(ladle);
 
     engine::GameObject& gameObject = scene.CreateGameObject("GameController");
     GameController& game = gameObject.AddComponent<GameController>();
     // Its start subscribes to the level controller, whose start requests the first state at once.
     game.SetStartOrder(-1);
+    // The humans' contact rules reach the ladle and the game controller through it.
+    ladle.gameObject().AddComponent<LadleHumanLinks>(ladle);
 
     engine::GameObject& levelObject = scene.CreateGameObject("LevelController");
     LevelControllerSetup setup;

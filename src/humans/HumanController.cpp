@@ -3,6 +3,7 @@
 #include "humans/HumanController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -10,6 +11,7 @@
 #include "game/LevelController.h"
 #include "humans/ExitController.h"
 #include "humans/HumanLadleLink.h"
+#include "humans/HumanLadleStates.h"
 #include "humans/PatrolPath.h"
 
 namespace pellimo {
@@ -77,7 +79,8 @@ void HumanController::Start() {
         add(HumanState::RAGDOLL_OUTSIDE_LADLE, ladle.ragdollOutsideLadle);
     }
     add(HumanState::STANDING_UP, std::make_shared<HumanStandingUp>(
-                                     [this] { OnStandUpAnimationEnd(); }, STAND_UP_FALLBACK_SECONDS));
+                                     [this] { OnStandUpAnimationEnd(); },
+                                     StandUpTimeout(animator, STAND_UP_FALLBACK_SECONDS)));
     humanGravityState = std::make_shared<HumanGravity>(self, humanGravityLayer, bodyCollider,
                                                        ragdollColliders, rbs, navigationAgent,
                                                        config, *helper);
@@ -99,7 +102,28 @@ void HumanController::ObserveLevelRunningStart() {
 }
 
 void HumanController::OnStandUpAnimationEnd() {
+    // A late end event (the human was caught again, or the timeout got it up first) is stale.
+    if (!HasState() || CurrentState() != HumanState::STANDING_UP) return;
     ChangeState(HumanState::RUN);
+    if (!PlaceAgentAfterStandUp(*this)) RemoveAsEscaped("cannot be placed on the field after getting up");
+}
+
+void HumanController::FixedUpdate() {
+    stateMachine.FixedUpdate();
+    if (!leaving_ && !rbs.empty() && rbs[0]->Position().y < FALLEN_OFF_FIELD_Y)
+        RemoveAsEscaped("fell off the field");
+}
+
+void HumanController::RemoveAsEscaped(const char* why) {
+    if (leaving_) return;
+    engine::Log::Info("human '" + gameObject().Name() + "' " + why + ": removed as escaped");
+    if (levelController) {
+        levelController->DestroyHumanObject(gameObject(), true, false, nullptr);
+    } else {
+        MarkLeaving();
+        engine::Destroy(&gameObject());
+    }
+    leaving_ = true;
 }
 
 void HumanController::OnBlendToAnimEnd() { ChangeState(HumanState::STANDING_UP); }

@@ -81,7 +81,8 @@ class HumanController : public engine::Component,
 
     // The ladle module's states for every human that starts from now on (null: none).
     static void SetLadleStates(LadleStatesFactory factory);
-    // Seconds a stand-up waits for its animation's end event before getting up anyway.
+    // Seconds a stand-up waits for its animation's end event before getting up anyway, when the
+    // animator has no stand-up clip to measure.
     static constexpr float STAND_UP_FALLBACK_SECONDS = 3.0f;
 
     // IWaveHuman.
@@ -112,6 +113,9 @@ class HumanController : public engine::Component,
     bool IsLeaving() const override { return leaving_; }
     IWaveHuman& WaveHuman() override { return *this; }
     void MarkLeaving() { leaving_ = true; }
+    // Off the field without reaching an exit (fallen off, or nowhere to stand): counted as
+    // escaped, logged once.
+    void RemoveAsEscaped(const char* why);
 
     LadleRelatedPropertiesHelper* Helper() { return helper.get(); }
     HumanGravity* GravityState() { return humanGravityState.get(); }
@@ -119,7 +123,8 @@ class HumanController : public engine::Component,
 
     void Start() override;
     void Update() override { stateMachine.Update(); }
-    void FixedUpdate() override { stateMachine.FixedUpdate(); }
+    // Also removes, as escaped, a human whose main body fell below the field.
+    void FixedUpdate() override;
     void OnDestroy() override;
     void RegisterAnimationEvents(engine::AnimationEventTable& table) override;
 

@@ -5,6 +5,8 @@
 // which is what the game controller does after its counters and effects.
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class GameObject;
 }
@@ -22,6 +24,8 @@ class IHumanLadle {
     // The holder has fewer humans than the ladle takes.
     virtual bool ShouldAcceptMoreHumansToTheLadle(engine::GameObject* holder) = 0;
     virtual void ChangeBlockCatchZoneParametersIfNeed() = 0;
+    // World centre of the catch zone, where a rider that must not escape is put back.
+    virtual engine::Vector3 CatchZoneCentre() const { return engine::Vector3(0.0f); }
 };
 
 class IHumanGame {

@@ -103,6 +103,7 @@ void HumanGravity::OnStart() {
         for (engine::Collider* c : ragdollColliders) c->gameObject().SetLayer(humanGravityLayer);
     }
     for (size_t i = 0; i < rbs.size() && i < 2; ++i) rbs[i]->SetUseGravity(false);
+    gravityTurnedOff = true;
     if (navigationAgent) navigationAgent->SetEnabled(false);
     helper.RagdollChange(true);
 }
@@ -118,6 +119,12 @@ void HumanGravity::OnFixedUpdate() {
         if (length < 1e-4f) continue;
         rbs[i]->SetVelocity(towards / length * target->exitConfig->gravitationStrength);
     }
+}
+
+void HumanGravity::OnStop() {
+    if (!gravityTurnedOff) return;
+    for (size_t i = 0; i < rbs.size() && i < 2; ++i) rbs[i]->SetUseGravity(true);
+    gravityTurnedOff = false;
 }
 
 // ---- HumanStandingUp ----

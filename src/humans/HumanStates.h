@@ -111,7 +111,9 @@ class HumanGravity : public IState<HumanState> {
     void OnStart() override;
     void OnUpdate() override {}
     void OnFixedUpdate() override;
-    void OnStop() override {}
+    // Gravity back on for the bodies the start turned it off for: a human pulled towards an
+    // exit and then scooped into the ladle must not ride weightless.
+    void OnStop() override;
 
     engine::Ref<ExitController> GravityTarget;
 
@@ -124,6 +126,7 @@ class HumanGravity : public IState<HumanState> {
     engine::NavMeshAgent* navigationAgent;
     std::shared_ptr<const HumanConfig> config;
     LadleRelatedPropertiesHelper& helper;
+    bool gravityTurnedOff = false;
 };
 
 // STANDING_UP: waits for the stand-up animation's end event. If the event never comes (the clip

@@ -1,6 +1,6 @@
 // LadleRelatedPropertiesHelper: switches a human between animated (kinematic bodies that follow
 // the bones, sensed through the body collider alone) and limp (a dynamic ragdoll). The ladle's side of
-// it (parent, layers, IsInsideLadle) is driven by the ladle states, which come with the ladle.
+// it (parent, layers, IsInsideLadle) is ChangeInsideLadleRelatedProperties (HumanLadleStates.h).
 #pragma once
 
 #include <vector>

@@ -67,6 +67,9 @@ void PhysicsHelper::OnDetectorTriggerExit(engine::Collider& other) {
         IHumanLadle* ladle = HumanLadleLink::Current();
         if (!ladle || !ladle->AllowHumansToEscapeLadle()) owner.SetOutsideLadle();
     } else if (o.CompareTag(Tags::CATCH_BUFFER_ZONE)) {
+        // A rider that may not escape is put back by its ladle state; it never falls out.
+        IHumanLadle* ladle = HumanLadleLink::Current();
+        if (!ladle || !ladle->AllowHumansToEscapeLadle()) return;
         const HumanState s = owner.CurrentState();
         if (s == HumanState::RAGDOLL_OUTSIDE_LADLE || s == HumanState::GRAVITY) return;
         owner.SetRunStateSwitchStrategy(RunStateSwitchStrategy::VELOCITY);

@@ -152,6 +152,7 @@ TEST_F(ContactRulesTest, TransitionTable) {
         human.object = object;
         human.state = row.from;
         ladle.accepts = row.ladleAccepts;
+        ladle.allowEscape = true;  // the shipped ladle's setting; forbidden below
         exit = nullptr;
         engine::Collider& other = Other(row.tag, row.parentTag);
         PhysicsHelper rules(human, nullptr, nullptr);
@@ -163,6 +164,15 @@ TEST_F(ContactRulesTest, TransitionTable) {
             EXPECT_EQ(human.gravityTarget, exit);
         }
     }
+    // A rider that may not escape never falls out through the buffer zone: it is put back.
+    human = FakeHuman();
+    human.object = &runtime.ActiveScene().CreateGameObject("Rider");
+    human.state = HumanState::INSIDE_LADLE;
+    ladle.allowEscape = false;
+    PhysicsHelper rules(human, nullptr, nullptr);
+    Report(rules, Contact::TRIGGER_EXIT, Other(Tags::CATCH_BUFFER_ZONE, ""));
+    EXPECT_TRUE(human.changes.empty());
+    EXPECT_TRUE(human.strategies.empty());
 }
 
 TEST_F(ContactRulesTest, TargetsExitsAndTheRunStart) {

@@ -9,6 +9,7 @@
 #include "game/WaveController.h"
 #include "humans/ExitController.h"
 #include "humans/HumanCollisionDetector.h"
+#include "humans/HumanLadleStates.h"
 #include "humans/Obstacle.h"
 #include "humans/PatrolPath.h"
 
@@ -304,8 +305,11 @@ TEST(HumanScenarioTest, StandUpWhoseEndEventNeverComesStillGetsUp) {
     FieldScenario s(FieldSetup(wave));
     HumanController* human = s.Humans().at(0);
     human->animator->SetEnabled(false);  // the clip and its end event never play
+    // The wait is the longer stand-up clip (1.2 s) and half a second.
+    const float timeout = StandUpTimeout(human->animator, HumanController::STAND_UP_FALLBACK_SECONDS);
+    EXPECT_FLOAT_EQ(timeout, 1.7f);
     human->ChangeState(HumanState::STANDING_UP);
-    s.Frames(static_cast<int>(HumanController::STAND_UP_FALLBACK_SECONDS * 60) - 10);
+    s.Frames(static_cast<int>(timeout * 60) - 10);
     EXPECT_EQ(human->CurrentState(), HumanState::STANDING_UP);
     s.Frames(20);
     EXPECT_EQ(human->CurrentState(), HumanState::RUN);

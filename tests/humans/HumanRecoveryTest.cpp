@@ -1,0 +1,161 @@
+// Getting up after a fall, on a small field with the ladle states installed and no ladle: the
+// stand-up side, the blend's end on the ground, the pull that lets go of gravity, and the checks
+// that keep a fallen human from hanging its wave.
+#include <string>
+#include <vector>
+
+#include "HumanTestKit.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "humans/ExitController.h"
+#include "humans/HumanController.h"
+#include "humans/HumanLadleStates.h"
+
+namespace pellimo::testing {
+namespace {
+
+class HumanRecovery : public ::testing::Test {
+  protected:
+    HumanRecovery() {
+        HumanController::SetLadleStates([](HumanController& h) { return MakeLadleStates(h); });
+    }
+    ~HumanRecovery() override {
+        HumanController::SetLadleStates(nullptr);
+        engine::Log::SetSink(nullptr);
+    }
+
+    // One human at (0, 0, 4), exits far up the field.
+    std::unique_ptr<FieldScenario> Field(std::shared_ptr<FieldContent> field = MakeFieldContent()) {
+        auto wave = MakeWave({{0.0f, 0.0f, 4.0f}});
+        wave->exits = {{{0.0f, 0.0f, 14.0f}}};
+        return std::make_unique<FieldScenario>(FieldSetup(wave, false, std::move(field)));
+    }
+    static void KnockOff(HumanController& h, RunStateSwitchStrategy s) {
+        h.SetRunStateSwitchStrategy(s);
+        h.ChangeState(HumanState::RAGDOLL_OUTSIDE_LADLE);
+    }
+};
+
+TEST_F(HumanRecovery, TheSideLyingOnPicksTheStandUpClip) {
+    const std::vector<std::pair<float, std::string>> rows = {{0.0f, "stand_up_back"},
+                                                             {89.9f, "stand_up_back"},
+                                                             {90.0f, "stand_up_face"},
+                                                             {180.0f, "stand_up_face"}};
+    for (const auto& [angle, clip] : rows)
+        EXPECT_EQ(HumanBlendToAnim::StandUpAnimationFor(angle), clip) << angle;
+}
+
+TEST_F(HumanRecovery, AKnockedOffHumanLiesItsTimeBlendsEndsOnTheGroundAndStandsUp) {
+    for (const float blendTime : {0.5f, 0.0f}) {
+        SCOPED_TRACE(blendTime);
+        auto field = MakeFieldContent();
+        auto config = std::make_shared<HumanConfig>(*field->commonHuman);
+        config->blendTime = blendTime;
+        field->commonHuman = config;
+        auto s = Field(field);
+        HumanController& h = *s->Humans().at(0);
+        h.transform().Translate({0.0f, 0.6f, 0.0f});  // it falls to the ground from there
+        KnockOff(h, RunStateSwitchStrategy::TIME);
+        const double knocked = engine::Time::GameTime();
+        s->Frames(1);
+        EXPECT_FALSE(h.rbs[0]->IsKinematic());
+        ASSERT_TRUE(s->FramesUntil(
+            [&] {
+                return h.CurrentState() == HumanState::BLEND_TO_ANIM ||
+                       h.CurrentState() == HumanState::STANDING_UP;
+            },
+            120));
+        EXPECT_NEAR(engine::Time::GameTime() - knocked, config->timeThresholdToStartRun,
+                    1.5 / 60.0);
+        ASSERT_TRUE(
+            s->FramesUntil([&] { return h.CurrentState() == HumanState::STANDING_UP; }, 60));
+        // Whatever height the body came to rest at, the root ends the blend on the ground, with the
+        // animator back on and the bodies following it again.
+        EXPECT_EQ(h.transform().Position().y, 0.0f);
+        EXPECT_TRUE(h.animator->Enabled());
+        EXPECT_TRUE(h.rbs[0]->IsKinematic());
+        ASSERT_TRUE(s->FramesUntil([&] { return h.CurrentState() == HumanState::RUN; }, 150));
+    }
+}
+
+TEST_F(HumanRecovery, ARagdollThatNeverComesToRestGetsUpAfterThreeSeconds) {
+    auto s = Field();
+    HumanController& h = *s->Humans().at(0);
+    KnockOff(h, RunStateSwitchStrategy::VELOCITY);
+    const double knocked = engine::Time::GameTime();
+    ASSERT_TRUE(s->FramesUntil(
+        [&] {
+            h.rbs[0]->SetVelocity({1.0f, 0.0f, 0.0f});  // kept rolling
+            return h.CurrentState() != HumanState::RAGDOLL_OUTSIDE_LADLE;
+        },
+        240));
+    EXPECT_EQ(h.CurrentState(), HumanState::BLEND_TO_ANIM);
+    EXPECT_NEAR(engine::Time::GameTime() - knocked, HumanRagdollOutsideLadle::MAX_RAGDOLL_SECONDS,
+                1.5 / 60.0);
+}
+
+TEST_F(HumanRecovery, AStaleStandUpEndEventChangesNothing) {
+    auto s = Field();
+    HumanController& h = *s->Humans().at(0);
+    KnockOff(h, RunStateSwitchStrategy::TIME);
+    h.OnStandUpAnimationEnd();
+    EXPECT_EQ(h.CurrentState(), HumanState::RAGDOLL_OUTSIDE_LADLE);
+}
+
+TEST_F(HumanRecovery, LeavingAPullTurnsGravityBackOn) {
+    auto s = Field();
+    HumanController& h = *s->Humans().at(0);
+    ExitController* exit = s->Runtime().FindObjectOfType<ExitController>();
+    ASSERT_NE(exit, nullptr);
+    h.SwitchToGravityState(exit);
+    s->Frames(1);
+    EXPECT_FALSE(h.rbs[0]->UseGravity());
+    EXPECT_FALSE(h.rbs[1]->UseGravity());
+    KnockOff(h, RunStateSwitchStrategy::TIME);  // any next state: here it tumbles
+    EXPECT_TRUE(h.rbs[0]->UseGravity());
+    EXPECT_TRUE(h.rbs[1]->UseGravity());
+}
+
+TEST_F(HumanRecovery, AHumanFallenOffTheFieldIsRemovedAsEscapedOnce) {
+    auto s = Field();
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view m) {
+        if (m.find("fell off the field") != std::string_view::npos) lines.emplace_back(m);
+    });
+    HumanController& h = *s->Humans().at(0);
+    KnockOff(h, RunStateSwitchStrategy::VELOCITY);
+    s->Frames(2);
+    for (engine::Rigidbody* rb : h.rbs) rb->transform().Translate({0.0f, -3.0f, 0.0f});
+    s->Frames(10);
+    EXPECT_EQ(lines.size(), 1u);
+    EXPECT_EQ(s->Census().escaped, 1);
+    EXPECT_EQ(s->Census().caught, 0);
+    EXPECT_EQ(s->Level().HumanCount(), 0);
+}
+
+TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
+    struct Row {
+        float x;  // where it gets up; the mesh ends at x = 6.5
+        bool placed;
+    };
+    for (const Row& row : {Row{8.0f, true}, Row{12.0f, false}}) {
+        SCOPED_TRACE(row.x);
+        auto s = Field();
+        HumanController& h = *s->Humans().at(0);
+        h.ChangeState(HumanState::STANDING_UP);
+        h.navigationAgent->SetEnabled(false);
+        h.transform().SetPosition({row.x, 0.0f, 5.0f});
+        h.OnStandUpAnimationEnd();
+        EXPECT_EQ(h.IsLeaving(), !row.placed);
+        s->Frames(1);
+        EXPECT_EQ(s->Census().escaped, row.placed ? 0 : 1);
+        if (row.placed) {
+            EXPECT_EQ(h.CurrentState(), HumanState::RUN);
+            EXPECT_TRUE(h.navigationAgent->IsOnNavMesh());
+            EXPECT_LE(h.transform().Position().x, 6.5f + 1e-3f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pellimo::testing

@@ -1,0 +1,176 @@
+// The whole game scene headless, as the program builds it (field, humans, ladle, camera, game
+// and level controllers), stepped in fixed 1/60 s frames from a fixed seed, with pointer events
+// from a small input script.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/LevelController.h"
+#include "game/WaveController.h"
+#include "humans/FieldScenario.h"
+#include "humans/HumanController.h"
+#include "ladle/Ladle.h"
+
+namespace pellimo::testing {
+
+inline std::string ShippedContentDir() {
+    return std::string(PELLIMO_SOURCE_DIR) + "/content";
+}
+
+// A copy of the shipped content in a fresh folder, with files patched per test (removed with it).
+class ContentCopy {
+  public:
+    ContentCopy() {
+        char pattern[] = "/tmp/pellimo-interaction-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        std::filesystem::copy(ShippedContentDir(), dir_ / "content",
+                              std::filesystem::copy_options::recursive);
+    }
+    ~ContentCopy() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    ContentCopy(const ContentCopy&) = delete;
+    ContentCopy& operator=(const ContentCopy&) = delete;
+
+    // Sets fields of a JSON file of the copy (path relative to the content folder).
+    void Patch(const std::string& rel, const nlohmann::json& fields) {
+        const std::filesystem::path path = Dir() + "/" + rel;
+        nlohmann::json j;
+        std::ifstream(path) >> j;
+        for (const auto& [k, v] : fields.items()) j[k] = v;
+        std::ofstream(path) << j.dump(2);
+    }
+    std::string Dir() const { return (dir_ / "content").string(); }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+class GameScene {
+  public:
+    static constexpr double kFrameTime = 1.0 / 60.0;
+
+    // `script`: input script text ("<seconds> down|move <x> <y>", "<seconds> up"); may be empty.
+    explicit GameScene(const std::string& script = "", uint64_t seed = 7,
+                       const std::string& contentDir = ShippedContentDir()) {
+        engine::Layers::Reset();
+        engine::Screen::SetSize(540, 960);
+        runtime_.AddSystem(input_, INT_MIN);
+        if (!script.empty()) {
+            script_ = std::make_unique<engine::ScriptedInput>(
+                engine::ScriptedInput::Parse(script, "script"));
+            input_.AddSource(*script_);
+        }
+        engine::Random::InitState(seed);
+        app::AppOptions options;
+        options.contentDir = contentDir;
+        LoadedContent content = LoadAllContent(contentDir);
+        runtime_.LoadScene("Game", [&](engine::Scene& scene) {
+            app::BuildGameScene(scene, options, content.game, content.field);
+        });
+        Frames(1);
+        levels_ = runtime_.FindObjectOfType<LevelController>();
+        ladle_ = runtime_.FindObjectOfType<Ladle>(true);
+    }
+    ~GameScene() { engine::Layers::Reset(); }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) runtime_.Frame(kFrameTime);
+    }
+    template <class Fn>
+    bool FramesUntil(Fn done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frames(1);
+        }
+        return done();
+    }
+
+    // The started humans on the field and in the bowl that are not leaving.
+    std::vector<HumanController*> Humans() {
+        // Riders hang under the ladle's holder, everybody else under the wave.
+        std::vector<HumanController*> all;
+        if (WaveController* wave = levels_->CurrentWave())
+            all = wave->gameObject().GetComponentsInChildren<HumanController>();
+        if (ladle_) {
+            for (HumanController* h :
+                 ladle_->gameObject().GetComponentsInChildren<HumanController>())
+                all.push_back(h);
+        }
+        std::vector<HumanController*> out;
+        for (HumanController* h : all)
+            if (h->HasState() && !h->IsLeaving() && !h->gameObject().IsDestroyQueued())
+                out.push_back(h);
+        return out;
+    }
+    int CountIn(HumanState state) {
+        int n = 0;
+        for (HumanController* h : Humans()) n += h->HasState() && h->CurrentState() == state;
+        return n;
+    }
+    int Riders() {
+        return ladle_ && ladle_->HumanOriginWhenInLadle()
+                   ? static_cast<int>(ladle_->HumanOriginWhenInLadle()->ChildCount())
+                   : 0;
+    }
+
+    engine::Runtime& Runtime() { return runtime_; }
+    LevelController& Level() { return *levels_; }
+    Ladle& TheLadle() { return *ladle_; }
+
+  private:
+    engine::Runtime runtime_;
+    engine::NavigationSystem navigation_{runtime_};
+    engine::PhysicsWorld physics_{runtime_};
+    engine::AnimationSystem animation_{runtime_};
+    engine::ParticleSimulation particles_{runtime_};
+    engine::Input input_;
+    std::unique_ptr<engine::ScriptedInput> script_;
+    LevelController* levels_ = nullptr;
+    Ladle* ladle_ = nullptr;
+};
+
+// A straight drag up the screen at x, from y0 to y1 in steps of dy every dt seconds, starting at t.
+inline std::string Stroke(double& t, double x, double y0, double y1, double dy, double dt = 0.05) {
+    std::string s;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f down %.3f %.3f\n", t, x, y0);
+    s += line;
+    for (double y = y0; y < y1;) {
+        t += dt;
+        y = std::min(y + dy, 1.0);
+        std::snprintf(line, sizeof line, "%.3f move %.3f %.3f\n", t, x, y);
+        s += line;
+    }
+    t += dt;
+    std::snprintf(line, sizeof line, "%.3f up\n", t);
+    s += line;
+    t += dt;
+    return s;
+}
+
+}  // namespace pellimo::testing
