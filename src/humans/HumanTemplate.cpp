@@ -125,38 +125,38 @@ HumanController& BuildHuman(engine::GameObject& object, const HumanTemplate& t) 
     std::vector<engine::Rigidbody*> bodies;
     engine::Collider* body = nullptr;
     std::vector<engine::Collider*> limbs;
-    for (const BoneSpec& spec : kBones) {
-        engine::GameObject& parent = spec.parent < 0 ? object : *bones[static_cast<size_t>(spec.parent)];
-        engine::GameObject& bone = parent.CreateChild(spec.name);
-        bone.transform.SetLocalPosition(spec.position);
+    for (const BoneSpec& def : kBones) {
+        engine::GameObject& parent = def.parent < 0 ? object : *bones[static_cast<size_t>(def.parent)];
+        engine::GameObject& bone = parent.CreateChild(def.name);
+        bone.transform.SetLocalPosition(def.position);
         bone.SetTag(Tags::HUMAN_BODY);
         if (fieldLayer >= 0) bone.SetLayer(fieldLayer);
         auto& pose = bone.AddComponent<BonePosition>();
-        pose.standUpFace = {spec.position, Pitch(spec.faceDownPitch)};
-        pose.standUpBack = {spec.position, Pitch(-spec.faceDownPitch)};
+        pose.standUpFace = {def.position, Pitch(def.faceDownPitch)};
+        pose.standUpBack = {def.position, Pitch(-def.faceDownPitch)};
         engine::Collider* collider = nullptr;
-        if (spec.sphere) {
+        if (def.sphere) {
             auto& s = bone.AddComponent<engine::SphereCollider>();
-            s.SetRadius(spec.radius);
+            s.SetRadius(def.radius);
             collider = &s;
         } else {
             auto& c = bone.AddComponent<engine::CapsuleCollider>();
-            c.SetRadius(spec.radius);
-            c.SetHeight(spec.height);
+            c.SetRadius(def.radius);
+            c.SetHeight(def.height);
             collider = &c;
         }
-        collider->SetCenter({0.0f, spec.colliderOffsetY, 0.0f});
+        collider->SetCenter({0.0f, def.colliderOffsetY, 0.0f});
         collider->SetFriction(0.8f);
         auto& rb = bone.AddComponent<engine::Rigidbody>();
-        rb.SetMass(spec.mass);
+        rb.SetMass(def.mass);
         rb.SetIsKinematic(true);
         rb.SetAngularDrag(2.0f);
         rb.SetSleepThresholds(1.6f, 2.5f);
-        if (spec.parent >= 0) {
+        if (def.parent >= 0) {
             auto& joint = bone.AddComponent<engine::CharacterJoint>();
             joint.SetAxis({0.0f, 1.0f, 0.0f});
             joint.SetLimits(0.25f, 0.25f, 0.1f);
-            joint.SetConnectedBody(bodies[static_cast<size_t>(spec.parent)]);
+            joint.SetConnectedBody(bodies[static_cast<size_t>(def.parent)]);
         }
         bone.AddComponent<HumanCollisionDetector>();
         if (!body) body = collider; else limbs.push_back(collider);
