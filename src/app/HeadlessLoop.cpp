@@ -9,21 +9,16 @@
 
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/GameSession.h"
 #include "app/HeadlessCapture.h"
 #include "app/SceneVisuals.h"
-#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/StateHash.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/LevelController.h"
 #include "ladle/Ladle.h"
@@ -80,39 +75,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
-    // A bad input script is a bad argument: refused before anything else, like a bad flag.
-    std::optional<engine::ScriptedInput> script;
-    if (options.inputScript) {
-        try {
-            script = engine::ScriptedInput::Load(*options.inputScript);
-        } catch (const engine::FormatError& e) {
-            std::fprintf(stderr, "pellimo: %s\n", e.what());
-            return 2;
-        }
-    }
-    // Content the game cannot play is refused before anything is loaded or written.
-    ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
-    // (the humans' own assets are checked right after)
-    if (!content.ok()) {
-        PrintContentErrors(content.errors);
-        if (summaryOut) summaryOut->errors = static_cast<int>(content.errors.size());
-        return 1;
-    }
-    const auto contentDir = ResolveContentDir(options.contentDir);
-    ContentErrors fieldErrors;
-    auto field = std::make_shared<const FieldContent>(
-        ReadFieldContent(contentDir, fieldErrors, &content.content));
-    if (!fieldErrors.empty()) {
-        PrintContentErrors(fieldErrors);
-        if (summaryOut) summaryOut->errors = static_cast<int>(fieldErrors.size());
-        return 1;
-    }
-    // The saved progress is loaded before any scene exists, as every scene reads it.
-    try {
-        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
-    } catch (const engine::InvalidOperationError& e) {
-        engine::Log::Error(e.what());
-        return 1;
+    GameSession session = StartGameSession(options);
+    if (session.exitCode != 0) {
+        if (summaryOut) summaryOut->errors = std::max(session.contentErrors, engine::Log::ErrorCount());
+        return session.exitCode;
     }
     {
         engine::Screen::SetSize(options.windowWidth, options.windowHeight);
@@ -122,16 +88,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             engine::Log::Error("cannot take a screenshot: " + captureError);
         }
         engine::Runtime runtime;
-        engine::NavigationSystem navigation(runtime);
-        engine::PhysicsWorld physics(runtime);
-        engine::AnimationSystem animation(runtime);
-        engine::ParticleSimulation particles(runtime);
-        engine::Input input;
-        runtime.AddSystem(input, INT_MIN);
-        if (script) input.AddSource(*script);
+        GameSystems systems(runtime, session);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, content.content, field);
+            BuildGameScene(scene, options, session.content.content, session.field);
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });

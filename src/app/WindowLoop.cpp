@@ -13,24 +13,19 @@
 #include "app/ContentCheck.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
+#include "app/GameSession.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
-#include "engine/animation/AnimationSystem.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/ScriptedInput.h"
 #include "engine/input/Screen.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/particles/ParticleSimulation.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
-#include "engine/platform/DataFolder.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -70,46 +65,21 @@ void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, cons
 
 int RunWindow(const AppOptions& options, engine::Window& window) {
     engine::Log::ResetCounts();
-    std::optional<engine::ScriptedInput> script;
-    if (options.inputScript) {
-        try {
-            script = engine::ScriptedInput::Load(*options.inputScript);
-        } catch (const engine::FormatError& e) {
-            std::fprintf(stderr, "pellimo: %s\n", e.what());
-            return 2;
-        }
-    }
-    // Content the game cannot play is refused before anything is loaded or written.
-    ContentReport content = ReadAllContent(ResolveContentDir(options.contentDir));
-    if (!content.ok()) {
-        PrintContentErrors(content.errors);
-        return 1;
-    }
-    // The saved progress is loaded before any scene exists, as every scene reads it.
-    try {
-        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
-    } catch (const engine::InvalidOperationError& e) {
-        engine::Log::Error(e.what());
-        return 1;
-    }
+    GameSession session = StartGameSession(options);
+    if (session.exitCode != 0) return session.exitCode;
     engine::Renderer renderer;
     engine::DevOverlay overlay(window);
     {
         engine::Runtime runtime;
-        engine::NavigationSystem navigation(runtime);
-        engine::PhysicsWorld physics(runtime);
-        engine::AnimationSystem animation(runtime);
-        engine::ParticleSimulation particles(runtime);
+        GameSystems systems(runtime, session);
+        engine::Input& input = systems.input;
         engine::Random::InitState(options.seed);
-        engine::Input input;
         FixedStepProbe probe;
-        runtime.AddSystem(input, INT_MIN);
-        if (script) input.AddSource(*script);
         runtime.AddSystem(probe, INT_MAX);
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, content.content);
+            BuildGameScene(scene, options, session.content.content, session.field);
             DressGameScene(scene, options);
         });
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",

@@ -1,0 +1,55 @@
+// Run start-up: script, content, saved progress; the engine systems of the game scene.
+#include "app/GameSession.h"
+
+#include <climits>
+#include <cstdio>
+
+#include "engine/core/Errors.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "storage/Storage.h"
+
+namespace pellimo::app {
+
+GameSession StartGameSession(const AppOptions& options) {
+    GameSession session;
+    if (options.inputScript) {
+        try {
+            session.script = engine::ScriptedInput::Load(*options.inputScript);
+        } catch (const engine::FormatError& e) {
+            std::fprintf(stderr, "pellimo: %s\n", e.what());
+            session.exitCode = 2;
+            return session;
+        }
+    }
+    const auto contentDir = ResolveContentDir(options.contentDir);
+    session.content = ReadAllContent(contentDir);
+    ContentErrors fieldErrors;
+    if (session.content.ok()) {
+        session.field = std::make_shared<const FieldContent>(
+            ReadFieldContent(contentDir, fieldErrors, &session.content.content));
+    }
+    const ContentErrors& errors = session.content.ok() ? fieldErrors : session.content.errors;
+    if (!errors.empty()) {
+        PrintContentErrors(errors);
+        session.contentErrors = static_cast<int>(errors.size());
+        session.exitCode = 1;
+        return session;
+    }
+    // The saved progress is loaded before any scene exists, as every scene reads it.
+    try {
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+    } catch (const engine::InvalidOperationError& e) {
+        engine::Log::Error(e.what());
+        session.exitCode = 1;
+    }
+    return session;
+}
+
+GameSystems::GameSystems(engine::Runtime& runtime, GameSession& session)
+    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime) {
+    runtime.AddSystem(input, INT_MIN);  // input first: a frame sees one state of the pointer
+    if (session.script) input.AddSource(*session.script);
+}
+
+}  // namespace pellimo::app
