@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "support/ContentCopy.h"
 #include "game/content/GameContent.h"
 
 namespace pellimo {
@@ -16,37 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
-const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
+const fs::path kShipped = testsupport::kShippedContent;
 
-class ContentCopy {
-  public:
-    ContentCopy()
-        : dir_(fs::temp_directory_path() / ("pellimo_content_" + std::to_string(getpid()))) {
-        fs::remove_all(dir_);
-        fs::copy(kShipped, dir_, fs::copy_options::recursive);
-    }
-    ~ContentCopy() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& Dir() const { return dir_; }
-    void Edit(const std::string& rel, const std::function<void(Json&)>& edit) const {
-        Json json;
-        {
-            std::ifstream in(dir_ / rel);
-            json = Json::parse(in);
-        }
-        edit(json);
-        Write(rel, json.dump(2));
-    }
-    void Write(const std::string& rel, const std::string& text) const {
-        std::ofstream out(dir_ / rel, std::ios::trunc);
-        out << text;
-    }
-
-  private:
-    fs::path dir_;
-};
+using testsupport::ContentCopy;
 
 std::string Lines(const ContentErrors& errors) {
     std::string text;
