@@ -169,6 +169,12 @@ void Ladle::Crash() {
     }
     // An invisible wreck must not go on pushing humans or catching them.
     SetCollidersEnabled(false);
+    // Its riders wait where the crash caught them until the explosion clears them: without the
+    // bowl they would sink through the ground, which riders do not collide with.
+    if (holder_) {
+        for (engine::Rigidbody* rb : holder_->gameObject().GetComponentsInChildren<engine::Rigidbody>())
+            rb->SetIsKinematic(true);
+    }
     SetEnabled(false);
 }
 

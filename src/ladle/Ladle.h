@@ -2,7 +2,8 @@
 // (velocity smoothed towards a desired velocity, yaw turned towards the drag heading), with the
 // trigger zones the humans react to, the "Holder" its riders are parented to, and a mouth that is a
 // trigger while the bowl has room and solid when it holds maxHumansInLadle. A deadly obstacle
-// crashes it: hidden, its colliders off and its steering stopped until ResetLadle.
+// crashes it: hidden, its colliders off, its riders held where they are and its steering stopped
+// until ResetLadle.
 //
 // The pivot is the bowl's centre. Units: world units, seconds, degrees.
 #pragma once
