@@ -172,7 +172,8 @@ void Ladle::Crash() {
     // Its riders wait where the crash caught them until the explosion clears them: without the
     // bowl they would sink through the ground, which riders do not collide with.
     if (holder_) {
-        for (engine::Rigidbody* rb : holder_->gameObject().GetComponentsInChildren<engine::Rigidbody>())
+        for (engine::Rigidbody* rb :
+             holder_->gameObject().GetComponentsInChildren<engine::Rigidbody>())
             rb->SetIsKinematic(true);
     }
     SetEnabled(false);
