@@ -1,0 +1,143 @@
+// Headless runs past gravity spheres on the shipped first level (its wave replaced): a runner
+// is pulled only by an exit's sphere, escapes through it, and can still be scooped on the way.
+#include <fstream>
+
+#include "GameSceneKit.h"
+#include "game/GameController.h"
+#include "game/Tags.h"
+#include "humans/ExitController.h"
+#include "humans/HumanCensus.h"
+
+namespace pellimo::testing {
+namespace {
+
+// One human with the wave's only exit straight ahead and a target beside its path, close enough
+// that the path crosses the target's gravity sphere but not the target itself.
+nlohmann::json PastATargetWave() {
+    return {
+        {"successCount", 1},
+        {"humans", {{{"position", {0.0, 0.0, 2.0}}}}},
+        {"exits", {{{"position", {0.0, 0.0, 12.0}}, {"config", "exits/Exit.json"}}}},
+        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
+        {"targets", {{{"position", {1.8, 0.0, 6.5}}, {"config", "exits/Target.json"}}}},
+        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
+    };
+}
+
+// One human inside the sphere of a slow exit ahead of the ladle: once it runs, the exit pulls it
+// slowly enough for a drag up the screen to scoop it on the way.
+nlohmann::json InASlowExitsSphereWave() {
+    nlohmann::json wave = PastATargetWave();
+    wave["humans"] = {{{"position", {0.0, 0.0, 4.0}}}};
+    wave["exits"] = {{{"position", {0.0, 0.0, 7.5}}, {"config", "exits/SlowExit.json"}}};
+    wave["targets"] = {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}};
+    return wave;
+}
+
+ExitController* Find(GameScene& g, const char* tag) {
+    for (ExitController* e : g.Runtime().ActiveScene().FindObjectsOfType<ExitController>())
+        if (e->gameObject().CompareTag(tag)) return e;
+    return nullptr;
+}
+
+float Distance(const engine::Vector3& a, const engine::Vector3& b) {
+    return glm::length(a - b);
+}
+
+TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEscapes) {
+    ContentCopy content;
+    content.Patch("waves/Level01_Wave1.json", PastATargetWave());
+    GameScene g("", 7, content.Dir());
+    ASSERT_TRUE(g.FramesUntil([&] { return !g.Humans().empty(); }, 5));
+    ASSERT_EQ(g.Humans().size(), 1u);
+    engine::Ref<HumanController> runner(g.Humans()[0]);
+    ExitController* target = Find(g, Tags::TARGET);
+    ExitController* exit = Find(g, Tags::EXIT);
+    ASSERT_TRUE(target && exit);
+    g.Runtime().FindObjectOfType<GameController>()->SetRunStartedIfNeed();
+
+    // Through the target's sphere it keeps running; the exit's sphere takes it.
+    float nearestTarget = 1e9f;
+    bool pulledInTargetSphere = false;
+    std::optional<float> pulledAt;  // distance to the exit when the pull began
+    ASSERT_TRUE(g.FramesUntil(
+        [&] {
+            if (!runner.Get() || runner->IsLeaving()) return true;
+            const engine::Vector3 p = runner->rbs[0]->Position();
+            const float toTarget = Distance(p, target->transform().Position());
+            nearestTarget = std::min(nearestTarget, toTarget);
+            if (runner->CurrentState() == HumanState::GRAVITY) {
+                if (!pulledAt) pulledAt = Distance(p, exit->transform().Position());
+                pulledInTargetSphere |= toTarget < target->exitConfig->gravitationRadius;
+                // Pulled straight at the exit's centre.
+                const engine::Vector3 v = runner->rbs[0]->Velocity();
+                EXPECT_GT(
+                    glm::dot(glm::normalize(v), glm::normalize(exit->transform().Position() - p)),
+                    0.9f);
+            }
+            return false;
+        },
+        600))
+        << "the runner never left";
+    EXPECT_LT(nearestTarget, target->exitConfig->gravitationRadius - 0.5f);
+    EXPECT_GT(nearestTarget, target->exitConfig->interactionRadius + 0.3f);
+    EXPECT_FALSE(pulledInTargetSphere);
+    ASSERT_TRUE(pulledAt.has_value()) << "it reached the exit without being pulled";
+    EXPECT_LT(*pulledAt, exit->exitConfig->gravitationRadius + 0.1f);
+    g.Frames(2);
+    const HumanCensus census = TakeHumanCensus(g.Level());
+    EXPECT_EQ(census.escaped, 1);
+    EXPECT_EQ(census.caught, 0);
+}
+
+TEST(GravityScenario, ARunnerPulledTowardsAnExitCanStillBeScoopedAndRides) {
+    ContentCopy content;
+    content.Patch("waves/Level01_Wave1.json", InASlowExitsSphereWave());
+    {
+        nlohmann::json exit;
+        std::ifstream(content.Dir() + "/exits/Exit.json") >> exit;
+        exit["gravitationRadius"] = 4.0;
+        exit["gravitationStrength"] = 0.8;
+        std::ofstream(content.Dir() + "/exits/SlowExit.json") << exit.dump(2);
+    }
+    double t = 0.1;
+    std::string script;
+    for (int i = 0; i < 3; ++i) script += Stroke(t, 0.5, 0.05, 0.95, 0.08);
+    GameScene g(script, 7, content.Dir());
+    ASSERT_TRUE(g.FramesUntil([&] { return !g.Humans().empty(); }, 5));
+    engine::Ref<HumanController> runner(g.Humans()[0]);
+    g.Runtime().FindObjectOfType<GameController>()->SetRunStartedIfNeed();
+    ASSERT_TRUE(g.FramesUntil([&] { return runner->CurrentState() == HumanState::GRAVITY; }, 5));
+    ASSERT_TRUE(g.FramesUntil(
+        [&] { return !runner.Get() || runner->CurrentState() == HumanState::INSIDE_LADLE; }, 200))
+        << "never scooped, state " << HumanStateName(runner->CurrentState());
+    ASSERT_TRUE(runner.Get());
+    // It rides on through the exit's sphere, which no longer pulls it, nor does the exit take it;
+    // its bodies fall again and come to rest in the bowl.
+    ExitController* exit = Find(g, Tags::EXIT);
+    float nearestExit = 1e9f;
+    for (int i = 0; i < 60; ++i) {
+        g.Frames(1);
+        ASSERT_TRUE(runner.Get() && !runner->IsLeaving());
+        ASSERT_EQ(runner->CurrentState(), HumanState::INSIDE_LADLE);
+        nearestExit = std::min(nearestExit,
+                               Distance(runner->rbs[0]->Position(), exit->transform().Position()));
+    }
+    // Carried right through the exit's own trigger.
+    EXPECT_LT(nearestExit, exit->exitConfig->interactionRadius);
+    EXPECT_EQ(g.Riders(), 1);
+    for (engine::Rigidbody* rb : runner->rbs) {
+        EXPECT_TRUE(rb->UseGravity());
+        EXPECT_FALSE(rb->IsKinematic());
+    }
+    const engine::Vector3 local =
+        g.TheLadle().transform().InverseTransformPoint(runner->rbs[0]->Position());
+    EXPECT_LT(std::abs(local.x), 1.6f);
+    EXPECT_LT(std::abs(local.z), 1.6f);
+    EXPECT_GT(local.y, 0.0f);
+    EXPECT_LT(glm::length(runner->rbs[0]->Velocity() - g.TheLadle().Body()->Velocity()), 0.5f);
+    EXPECT_EQ(TakeHumanCensus(g.Level()).escaped, 0);
+}
+
+}  // namespace
+}  // namespace pellimo::testing
