@@ -228,5 +228,33 @@ TEST_F(PhysicsTest, ExplicitSleepStopsBodyUntilWoken) {
     EXPECT_LT(ball.transform.Position().y, y - 0.05f);
 }
 
+// Reports come in creation order, whatever was destroyed before: object slots are recycled
+// (the last freed first), so ordering by slot would let the history of the process reorder
+// them, and with them the state changes a scene makes (the same scene played differently after
+// another one).
+TEST_F(PhysicsTest, ReportsComeInCreationOrderWhateverWasDestroyedBefore) {
+    auto mover = [&](const std::string& name) -> GameObject& {
+        GameObject& o = Sphere(name, Vector3(5, 0, 0), 0.25f, false);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        return o;
+    };
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 1.0f, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    // The last freed is reused first: "A" gets the second one's slots, "B" the first one's.
+    GameObject& first = mover("Gone1");
+    GameObject& second = mover("Gone2");
+    Destroy(&first);
+    Step();
+    Destroy(&second);
+    Step();
+    GameObject& a = mover("A");
+    GameObject& b = mover("B");
+    Step();
+    a.transform.SetPosition(Vector3(0.3f, 0, 0));
+    b.transform.SetPosition(Vector3(-0.3f, 0, 0));
+    Step();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter:A", "stay:A", "enter:B", "stay:B"}));
+}
+
 }  // namespace
 }  // namespace physics_test

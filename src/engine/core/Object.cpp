@@ -36,6 +36,11 @@ void ObjectRegistry::Unregister(Id id) {
     FreeList().push_back(id.index);
 }
 
+uint64_t ObjectRegistry::NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
 std::size_t ObjectRegistry::AliveCount() { return Slots().size() - FreeList().size(); }
 
 }  // namespace engine

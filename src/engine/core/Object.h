@@ -25,6 +25,8 @@ public:
                                                                               : nullptr;
     }
     static size_t AliveCount();
+    // Creation order, never reused: 1 for the first object of the process, then counting up.
+    static uint64_t NextSerial();
 
 private:
     struct Slot {
@@ -37,15 +39,19 @@ private:
 
 class Object {
 public:
-    Object() : id_(ObjectRegistry::Register(this)) {}
+    Object() : id_(ObjectRegistry::Register(this)), serial_(ObjectRegistry::NextSerial()) {}
     virtual ~Object() { ObjectRegistry::Unregister(id_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     ObjectRegistry::Id InstanceId() const { return id_; }
+    // Orders objects by creation. Slot indices are recycled, so ordering by InstanceId would
+    // depend on what was destroyed earlier in the process; this does not.
+    uint64_t Serial() const { return serial_; }
 
 private:
     ObjectRegistry::Id id_;
+    uint64_t serial_;
 };
 
 // A weak reference to a GameObject or Component (or anything derived from Object).

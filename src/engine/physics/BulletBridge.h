@@ -220,9 +220,10 @@ struct WorldState {
     std::vector<ContactRecord> collisionPairs;  // sorted
 };
 
+// Reports and query results are ordered by creation, so a scene plays the same whatever the
+// process did before it.
 inline uint64_t KeyOf(const Object& o) {
-    ObjectRegistry::Id id = o.InstanceId();
-    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+    return o.Serial();
 }
 
 // After a body's frame moved by `change`, its side of the joint's frames follows.
