@@ -116,7 +116,8 @@ TEST(GravityScenario, ARunnerPulledTowardsAnExitCanStillBeScoopedAndRides) {
     // its bodies fall again and come to rest in the bowl.
     ExitController* exit = Find(g, Tags::EXIT);
     float nearestExit = 1e9f;
-    for (int i = 0; i < 60; ++i) {
+    // Two seconds: the ride, the stop at the end of the drag, and the rider settling in the bowl.
+    for (int i = 0; i < 120; ++i) {
         g.Frames(1);
         ASSERT_TRUE(runner.Get() && !runner->IsLeaving());
         ASSERT_EQ(runner->CurrentState(), HumanState::INSIDE_LADLE);
