@@ -205,8 +205,13 @@ TEST_P(ViolentInput, LeavesTheLevelSound) {
         const std::string label = Label(plays[i]);
         ExpectSoundReport(played[i], label);
         if (!played[i].report.is_object()) continue;
-        EXPECT_EQ(played[i].report["frames"], frames) << label;
-        const auto& states = played[i].report["humans"]["states"];
+        const auto& report = played[i].report;
+        EXPECT_EQ(report["frames"], frames) << label;
+        const auto& humans = report["humans"];
+        EXPECT_TRUE(humans["caught"].get<int>() + humans["escaped"].get<int>() > 0 ||
+                    report["waveIndex"].get<int>() > 0 || report.contains("pendingResult"))
+            << label << ": the input never reached the humans";
+        const auto& states = humans["states"];
         for (const char* lying : {"RAGDOLL_OUTSIDE_LADLE", "BLEND_TO_ANIM", "STANDING_UP"})
             EXPECT_EQ(states[lying], 0) << label << ": " << lying << " 40 s after the last input";
     }
