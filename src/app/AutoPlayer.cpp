@@ -10,9 +10,11 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShapes.h"
 #include "game/LevelController.h"
 #include "game/WaveController.h"
 #include "humans/HumanController.h"
+#include "humans/Obstacle.h"
 #include "ladle/Ladle.h"
 #include "ladle/PlayerInputController.h"
 
@@ -28,6 +30,10 @@ constexpr float kCreep = 1.5f;
 // The finger stays inside this margin of the screen (fraction of each side); beyond it the bot
 // lifts and lands again in the middle, as a player does with a long drag on a small screen.
 constexpr float kMargin = 0.1f;
+// How far [units] the ladle reaches from its centre (the bowl's half diagonal), and the room it
+// keeps beyond that from a deadly obstacle.
+constexpr float kLadleReach = 2.5f;
+constexpr float kHazardRoom = 0.6f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
 
@@ -49,7 +55,7 @@ engine::Vector3 BodyPosition(const HumanController& h) {
 std::optional<AutoPlayerView> Look() {
     // Found, never created: a scene without a ladle or levels has nothing for the bot to do.
     if (!engine::Runtime::HasCurrent()) return std::nullopt;
-    const engine::Runtime& runtime = engine::Runtime::Current();
+    engine::Runtime& runtime = engine::Runtime::Current();
     Ladle* ladle = runtime.FindObjectOfType<Ladle>();
     LevelController* level = runtime.FindObjectOfType<LevelController>();
     if (!ladle || !level || !ladle->Enabled()) return std::nullopt;
@@ -72,6 +78,13 @@ std::optional<AutoPlayerView> Look() {
         const engine::Vector3 p = BodyPosition(*h);
         if (const float d = FlatDistance(p, view.ladle); d < best) best = d, view.nearestFree = p;
     }
+    for (const Obstacle* o : runtime.ActiveScene().FindObjectsOfType<Obstacle>()) {
+        const engine::GameObject* body = o->obstacle.Get();
+        if (!body || !o->config || !o->config->isDeadly) continue;
+        const auto* box = body->GetComponent<engine::BoxCollider>();
+        const engine::Vector3 size = box ? box->Size() : engine::Vector3(1.0f);
+        view.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z)});
+    }
     best = std::numeric_limits<float>::max();
     for (const WaveExit& target : wave->source->targets) {
         if (const float d = FlatDistance(target.position, view.ladle); d < best)
@@ -90,6 +103,39 @@ std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     if (deliver && view.nearestTarget) return view.nearestTarget;
     if (view.riders < view.maxRiders && view.nearestFree) return view.nearestFree;
     return std::nullopt;
+}
+
+engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
+    const engine::Vector2 from(view.ladle.x, view.ladle.z), to(goal.x, goal.z);
+    const engine::Vector2 way = to - from;
+    const float length = glm::length(way);
+    const AutoPlayerHazard* first = nullptr;
+    float firstAlong = std::numeric_limits<float>::max();
+    engine::Vector2 firstNearest(0.0f);
+    for (const AutoPlayerHazard& h : view.hazards) {
+        const engine::Vector2 centre(h.centre.x, h.centre.z);
+        const float clear = h.radius + kLadleReach;
+        if (glm::length(from - centre) < clear) {
+            // Too close already: straight away from it first.
+            const engine::Vector2 away = from - centre;
+            const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
+            const engine::Vector2 p = from + dir * (clear + kHazardRoom - glm::length(away));
+            return engine::Vector3(p.x, view.ladle.y, p.y);
+        }
+        if (length < 1e-4f) continue;
+        const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);
+        const engine::Vector2 nearest = from + way / length * along;
+        if (glm::length(nearest - centre) < clear && along < firstAlong) {
+            first = &h, firstAlong = along, firstNearest = nearest;
+        }
+    }
+    if (!first) return goal;
+    const engine::Vector2 centre(first->centre.x, first->centre.z);
+    engine::Vector2 side = firstNearest - centre;
+    // Passing straight through the centre: go round on the left of the way.
+    if (glm::length(side) < 1e-4f) side = engine::Vector2(-way.y, way.x);
+    const engine::Vector2 p = centre + glm::normalize(side) * (first->radius + kLadleReach + kHazardRoom);
+    return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
 engine::Vector2 AutoPlayerFingerStep(const AutoPlayerView& view, const engine::Vector3& goal,
@@ -124,7 +170,7 @@ void AutoPlayer::Poll(int64_t /*frame*/, engine::InputQueue& queue) {
         down_ = true;
         return;
     }
-    const engine::Vector2 next = finger_ + AutoPlayerFingerStep(*view, *goal, engine::Screen::Height());
+    const engine::Vector2 next = finger_ + AutoPlayerFingerStep(*view, AutoPlayerWaypoint(*view, *goal), engine::Screen::Height());
     if (next.x < w * kMargin || next.x > w * (1.0f - kMargin) || next.y < h * kMargin ||
         next.y > h * (1.0f - kMargin)) {
         queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});

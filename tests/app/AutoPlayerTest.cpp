@@ -69,6 +69,29 @@ TEST(AutoPlayerTest, DragsAlongTheWorldDirectionAndSlowsNearTheGoal) {
     EXPECT_FLOAT_EQ(AutoPlayerFingerStep(ladle, Vector3(0, 0, 10), 1920).y, 2.0f * ahead.y);
 }
 
+TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose) {
+    AutoPlayerView view;
+    view.ladle = Vector3(0, 0, 0);
+    const Vector3 goal(0, 0, 10);
+    EXPECT_EQ(AutoPlayerWaypoint(view, goal), goal);  // nothing in the way
+
+    view.hazards = {{Vector3(6, 0, 5), 0.5f}};  // well beside the way
+    EXPECT_EQ(AutoPlayerWaypoint(view, goal), goal);
+
+    view.hazards = {{Vector3(0.5f, 0, 5), 0.5f}};  // on the way, a little to the right
+    const Vector3 round = AutoPlayerWaypoint(view, goal);
+    EXPECT_LT(round.x, 0.5f - 0.5f - 2.5f);  // passes it on the left, the bowl's reach clear
+    EXPECT_NEAR(round.z, 5.0f, 1e-4f);
+
+    view.hazards = {{Vector3(0, 0, 9), 0.5f}, {Vector3(0, 0, 5), 0.5f}};  // the nearer one first
+    EXPECT_NEAR(AutoPlayerWaypoint(view, goal).z, 5.0f, 1e-4f);
+
+    view.hazards = {{Vector3(0, 0, 1), 0.5f}};  // the bowl already almost on it
+    const Vector3 away = AutoPlayerWaypoint(view, goal);
+    EXPECT_LT(away.z, 0.0f);
+    EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
+}
+
 std::string RunPellimo(const std::string& args) {
     char pattern[] = "/tmp/pellimo-autoplay-XXXXXX";
     const std::string command =
@@ -81,7 +104,7 @@ std::string RunPellimo(const std::string& args) {
     return WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) + "\n" + out : "signal\n" + out;
 }
 
-TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOne) {
+TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix) {
     for (const char* seed : {"1", "2", "3"}) {
         const std::string out = RunPellimo(std::string("--headless --autoplay --level 1 --frames 300 --seed ") +
                                     seed + " --report -");
@@ -92,6 +115,10 @@ TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOne) {
         // Level 1's only wave wants 3 of its 5 humans.
         EXPECT_GE(report["humans"]["caught"].get<int>(), 3) << seed << ": " << report.dump();
     }
+    // Level 6 has a travelling saw across the field.
+    const std::string out = RunPellimo("--headless --autoplay --level 6 --frames 1800 --report -");
+    ASSERT_EQ(out.substr(0, 2), "0\n") << out;
+    EXPECT_FALSE(nlohmann::json::parse(out.substr(2))["ladle"]["crashed"].get<bool>());
 }
 
 TEST(AutoPlayerTest, TheBotAndAnInputScriptCannotBothHaveTheFinger) {
