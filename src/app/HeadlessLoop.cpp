@@ -33,9 +33,11 @@ static void FindNulls(const nlohmann::ordered_json& j, const std::string& path,
     if (j.is_null() || (j.is_number_float() && !std::isfinite(j.get<double>()))) {
         out.push_back(path);
     } else if (j.is_object()) {
-        for (const auto& [key, value] : j.items()) FindNulls(value, path.empty() ? key : path + "." + key, out);
+        for (const auto& [key, value] : j.items())
+            FindNulls(value, path.empty() ? key : path + "." + key, out);
     } else if (j.is_array()) {
-        for (size_t i = 0; i < j.size(); ++i) FindNulls(j[i], path + "[" + std::to_string(i) + "]", out);
+        for (size_t i = 0; i < j.size(); ++i)
+            FindNulls(j[i], path + "[" + std::to_string(i) + "]", out);
     }
 }
 
@@ -167,7 +169,8 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (const GameController* game = runtime.FindObjectOfType<GameController>()) {
             if (const auto& pending = game->PendingResult(); pending && pending->uiState) {
                 PendingResultSummary r;
-                r.screen = pending->uiState->Is<UiState::LevelComplete>() ? "LevelComplete" : "LevelFailed";
+                const bool complete = pending->uiState->Is<UiState::LevelComplete>();
+                r.screen = complete ? "LevelComplete" : "LevelFailed";
                 r.levelIndex = pending->levelId;
                 r.waveIndex = pending->waveId;
                 summary.pendingResult = r;
@@ -180,7 +183,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     if (options.reportPath) {
-        // A number that was not finite would reach the report as a null: that is a fault of the run.
+        // A number that is not finite would reach the report as a null: a fault of the run.
         for (const std::string& path : NullsInReport(ReportObject(options, summary)))
             engine::Log::Error("the report's " + path + " is not a finite number");
         summary.errors = engine::Log::ErrorCount();

@@ -137,7 +137,8 @@ TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
     const auto report = nlohmann::ordered_json::parse(in);
     // The bowl's centre follows the ladle's pose: all three coordinates are lost.
     EXPECT_EQ(pellimo::app::NullsInReport(report),
-              (std::vector<std::string>{"ladle.position[0]", "ladle.position[1]", "ladle.position[2]"}));
+              (std::vector<std::string>{"ladle.position[0]", "ladle.position[1]",
+                                        "ladle.position[2]"}));
     EXPECT_EQ(report["errors"], summary.errors);
 }
 

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -126,7 +127,8 @@ TEST(ScriptedPlayTest, TheClearLevelOneScriptCompletesTheLevel) {
     ASSERT_GT(successCount, 0);
 
     const fs::path script = ShippedScript("ClearLevel1Wave1.txt");
-    std::vector<Play> plays = {{1, 1, 420, script, ""}, {1, 1, 420, script, lowDrag.Dir().string()}};
+    const std::vector<Play> plays = {{1, 1, 420, script, ""},
+                                     {1, 1, 420, script, lowDrag.Dir().string()}};
     const std::vector<Played> played = PlayAll(plays, temp);
     for (size_t i = 0; i < plays.size(); ++i) {
         const std::string label = Label(plays[i]);
