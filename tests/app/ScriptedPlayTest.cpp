@@ -188,20 +188,28 @@ double WriteViolentScript(const fs::path& path) {
     return t;
 }
 
-// 50 s of violent input, then 40 s without: three seeds of one level, played at once. Each run
-// ends clean, finite, with the wave on the field at the end fully accounted for (a level may move
-// on to later waves meanwhile; the report counts the current one), and nobody still lying,
-// blending or standing up.
+// 50 s of violent input, then 40 s without: three seeds of one level, played at once, with the
+// shipped content and with a ladle that holds only 2 humans. The bowl keeps its riders through
+// the reversals, so with the shipped ladle hardly anybody falls; the small ladle, full at once,
+// knocks off every further human it meets, and those lie, blend and stand up while the input
+// goes on. Each run ends clean, finite, with the wave on the field at the end fully accounted for
+// (a level may move on to later waves meanwhile; the report counts the current one), and nobody
+// still lying, blending or standing up.
 class ViolentInput : public ::testing::TestWithParam<int> {};
 
 TEST_P(ViolentInput, LeavesTheLevelSound) {
     TempFolder temp;
+    testsupport::ContentCopy smallLadle("violent_small_ladle");
+    for (const char* file : {"ladle/LadleConfig.json", "ladle/BonusLadleConfig.json"})
+        smallLadle.Edit(file, [](nlohmann::ordered_json& j) { j["maxHumansInLadle"] = 2; });
     const fs::path script = temp / "violent.txt";
     const double lastInput = WriteViolentScript(script);
     ASSERT_GT(lastInput, 50.0);
     const int frames = static_cast<int>(std::ceil((lastInput + 40.0) * 60.0));
     std::vector<Play> plays;
-    for (uint64_t seed : {1, 2, 3}) plays.push_back({GetParam(), seed, frames, script, ""});
+    for (const std::string& content : {std::string(), smallLadle.Dir().string()}) {
+        for (uint64_t seed : {1, 2, 3}) plays.push_back({GetParam(), seed, frames, script, content});
+    }
     const std::vector<Played> played = PlayAll(plays, temp);
     for (size_t i = 0; i < plays.size(); ++i) {
         const std::string label = Label(plays[i]);
