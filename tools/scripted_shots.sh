@@ -19,6 +19,8 @@ out="${1:-$root/shots}"
 pellimo="${2:-$root/build/release/src/pellimo}"
 [ -x "$pellimo" ] || { echo "scripted_shots: no game binary at $pellimo (build the release preset)" >&2; exit 2; }
 mkdir -p "$out"
+# A phone's screen in pixels: a figure is about 50 pixels tall.
+size="${SHOTS_SIZE:-1080x1920}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -67,7 +69,7 @@ sed -i 's/"maxHumansInLadle": *[0-9]*/"maxHumansInLadle": 2/' "$work/full_ladle/
 shot() {
     local name=$1 frame=$2 script=$3
     shift 3
-    "$pellimo" --headless --level 7 --seed 1 --frames "$frame" --data-dir "$work/data_$name" \
+    "$pellimo" --headless --level 7 --seed 1 --frames "$frame" --window "$size" --data-dir "$work/data_$name" \
         --input-script "$script" --screenshot "$out/$name.png" --report "$out/$name.json" "$@" >/dev/null 2>&1
     local report
     report="$(tr -d ' \n' < "$out/$name.json")"
