@@ -116,11 +116,15 @@ class RecordingPanel : public engine::OverlayPanel {
 public:
     std::vector<std::string> texts;
     std::vector<std::vector<std::string>> tables;
-    std::string press;
+    std::string press;   // a button or checkbox to press
     void Text(std::string_view text) override { texts.emplace_back(text); }
     bool Button(const char* label) override { return press == label; }
     bool SliderInt(const char*, int&, int, int) override { return false; }
-    bool Checkbox(const char*, bool&) override { return false; }
+    bool Checkbox(const char* label, bool& value) override {
+        if (press != label) return false;
+        value = !value;
+        return true;
+    }
     bool InputInt(const char* label, int& value) override {
         if (std::string(label) == "level") value = 2;
         return false;
@@ -167,7 +171,7 @@ TEST_F(OverlaySectionsTest, ListHumansByStateWithPositionsAndJumpFromTheButton) 
     EXPECT_NE(std::find(panel.texts.begin(), panel.texts.end(), "jumped to level 2, wave 1"), panel.texts.end());
 }
 
-TEST_F(OverlaySectionsTest, TheOverlayWithTheGameSectionsDrawsOffscreen) {
+TEST_F(OverlaySectionsTest, TheOverlayWithTheGameSectionsAndDebugLinesDrawsOffscreen) {
     std::string error;
     engine::WindowOptions options;
     options.offscreen = true;
@@ -185,17 +189,26 @@ TEST_F(OverlaySectionsTest, TheOverlayWithTheGameSectionsDrawsOffscreen) {
     engine::DevOverlay overlay(*window);
     GameOverlaySections sections(renderer);
     overlay.SetVisible(true);
+    // Both debug drawings on: the physics shapes and the navigation mesh show as lines.
+    for (const char* toggle : {"physics shapes", "navigation mesh"}) {
+        RecordingPanel panel;
+        panel.press = toggle;
+        engine::DrawOverlaySections(panel);
+    }
+    ASSERT_TRUE(renderer.DebugLinesEnabled());
     engine::OverlayStats stats;
     stats.frameDelta = 1.0 / 60.0;
 
     renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
     const engine::Image plain = renderer.ReadPixels(vp);
+
     // ImGui lays a window out on its first frame and shows it on the next.
     for (int i = 0; i < 3; ++i) {
         renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
         overlay.Draw(stats, renderer);
     }
     const engine::Image shot = renderer.ReadPixels(vp);
+    EXPECT_GT(renderer.Stats().debugLines, 100);
     if (const char* keep = std::getenv("PELLIMO_KEEP_SCREENSHOTS")) {
         engine::WritePng(std::string(keep) + "/overlay_game.png", shot, 1);
     }
@@ -206,6 +219,16 @@ TEST_F(OverlaySectionsTest, TheOverlayWithTheGameSectionsDrawsOffscreen) {
         for (int x = 20; x < 200; ++x) changed += engine::ScreenPixel(shot, x, y) == engine::ScreenPixel(plain, x, y) ? 0 : 1;
     }
     EXPECT_GT(changed, 180 * 100 / 4);
+
+    // Both off again: nothing is collected any more.
+    for (const char* toggle : {"physics shapes", "navigation mesh"}) {
+        RecordingPanel panel;
+        panel.press = toggle;
+        engine::DrawOverlaySections(panel);
+    }
+    EXPECT_FALSE(renderer.DebugLinesEnabled());
+    renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
+    EXPECT_EQ(renderer.Stats().debugLines, 0);
 }
 
 }  // namespace
