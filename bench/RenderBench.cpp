@@ -169,7 +169,8 @@ void BM_RenderSubmit(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
     state.counters["ui_vertices"] = stats.uiVertices;
 }
-BENCHMARK(BM_RenderSubmit)->Arg(200)->Unit(benchmark::kMicrosecond);
+// 0 is the field, ladle, particles and UI alone; 50 shows what each human adds.
+BENCHMARK(BM_RenderSubmit)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderBuild(benchmark::State& state) {
     engine::Screen::SetSize(540, 960);
