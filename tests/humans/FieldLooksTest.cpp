@@ -4,7 +4,11 @@
 
 #include "HumanTestKit.h"
 #include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "humans/ExitController.h"
 #include "humans/FieldLooks.h"
 
 namespace pellimo::testing {
@@ -40,6 +44,18 @@ TEST(FieldLooksTest, HumansAreDressedPartByPartAndASkinChangeRecoloursCommonHuma
     EXPECT_NE(gold->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)->material.color, red);
 }
 
+TEST(FieldLooksTest, AHumansShadowFollowsItsMainBodyNotTheRoot) {
+    FieldScenario field({MakeFieldContent(), OneLevel(MakeWave({{0.0f, 0.0f, 5.0f}}))});
+    ASSERT_EQ(field.Humans().size(), 1u);
+    HumanController& human = *field.Humans()[0];
+    auto shadows = human.gameObject().GetComponentsInChildren<engine::BlobShadow>(true);
+    ASSERT_EQ(shadows.size(), 1u);
+    // A ragdoll's bodies move away from the root (riding, tumbling): the shadow goes with them.
+    human.rbs[0]->transform().SetPosition({3.0f, 0.2f, 9.0f});
+    EXPECT_EQ(shadows[0]->transform().Position(), human.rbs[0]->transform().Position());
+    EXPECT_NE(&shadows[0]->gameObject(), &human.gameObject());
+}
+
 TEST(FieldLooksTest, ExitsAndObstaclesCarryTheirLook) {
     engine::Runtime runtime;
     engine::GameObject& exit = runtime.ActiveScene().CreateGameObject("Exit");
@@ -54,6 +70,21 @@ TEST(FieldLooksTest, ExitsAndObstaclesCarryTheirLook) {
     DressObstacle(crate, {1, 1, 1}, false);
     DressObstacle(saw, {1, 1, 1}, true);
     EXPECT_NE(crate.GetComponent<engine::MeshRenderer>()->material.color, saw.GetComponent<engine::MeshRenderer>()->material.color);
+}
+
+TEST(FieldLooksTest, ExitAndTargetBurstsStayQuietUntilAHumanVanishesIntoThem) {
+    auto wave = MakeWave({{0.0f, 0.0f, 5.0f}});
+    wave->exits.push_back({{-4.0f, 0.0f, 14.0f}});
+    wave->targets.push_back({{4.0f, 0.0f, 1.0f}});
+    FieldScenario field(FieldSetup(wave));
+    field.Frames(20);
+    const auto exits = field.Runtime().ActiveScene().FindObjectsOfType<ExitController>();
+    ASSERT_EQ(exits.size(), 2u);
+    for (ExitController* exit : exits) {
+        EXPECT_EQ(exit->humanBurstParticleSystem.Get()->ParticleCount(), 0) << exit->gameObject().Name();
+    }
+    exits[0]->PlayHumanDestructionEffect(exits[0]->transform().Position());
+    EXPECT_GT(exits[0]->humanBurstParticleSystem.Get()->ParticleCount(), 0);
 }
 
 }  // namespace
