@@ -58,22 +58,23 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
 
     // Through the target's sphere it keeps running; the exit's sphere takes it.
     float nearestTarget = 1e9f;
-    bool pulledInTargetSphere = false;
+    bool otherThanRunningInTargetSphere = false;
     std::optional<float> pulledAt;  // distance to the exit when the pull began
+    float worstAim = 1.0f;          // least cosine between the pull and the way to the exit
     ASSERT_TRUE(g.FramesUntil(
         [&] {
             if (!runner.Get() || runner->IsLeaving()) return true;
             const engine::Vector3 p = runner->rbs[0]->Position();
             const float toTarget = Distance(p, target->transform().Position());
             nearestTarget = std::min(nearestTarget, toTarget);
+            if (toTarget < target->exitConfig->gravitationRadius)
+                otherThanRunningInTargetSphere |= runner->CurrentState() != HumanState::RUN;
             if (runner->CurrentState() == HumanState::GRAVITY) {
                 if (!pulledAt) pulledAt = Distance(p, exit->transform().Position());
-                pulledInTargetSphere |= toTarget < target->exitConfig->gravitationRadius;
-                // Pulled straight at the exit's centre.
                 const engine::Vector3 v = runner->rbs[0]->Velocity();
-                EXPECT_GT(
-                    glm::dot(glm::normalize(v), glm::normalize(exit->transform().Position() - p)),
-                    0.9f);
+                worstAim = std::min(
+                    worstAim,
+                    glm::dot(glm::normalize(v), glm::normalize(exit->transform().Position() - p)));
             }
             return false;
         },
@@ -81,9 +82,10 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
         << "the runner never left";
     EXPECT_LT(nearestTarget, target->exitConfig->gravitationRadius - 0.5f);
     EXPECT_GT(nearestTarget, target->exitConfig->interactionRadius + 0.3f);
-    EXPECT_FALSE(pulledInTargetSphere);
+    EXPECT_FALSE(otherThanRunningInTargetSphere);
     ASSERT_TRUE(pulledAt.has_value()) << "it reached the exit without being pulled";
     EXPECT_LT(*pulledAt, exit->exitConfig->gravitationRadius + 0.1f);
+    EXPECT_GT(worstAim, 0.9f);  // pulled straight at the exit's centre
     g.Frames(2);
     const HumanCensus census = TakeHumanCensus(g.Level());
     EXPECT_EQ(census.escaped, 1);
