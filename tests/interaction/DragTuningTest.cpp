@@ -253,8 +253,9 @@ TEST(DragTuning, AThrownHumanFallsBrisklyComesToRestAndGetsUpNearby) {
     EXPECT_LT(fall.landedAfter, 1.2f);
     EXPECT_GT(fall.restAfter, fall.landedAfter);
     EXPECT_LT(fall.restAfter - fall.landedAfter, 2.0f);
+    // Up by the blend and the stand-up clip once it lies still (not by the ragdoll's time cap).
     EXPECT_GT(fall.upAfter, fall.restAfter);
-    EXPECT_LT(fall.upAfter, 4.5f);
+    EXPECT_LT(fall.upAfter, fall.restAfter + 2.0f);
     EXPECT_LT(fall.travelled, 3.0f);
 
     const KnockFigures knock = Knock();
