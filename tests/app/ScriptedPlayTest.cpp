@@ -116,11 +116,12 @@ void SetHumanDrag(const testsupport::ContentCopy& content, double drag) {
 
 // tests/scripts/ClearLevel1Wave1.txt (7 s of play) clears the wave: at least successCount caught,
 // and the level controller asks for the level's result, level complete, leading to level 2. The
-// same with the humans' drag lowered from 10 to 3 (a tuning under way).
+// same with the humans' drag at 10, the value before it was tuned to 2, so the script does not
+// lean on the tuning.
 TEST(ScriptedPlayTest, TheClearLevelOneScriptCompletesTheLevel) {
     TempFolder temp;
-    testsupport::ContentCopy lowDrag("scripted_play_drag3");
-    SetHumanDrag(lowDrag, 3.0);
+    testsupport::ContentCopy otherDrag("scripted_play_drag10");
+    SetHumanDrag(otherDrag, 10.0);
     nlohmann::json wave;
     std::ifstream(fs::path(PELLIMO_SOURCE_DIR) / "content/waves/Level01_Wave1.json") >> wave;
     const int successCount = wave["successCount"];
@@ -128,7 +129,7 @@ TEST(ScriptedPlayTest, TheClearLevelOneScriptCompletesTheLevel) {
 
     const fs::path script = ShippedScript("ClearLevel1Wave1.txt");
     const std::vector<Play> plays = {{1, 1, 420, script, ""},
-                                     {1, 1, 420, script, lowDrag.Dir().string()}};
+                                     {1, 1, 420, script, otherDrag.Dir().string()}};
     const std::vector<Played> played = PlayAll(plays, temp);
     for (size_t i = 0; i < plays.size(); ++i) {
         const std::string label = Label(plays[i]);
