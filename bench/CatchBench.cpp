@@ -65,7 +65,6 @@ LoadedContent CatchContent() {
     LoadedContent content = LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
     auto level = std::make_shared<Level>(*content.game.levelManager->levels.at(0));
     level->waves = {CatchWave()};
-    level->shouldShowTutorialHand = false;
     content.game.levelManager->levels[0] = level;
     return content;
 }

@@ -207,6 +207,8 @@ class RawCatch {
         for (int i = 0; i < layout::kRunners; ++i) n += crowd_->getAgent(i)->active;
         return n;
     }
+    // Trigger pairs overlapping after the last step, and pairs that began since the start.
+    size_t TriggerPairs() const { return before_.size(); }
     long Enters() const { return enters_; }
 
   private:
@@ -554,6 +556,7 @@ void BM_CatchFrame_Raw(benchmark::State& state) {
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["riders"] = fewestRiders;
     state.counters["runners"] = fewestRunners;
+    state.counters["trigger_pairs"] = static_cast<double>(scene.TriggerPairs());
     state.counters["trigger_enters"] = static_cast<double>(scene.Enters());
     engine::Layers::Reset();
 }
