@@ -32,6 +32,7 @@ bool ParseWindowSize(const std::string& text, AppOptions& o) {
 
 // Checks between flags, once all are read (their order on the line is free).
 std::string CheckCombination(const AppOptions& o) {
+    if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
     }
@@ -80,6 +81,7 @@ const std::vector<Flag>& Flags() {
          }},
         {"--input-script", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.inputScript = v, true); }},
+        {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
     };
@@ -153,6 +155,7 @@ std::string UsageText() {
            "  --input-script FILE  replay pointer events: '<seconds> down|move <x> <y>' or\n"
            "                       '<seconds> up' per line, x and y screen fractions 0..1 from the\n"
            "                       bottom-left, seconds of unscaled frame time since start\n"
+           "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --help               this text\n";
 }

@@ -23,6 +23,7 @@ struct AppOptions {
     std::optional<int> screenshotAt;            // --screenshot-at: that frame (1..frames); default the last
     std::optional<int32_t> level;           // --level N: start at level N (1..2147483646), wave 1
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
+    bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
 };
 

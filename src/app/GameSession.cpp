@@ -22,6 +22,7 @@ GameSession StartGameSession(const AppOptions& options) {
             return session;
         }
     }
+    if (options.autoplay) session.autoPlayer.emplace();
     const auto contentDir = ResolveContentDir(options.contentDir);
     session.content = ReadAllContent(contentDir);
     ContentErrors fieldErrors;
@@ -50,6 +51,7 @@ GameSystems::GameSystems(engine::Runtime& runtime, GameSession& session)
     : navigation(runtime), physics(runtime), animation(runtime), particles(runtime) {
     runtime.AddSystem(input, INT_MIN);  // input first: a frame sees one state of the pointer
     if (session.script) input.AddSource(*session.script);
+    if (session.autoPlayer) input.AddSource(*session.autoPlayer);
 }
 
 }  // namespace pellimo::app

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/AutoPlayer.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "engine/animation/AnimationSystem.h"
@@ -22,6 +23,7 @@ namespace pellimo::app {
 
 struct GameSession {
     std::optional<engine::ScriptedInput> script;
+    std::optional<AutoPlayer> autoPlayer;  // --autoplay
     ContentReport content;
     std::shared_ptr<const FieldContent> field;
     int exitCode = 0;        // non-zero: the run stops before it starts, with this code

@@ -1,4 +1,5 @@
 // pellimo: plays the game in a window, or headless where there is no display.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,15 +38,21 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
-        // No display: play headless, and leave a picture of the play where the player can find it.
+        // No display: the bot plays headless (unless a script does), and a picture of the play
+        // is left where the player can find it.
+        if (!options.inputScript) options.autoplay = true;
         try {
-            if (!options.screenshotPath) options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+            if (!options.screenshotPath) {
+                options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
+                // Two seconds in, the bot is at work on level 1 (by the last frame it may be over).
+                if (!options.screenshotAt) options.screenshotAt = std::min(options.frames, 120);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pellimo: %s\n", e.what());
             return 1;
         }
-        std::fprintf(stderr, "pellimo: %s; running headless for %d frames, screenshot to %s\n", error.c_str(),
-                     options.frames, options.screenshotPath->c_str());
+        std::fprintf(stderr, "pellimo: %s; running headless for %d frames%s, screenshot to %s\n",
+                     error.c_str(), options.frames, options.autoplay ? " with the bot playing" : "", options.screenshotPath->c_str());
     }
     return RunHeadless(options);
 }

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -64,7 +65,16 @@ void DressBones(engine::GameObject& object, const engine::Vector4& skin) {
 
 void DressHuman(engine::GameObject& human, const engine::Vector4& skin) {
     DressBones(human, skin);
-    if (!human.GetComponent<engine::BlobShadow>()) human.AddComponent<engine::BlobShadow>().radius = 0.3f;
+    // The shadow follows the main body (the first bone with a body): the root stays where the
+    // animation left it while the human rides or tumbles as a ragdoll.
+    engine::GameObject* shadowed = &human;
+    for (engine::Transform* child : human.transform.Children()) {
+        if (child->gameObject().GetComponent<engine::Rigidbody>()) {
+            shadowed = &child->gameObject();
+            break;
+        }
+    }
+    if (!shadowed->GetComponent<engine::BlobShadow>()) shadowed->AddComponent<engine::BlobShadow>().radius = 0.3f;
 }
 
 void SetHumanSkinColor(engine::GameObject& human, const engine::Vector4& skin) {

@@ -4,6 +4,8 @@
 
 #include "HumanTestKit.h"
 #include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "humans/FieldLooks.h"
 
@@ -38,6 +40,18 @@ TEST(FieldLooksTest, HumansAreDressedPartByPartAndASkinChangeRecoloursCommonHuma
     HumanController* gold = humans[0]->IsGold() ? humans[0] : humans[1];
     EXPECT_EQ(common->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)->material.color, red);
     EXPECT_NE(gold->gameObject().GetComponentInChildren<engine::MeshRenderer>(true)->material.color, red);
+}
+
+TEST(FieldLooksTest, AHumansShadowFollowsItsMainBodyNotTheRoot) {
+    FieldScenario field({MakeFieldContent(), OneLevel(MakeWave({{0.0f, 0.0f, 5.0f}}))});
+    ASSERT_EQ(field.Humans().size(), 1u);
+    HumanController& human = *field.Humans()[0];
+    auto shadows = human.gameObject().GetComponentsInChildren<engine::BlobShadow>(true);
+    ASSERT_EQ(shadows.size(), 1u);
+    // A ragdoll's bodies move away from the root (riding, tumbling): the shadow goes with them.
+    human.rbs[0]->transform().SetPosition({3.0f, 0.2f, 9.0f});
+    EXPECT_EQ(shadows[0]->transform().Position(), human.rbs[0]->transform().Position());
+    EXPECT_NE(&shadows[0]->gameObject(), &human.gameObject());
 }
 
 TEST(FieldLooksTest, ExitsAndObstaclesCarryTheirLook) {

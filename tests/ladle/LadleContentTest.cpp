@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "ProgramRun.h"
+#include "support/ContentCopy.h"
 #include "ladle/LadleContent.h"
 
 namespace pellimo {
@@ -14,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShipped = fs::path(PELLIMO_SOURCE_DIR) / "content";
+const fs::path kShipped = testsupport::kShippedContent;
 
 fs::path TempDir() {
     char pattern[] = "/tmp/pellimo-ladle-content-XXXXXX";
@@ -63,21 +64,23 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
          "camera/Camera_9x16.json: width = 0"},
         {"physics/layers.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/layers.json"},
     };
+    const fs::path data = TempDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
-        const fs::path dir = TempDir();
-        fs::copy(kShipped, dir / "content", fs::copy_options::recursive);
-        std::ofstream(dir / "content" / c.file, std::ios::trunc) << c.text;
-        const std::string content = (dir / "content").string();
+        const testsupport::ContentCopy copy("ladle");
+        copy.Write(c.file, c.text);
+        const std::string content = copy.Dir().string();
         const ProgramRun check = PellimoErr("--check-content " + content);
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(content + "/" + c.named), std::string::npos) << check.err;
         const ProgramRun game = PellimoErr("--headless --frames 5 --content-dir " + content +
-                                           " --data-dir " + (dir / "data").string());
+                                           " --data-dir " + data.string());
         EXPECT_EQ(game.exitCode, 1);
         EXPECT_EQ(game.err, check.err);
-        fs::remove_all(dir);
+        // Refused before anything is written.
+        EXPECT_TRUE(fs::is_empty(data));
     }
+    fs::remove_all(data);
 }
 
 TEST(LadleContent, FewerThanTwoCameraSetUpsAreRefused) {
