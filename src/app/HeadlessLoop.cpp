@@ -2,6 +2,7 @@
 #include "app/HeadlessLoop.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -20,13 +21,33 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/GameController.h"
 #include "game/LevelController.h"
 #include "ladle/Ladle.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
 
-std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
+static void FindNulls(const nlohmann::ordered_json& j, const std::string& path,
+                      std::vector<std::string>& out) {
+    if (j.is_null() || (j.is_number_float() && !std::isfinite(j.get<double>()))) {
+        out.push_back(path);
+    } else if (j.is_object()) {
+        for (const auto& [key, value] : j.items())
+            FindNulls(value, path.empty() ? key : path + "." + key, out);
+    } else if (j.is_array()) {
+        for (size_t i = 0; i < j.size(); ++i)
+            FindNulls(j[i], path + "[" + std::to_string(i) + "]", out);
+    }
+}
+
+std::vector<std::string> NullsInReport(const nlohmann::ordered_json& report) {
+    std::vector<std::string> out;
+    FindNulls(report, "", out);
+    return out;
+}
+
+static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunSummary& summary) {
     char hash[19];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(summary.stateHash));
     nlohmann::ordered_json report;
@@ -47,8 +68,16 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
         nlohmann::ordered_json states;
         for (int i = 0; i < kHumanStateCount; ++i)
             states[HumanStateName(static_cast<HumanState>(i))] = h.inState[static_cast<size_t>(i)];
+        nlohmann::ordered_json each = nlohmann::ordered_json::array();
+        for (const HumanSnapshot& one : h.each) {
+            each.push_back({{"id", one.id},
+                            {"state", HumanStateName(one.state)},
+                            {"position", {one.position[0], one.position[1], one.position[2]}}});
+        }
         report["humans"] = {{"atStart", h.humansAtStart}, {"onField", h.onField},
-                            {"states", states}, {"caught", h.caught}, {"escaped", h.escaped}};
+                            {"states", states},         {"caught", h.caught},
+                            {"escaped", h.escaped},     {"remaining", h.remaining},
+                            {"each", each}};
     }
     if (const auto& l = summary.ladle) {
         nlohmann::ordered_json ladle;
@@ -58,7 +87,18 @@ std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
         ladle["humansInHolder"] = l->humansInHolder;
         report["ladle"] = ladle;
     }
-    return report.dump(2) + "\n";
+    if (const auto& r = summary.pendingResult) {
+        nlohmann::ordered_json result;
+        result["screen"] = r->screen;
+        if (r->levelIndex) result["levelIndex"] = *r->levelIndex;
+        if (r->waveIndex) result["waveIndex"] = *r->waveIndex;
+        report["pendingResult"] = result;
+    }
+    return report;
+}
+
+std::string ReportJson(const AppOptions& options, const RunSummary& summary) {
+    return ReportObject(options, summary).dump(2) + "\n";
 }
 
 static bool WriteReport(const std::string& path, const std::string& text) {
@@ -126,12 +166,28 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 l.humansInHolder = static_cast<int>(holder->ChildCount());
             summary.ladle = l;
         }
+        if (const GameController* game = runtime.FindObjectOfType<GameController>()) {
+            if (const auto& pending = game->PendingResult(); pending && pending->uiState) {
+                PendingResultSummary r;
+                const bool complete = pending->uiState->Is<UiState::LevelComplete>();
+                r.screen = complete ? "LevelComplete" : "LevelFailed";
+                r.levelIndex = pending->levelId;
+                r.waveIndex = pending->waveId;
+                summary.pendingResult = r;
+            }
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }
     Storage::Shared().Disable();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
+    if (options.reportPath) {
+        // A number that is not finite would reach the report as a null: a fault of the run.
+        for (const std::string& path : NullsInReport(ReportObject(options, summary)))
+            engine::Log::Error("the report's " + path + " is not a finite number");
+        summary.errors = engine::Log::ErrorCount();
+    }
     std::fprintf(stderr, "pellimo: played %d frames (%.2f s) of scene 'Game' headless, seed %llu: "
                          "%zu objects alive, %d errors, %d warnings\n",
                  summary.framesRun, summary.framesRun * kHeadlessFrameTime,

@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
 
@@ -21,6 +24,14 @@ struct LadleSummary {
     int humansInHolder = 0;
 };
 
+// The level complete or level failed state the level controller requested last, which waits on
+// its result screen instead of being performed.
+struct PendingResultSummary {
+    std::string screen;                // "LevelComplete" or "LevelFailed"
+    std::optional<int32_t> levelIndex;  // the level it leads to (level complete)
+    std::optional<int32_t> waveIndex;
+};
+
 struct RunSummary {
     int framesRun = 0;
     size_t objectsAlive = 0;
@@ -34,6 +45,7 @@ struct RunSummary {
     std::optional<int32_t> levelId;     // the level's designer id
     std::optional<HumanCensus> humans;  // the current wave's humans
     std::optional<LadleSummary> ladle;  // none when the scene has no ladle
+    std::optional<PendingResultSummary> pendingResult;  // none while play goes on
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
@@ -46,5 +58,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr,
                 const std::function<void(engine::Scene&)>& afterBuild = nullptr);
 
 std::string ReportJson(const AppOptions& options, const RunSummary& summary);
+
+// Where the report holds a number that is not finite, or a null ("humans.each[2].position[0]"),
+// in document order. The report writes no null of its own, and the JSON writer turns NaN and
+// infinities into null, so in a parsed report each null is such a number.
+std::vector<std::string> NullsInReport(const nlohmann::ordered_json& report);
 
 }  // namespace pellimo::app

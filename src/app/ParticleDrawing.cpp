@@ -1,7 +1,7 @@
 // ParticleDrawing: from the particle module's emitters to the renderer's particle list.
 #include "app/ParticleDrawing.h"
 
-#include "engine/core/Runtime.h"
+#include "engine/particles/ParticleSimulation.h"
 #include "engine/particles/ParticleSystem.h"
 
 namespace pellimo::app {
@@ -11,15 +11,13 @@ void ParticleDrawing::OnEnable() { engine::AddParticleSource(*this); }
 void ParticleDrawing::OnDisable() { engine::RemoveParticleSource(*this); }
 
 void ParticleDrawing::CollectParticles(std::vector<engine::ParticleInstance>& out) const {
-    if (!engine::Runtime::HasCurrent()) return;
-    // The particle module keeps its emitters to itself, so they are found in the scenes: a walk
-    // of the objects once per drawn frame.
-    for (engine::Scene* scene : engine::Runtime::Current().LoadedScenes()) {
-        for (const engine::ParticleSystem* system : scene->FindObjectsOfType<engine::ParticleSystem>()) {
-            if (!system->IsActiveAndEnabled()) continue;
-            for (const engine::Particle& p : system->Particles()) {
-                out.push_back({system->WorldPosition(p), p.size, p.color});
-            }
+    // The simulation's list holds exactly the enabled emitters: no walk of the scene's objects.
+    const engine::ParticleSimulation* simulation = engine::ParticleSimulation::Current();
+    if (!simulation) return;
+    for (const engine::ParticleSystem* system : simulation->Systems()) {
+        if (!system || !system->IsActiveAndEnabled()) continue;
+        for (const engine::Particle& p : system->Particles()) {
+            out.push_back({system->WorldPosition(p), p.size, p.color});
         }
     }
 }

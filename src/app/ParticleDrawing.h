@@ -1,4 +1,4 @@
-// Hands the live particles of every ParticleSystem in the loaded scenes to the renderer, which
+// Hands the live particles of every enabled ParticleSystem (as the particle simulation lists them) to the renderer, which
 // draws them all in one call. Sits on a scene object; registered while enabled.
 #pragma once
 

@@ -11,6 +11,7 @@
 
 #include "app/AppPaths.h"
 #include "app/ContentCheck.h"
+#include "app/DevOverlaySections.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
@@ -82,6 +83,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             BuildGameScene(scene, options, session.content.content, session.field);
             DressGameScene(scene, options);
         });
+        GameOverlaySections overlaySections(renderer);
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
                      options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
                      window.VsyncEnabled() ? "on" : "off");

@@ -64,6 +64,8 @@ ExitController& BuildExit(engine::GameObject& object, std::shared_ptr<const Exit
     sphere.SetRadius(config->gravitationRadius);
 
     engine::GameObject& burstObject = object.CreateChild("Burst");
+    // Set up before it wakes: woken with its defaults it would play once as the wave appears.
+    burstObject.SetActive(false);
     auto& burst = burstObject.AddComponent<engine::ParticleSystem>();
     burst.main.loop = false;
     burst.main.playOnAwake = false;
@@ -78,6 +80,7 @@ ExitController& BuildExit(engine::GameObject& object, std::shared_ptr<const Exit
     burst.emission.bursts.push_back(b);
     burst.shape.shapeType = engine::ParticleShapeType::SPHERE;
     burst.shape.radius = 0.2f;
+    burstObject.SetActive(true);
 
     auto& exit = object.AddComponent<ExitController>();
     exit.exitConfig = std::move(config);

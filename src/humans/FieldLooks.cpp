@@ -15,18 +15,30 @@
 namespace pellimo {
 namespace {
 
+// A figure is about 25 pixels tall on a phone-sized screen: a limb is a pixel or two wide, the
+// body three, the head four. Four sides per limb, six per body part and eight round the head
+// read the same as smooth parts there, and keep a crowd of 200 under 45k triangles (a software
+// GL driver shades each on the CPU).
+constexpr float kThinPartRadius = 0.05f;  // [units] limbs are thinner
+constexpr int kLimbSegments = 4;
+constexpr int kBodySegments = 6;
+constexpr int kHeadSegments = 8;
+
 // Shared by every human: the renderer instances all parts of one mesh in one call.
 engine::MeshPtr CapsuleMesh(float radius, float height) {
     static std::map<std::pair<float, float>, engine::MeshPtr> cache;
     auto& mesh = cache[{radius, height}];
-    if (!mesh) mesh = engine::meshes::Capsule(radius, std::max(height, 2.0f * radius), 10);
+    if (!mesh) {
+        const int segments = radius < kThinPartRadius ? kLimbSegments : kBodySegments;
+        mesh = engine::meshes::Capsule(radius, std::max(height, 2.0f * radius), segments);
+    }
     return mesh;
 }
 
-engine::MeshPtr SphereMesh(float radius) {
-    static std::map<float, engine::MeshPtr> cache;
-    auto& mesh = cache[radius];
-    if (!mesh) mesh = engine::meshes::Sphere(radius, 12);
+engine::MeshPtr SphereMesh(float radius, int segments) {
+    static std::map<std::pair<float, int>, engine::MeshPtr> cache;
+    auto& mesh = cache[{radius, segments}];
+    if (!mesh) mesh = engine::meshes::Sphere(radius, segments);
     return mesh;
 }
 
@@ -51,7 +63,7 @@ void DressBones(engine::GameObject& object, const engine::Vector4& skin) {
             mesh = CapsuleMesh(capsule->Radius(), capsule->Height());
             center = capsule->Center();
         } else if (auto* sphere = bone.GetComponent<engine::SphereCollider>()) {
-            mesh = SphereMesh(sphere->Radius());
+            mesh = SphereMesh(sphere->Radius(), kHeadSegments);
             center = sphere->Center();
         }
         if (mesh && !bone.GetComponent<engine::MeshRenderer>()) {
@@ -86,7 +98,7 @@ void SetHumanSkinColor(engine::GameObject& human, const engine::Vector4& skin) {
 void DressExit(engine::GameObject& exit, float radius, bool isTarget) {
     const engine::Vector4 color = isTarget ? engine::Vector4(1.0f, 0.92f, 0.2f, 1.0f) : engine::Vector4(0.15f, 0.85f, 0.95f, 1.0f);
     engine::GameObject& look = exit.CreateChild("Look");
-    look.AddComponent<engine::MeshRenderer>(SphereMesh(0.5f), engine::Material{{color.r, color.g, color.b, 0.35f}, nullptr, true})
+    look.AddComponent<engine::MeshRenderer>(SphereMesh(0.5f, 12), engine::Material{{color.r, color.g, color.b, 0.35f}, nullptr, true})
         .localOffset = glm::scale(engine::Matrix4(1.0f), engine::Vector3(2.0f * radius));
     engine::GameObject& pad = exit.CreateChild("Pad");
     pad.AddComponent<engine::MeshRenderer>(UnitDisc(), engine::Material{color, nullptr, true}).localOffset =

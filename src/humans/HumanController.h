@@ -68,6 +68,7 @@ class HumanController : public engine::Component,
     std::vector<engine::Collider*> ragdollColliders;
     HumanSkinMaterial meshRenderer;  // the skin; the renderer draws it
     LevelController* levelController = nullptr;  // null: looked up in the scene at start
+    int32_t spawnIndex = -1;  // its number in the wave's spawn order, from 0 (-1: no wave's)
 
     // Found at start.
     std::vector<BonePosition*> bonePositions;

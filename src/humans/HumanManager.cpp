@@ -146,7 +146,10 @@ std::vector<IWaveHuman*> HumanManager::SpawnWaveHumans(WaveController& wave) {
     BuildField(wave);
     std::vector<IWaveHuman*> out;
     if (!wave.isOptimised) {
-        for (HumanController* h : PlacedHumans(wave)) out.push_back(h);
+        for (HumanController* h : PlacedHumans(wave)) {
+            h->spawnIndex = static_cast<int32_t>(out.size());
+            out.push_back(h);
+        }
         return out;
     }
     engine::GameObject* parent = wave.humanParent.Get();
@@ -162,7 +165,10 @@ std::vector<IWaveHuman*> HumanManager::SpawnWaveHumans(WaveController& wave) {
         }
         CreateHumans(humanParent, group.Name() == HumanParent::GOLD_PARENT_NAME);
         for (engine::Transform* child : group.transform.Children()) {
-            if (auto* h = child->gameObject().GetComponent<HumanController>()) out.push_back(h);
+            if (auto* h = child->gameObject().GetComponent<HumanController>()) {
+                h->spawnIndex = static_cast<int32_t>(out.size());
+                out.push_back(h);
+            }
         }
     }
     return out;

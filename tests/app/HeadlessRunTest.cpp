@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
 #include <cstdio>
 #include <string>
 #include <stdlib.h>
@@ -67,6 +70,76 @@ TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {
     EXPECT_EQ(ra["frames"], 240);
     EXPECT_GT(ra["objectsAlive"].get<int>(), 0);
     EXPECT_EQ(ra["stateHash"], rb["stateHash"]);
+    // Every human of the wave, by id, with its state and a finite position.
+    EXPECT_EQ(pellimo::app::NullsInReport(ra), std::vector<std::string>{});
+    const auto& humans = ra["humans"];
+    ASSERT_EQ(humans["each"].size(), humans["onField"].get<size_t>());
+    ASSERT_GT(humans["each"].size(), 0u);
+    for (size_t i = 0; i < humans["each"].size(); ++i) {
+        const auto& one = humans["each"][i];
+        EXPECT_EQ(one["id"], i) << one.dump();
+        EXPECT_GT(humans["states"][one["state"].get<std::string>()].get<int>(), 0) << one.dump();
+        EXPECT_EQ(one["position"].size(), 3u) << one.dump();
+    }
+    EXPECT_EQ(humans["remaining"], humans["onField"]);
+    EXPECT_FALSE(ra.contains("pendingResult")) << "no level result after 4 s without input";
+}
+
+TEST(HeadlessRunTest, ANumberThatIsNotFiniteIsFoundInTheReport) {
+    pellimo::app::RunSummary summary;
+    pellimo::HumanCensus census;
+    pellimo::HumanSnapshot one;
+    one.id = 0;
+    one.position[1] = std::nanf("");
+    census.each = {one, one};
+    census.each[1].id = 1;
+    census.each[1].position[1] = 0.5f;
+    summary.humans = census;
+    pellimo::app::LadleSummary ladle;
+    ladle.rotation[2] = std::numeric_limits<float>::infinity();
+    summary.ladle = ladle;
+    // Parsed from the text (NaN written as null) and as numbers before writing alike.
+    const auto report = nlohmann::ordered_json::parse(pellimo::app::ReportJson({}, summary));
+    const std::vector<std::string> expected = {"humans.each[0].position[1]", "ladle.rotation[2]"};
+    EXPECT_EQ(pellimo::app::NullsInReport(report), expected);
+    nlohmann::ordered_json numbers = report;
+    numbers["humans"]["each"][0]["position"][1] = std::nan("");
+    numbers["ladle"]["rotation"][2] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(pellimo::app::NullsInReport(numbers), expected);
+}
+
+// Puts the ladle at a position that is not a number in the given frame, after its tick.
+class PoisonLadle : public engine::Component {
+public:
+    explicit PoisonLadle(int frame) : frame_(frame) {}
+    void LateUpdate() override {
+        if (engine::Time::FrameCount() != frame_) return;
+        if (engine::GameObject* ladle = engine::GameObject::Find("Ladle"))
+            ladle->transform.SetPosition({std::nanf(""), 0.0f, 0.0f});
+    }
+
+private:
+    int frame_;
+};
+
+TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
+    pellimo::app::AppOptions options;
+    options.dataDir = TempDataDir();
+    options.frames = 5;
+    options.reportPath = options.dataDir + "/report.json";
+    pellimo::app::RunSummary summary;
+    int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {
+        scene.CreateGameObject("Poison").AddComponent<PoisonLadle>(5);
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_GE(summary.errors, 1);
+    std::ifstream in(*options.reportPath);
+    const auto report = nlohmann::ordered_json::parse(in);
+    // The bowl's centre follows the ladle's pose: all three coordinates are lost.
+    EXPECT_EQ(pellimo::app::NullsInReport(report),
+              (std::vector<std::string>{"ladle.position[0]", "ladle.position[1]",
+                                        "ladle.position[2]"}));
+    EXPECT_EQ(report["errors"], summary.errors);
 }
 
 TEST(HeadlessRunTest, WithoutHeadlessOrDisplayItRunsHeadlessAndSaysSo) {

@@ -13,6 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where its object shows on the screen, taken every frame once the camera has been placed.
+class ScreenSpot : public engine::Component {
+  public:
+    explicit ScreenSpot(engine::Vector3* out) : out_(out) {}
+    void LateUpdate() override {
+        if (const engine::Camera* camera = engine::Camera::Main())
+            *out_ = camera->WorldToScreenPoint(transform().Position());
+    }
+
+  private:
+    engine::Vector3* out_;
+};
+
 TEST(SceneVisualsTest, ParticlesOfTheScenesEmittersAppearInTheScreenshot) {
     const fs::path dir = fs::temp_directory_path() / ("pellimo-visuals-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -36,9 +49,7 @@ TEST(SceneVisualsTest, ParticlesOfTheScenesEmittersAppearInTheScreenshot) {
         big.startSize = 3.0f;
         big.startColor = engine::Vector4(1.0f, 0.0f, 1.0f, 1.0f);
         ps.Emit(big, 5);
-        if (engine::GameObject* cam = scene.Find("Main Camera")) {
-            if (auto* camera = cam->GetComponent<engine::Camera>()) projected = camera->WorldToScreenPoint(burst);
-        }
+        o.AddComponent<ScreenSpot>(&projected);
     });
     ASSERT_EQ(code, 0);
     ASSERT_GT(projected.z, 0.0f) << "the burst is in front of the camera";

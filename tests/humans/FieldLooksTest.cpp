@@ -7,6 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/particles/ParticleSystem.h"
+#include "humans/ExitController.h"
 #include "humans/FieldLooks.h"
 
 namespace pellimo::testing {
@@ -68,6 +70,21 @@ TEST(FieldLooksTest, ExitsAndObstaclesCarryTheirLook) {
     DressObstacle(crate, {1, 1, 1}, false);
     DressObstacle(saw, {1, 1, 1}, true);
     EXPECT_NE(crate.GetComponent<engine::MeshRenderer>()->material.color, saw.GetComponent<engine::MeshRenderer>()->material.color);
+}
+
+TEST(FieldLooksTest, ExitAndTargetBurstsStayQuietUntilAHumanVanishesIntoThem) {
+    auto wave = MakeWave({{0.0f, 0.0f, 5.0f}});
+    wave->exits.push_back({{-4.0f, 0.0f, 14.0f}});
+    wave->targets.push_back({{4.0f, 0.0f, 1.0f}});
+    FieldScenario field(FieldSetup(wave));
+    field.Frames(20);
+    const auto exits = field.Runtime().ActiveScene().FindObjectsOfType<ExitController>();
+    ASSERT_EQ(exits.size(), 2u);
+    for (ExitController* exit : exits) {
+        EXPECT_EQ(exit->humanBurstParticleSystem.Get()->ParticleCount(), 0) << exit->gameObject().Name();
+    }
+    exits[0]->PlayHumanDestructionEffect(exits[0]->transform().Position());
+    EXPECT_GT(exits[0]->humanBurstParticleSystem.Get()->ParticleCount(), 0);
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ public:
 
     void LateFrame() override;
     size_t SystemCount() const;
+    // The enabled systems, in the order they were enabled; an entry is null where a system left
+    // during the current frame.
+    const std::vector<ParticleSystem*>& Systems() const { return systems_; }
 
 private:
     friend class ParticleSystem;

@@ -1,6 +1,7 @@
 // DevOverlay: the ImGui context, its SDL and OpenGL3 backends, and the built-in panel.
 #include "engine/render/DevOverlay.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <SDL.h>
@@ -34,7 +35,35 @@ public:
         return ImGui::SliderInt(label, &value, min, max);
     }
     bool Checkbox(const char* label, bool& value) override { return ImGui::Checkbox(label, &value); }
+    bool InputInt(const char* label, int& value) override {
+        ImGui::SetNextItemWidth(120.0f);
+        return ImGui::InputInt(label, &value);
+    }
     void SameLine() override { ImGui::SameLine(); }
+    void Table(const char* id, int columns, const std::vector<std::string>& cells, float maxHeight) override {
+        if (columns <= 0) return;
+        const int rows = static_cast<int>(cells.size()) / columns - 1;
+        const float wanted = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(rows + 1) + 8.0f;
+        const ImGuiTableFlags flags = ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
+                                      ImGuiTableFlags_ScrollY | ImGuiTableFlags_SizingFixedFit;
+        if (!ImGui::BeginTable(id, columns, flags, ImVec2(0.0f, std::min(wanted, maxHeight)))) return;
+        ImGui::TableSetupScrollFreeze(0, 1);
+        for (int c = 0; c < columns; ++c) ImGui::TableSetupColumn(cells[static_cast<size_t>(c)].c_str());
+        ImGui::TableHeadersRow();
+        // Only the rows in view are laid out: a wave of hundreds stays cheap.
+        ImGuiListClipper clipper;
+        clipper.Begin(rows);
+        while (clipper.Step()) {
+            for (int r = clipper.DisplayStart; r < clipper.DisplayEnd; ++r) {
+                ImGui::TableNextRow();
+                for (int c = 0; c < columns; ++c) {
+                    ImGui::TableSetColumnIndex(c);
+                    ImGui::TextUnformatted(cells[static_cast<size_t>((r + 1) * columns + c)].c_str());
+                }
+            }
+        }
+        ImGui::EndTable();
+    }
 };
 
 }  // namespace
@@ -47,6 +76,10 @@ int AddOverlaySection(std::string title, OverlaySection section) {
 
 void RemoveOverlaySection(int id) {
     std::erase_if(Sections(), [id](const SectionEntry& s) { return s.id == id; });
+}
+
+void DrawOverlaySections(OverlayPanel& panel) {
+    for (const SectionEntry& s : Sections()) s.draw(panel);
 }
 
 DevOverlay::DevOverlay(Window& window) : window_(window) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -24,13 +25,21 @@ public:
     // True when the value was changed this frame.
     virtual bool SliderInt(const char* label, int& value, int min, int max) = 0;
     virtual bool Checkbox(const char* label, bool& value) = 0;
+    // A number field; true when the value was changed this frame.
+    virtual bool InputInt(const char* label, int& value) = 0;
     virtual void SameLine() = 0;
+    // A table of `columns` headed columns, `cells` row by row after the headers, scrolling once
+    // taller than `maxHeight` pixels.
+    virtual void Table(const char* id, int columns, const std::vector<std::string>& cells, float maxHeight) = 0;
 };
 
 using OverlaySection = std::function<void(OverlayPanel&)>;
 // A collapsible section under `title`, drawn every frame the overlay shows. Returns an id.
 int AddOverlaySection(std::string title, OverlaySection section);
 void RemoveOverlaySection(int id);
+// Draws every section straight into `panel`, in the order added, without their headers: how
+// tools and tests read the sections without ImGui.
+void DrawOverlaySections(OverlayPanel& panel);
 
 // Figures the loop measures for the overlay. Times in seconds.
 struct OverlayStats {

@@ -12,12 +12,10 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/BackgroundImage.h"
-#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawLists.h"
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSource.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/UiDrawList.h"
 
@@ -26,21 +24,6 @@ namespace {
 
 // GPU copies not used for this many drawn frames are released.
 constexpr int64_t kUnusedFramesBeforeRelease = 300;
-
-struct MeshInstance {
-    Matrix4 model;
-    Vector4 color;
-};
-
-struct ShadowInstance {
-    Vector4 centreRadius;
-    float alpha;
-};
-
-struct LineVertex {
-    Vector3 position;
-    Vector4 color;
-};
 
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -52,43 +35,6 @@ struct GpuTexture {
     GLuint texture = 0;
     int64_t lastUsed = 0;
 };
-
-struct BatchKey {
-    const Mesh* mesh;
-    const Texture* texture;
-    bool unlit;
-    bool translucent;
-    bool operator==(const BatchKey&) const = default;
-};
-
-struct BatchKeyHash {
-    size_t operator()(const BatchKey& k) const {
-        size_t h = std::hash<const void*>()(k.mesh);
-        h ^= std::hash<const void*>()(k.texture) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        return h ^ (static_cast<size_t>(k.unlit) << 1) ^ static_cast<size_t>(k.translucent);
-    }
-};
-
-struct Batch {
-    BatchKey key;
-    MeshPtr mesh;
-    TexturePtr texture;
-    uint32_t count = 0;
-    uint32_t offset = 0;
-};
-
-class LineCollector : public DebugDraw {
-public:
-    explicit LineCollector(std::vector<LineVertex>& out) : out_(out) {}
-    void Line(const Vector3& from, const Vector3& to, const Vector4& color) override {
-        out_.push_back({from, color});
-        out_.push_back({to, color});
-    }
-
-private:
-    std::vector<LineVertex>& out_;
-};
-
 
 }  // namespace
 
@@ -123,14 +69,7 @@ struct Renderer::State {
     bool debugLines = false;
 
     // Reused every frame so drawing allocates nothing once warm.
-    std::unordered_map<BatchKey, uint32_t, BatchKeyHash> batchIndex;
-    std::vector<Batch> batches;
-    std::vector<uint32_t> rendererBatch;
-    std::vector<MeshInstance> instances;
-    std::vector<ShadowInstance> shadows;
-    std::vector<ParticleInstance> particles;
-    std::vector<LineVertex> lines;
-    UiDrawList ui;
+    DrawLists lists;
     struct UniformEntry {
         GLuint program;
         const char* name;  // string literals: the pointer identifies the name
@@ -155,7 +94,7 @@ struct Renderer::State {
     void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instances);
 
     void DrawBackground();
-    void GatherMeshes();
+    void UploadInstances();
     void DrawMeshes(const Matrix4& viewProjection, bool translucent);
     void DrawShadows(const Matrix4& viewProjection);
     void DrawParticles(const Camera& camera, const Matrix4& viewProjection);
@@ -351,43 +290,12 @@ void Renderer::State::DrawBackground() {
     Draw(GL_TRIANGLES, 6, 0, 0, 1);
 }
 
-void Renderer::State::GatherMeshes() {
-    batchIndex.clear();
-    batches.clear();
-    const auto& renderers = RenderRegistry::Get().meshRenderers;
-    rendererBatch.resize(renderers.size());
-    // 1. Which batch each renderer joins, and how many each batch has.
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        const MeshRenderer* r = renderers[i];
-        if (!r->mesh || r->mesh->Indices().empty()) {
-            rendererBatch[i] = UINT32_MAX;
-            continue;
-        }
-        const BatchKey key{r->mesh.get(), r->material.texture.get(), r->material.unlit, r->material.color.a < 1.0f};
-        auto [it, added] = batchIndex.try_emplace(key, static_cast<uint32_t>(batches.size()));
-        if (added) batches.push_back({key, r->mesh, r->material.texture, 0, 0});
-        ++batches[it->second].count;
-        rendererBatch[i] = it->second;
-    }
-    // 2. Each batch's slice of the instance array.
-    uint32_t total = 0;
-    for (Batch& b : batches) {
-        b.offset = total;
-        total += b.count;
-        b.count = 0;
-    }
-    instances.resize(total);
-    // 3. The instances, at their object's world pose.
-    for (size_t i = 0; i < renderers.size(); ++i) {
-        if (rendererBatch[i] == UINT32_MAX) continue;
-        const MeshRenderer* r = renderers[i];
-        Batch& b = batches[rendererBatch[i]];
-        MeshInstance& inst = instances[b.offset + b.count++];
-        inst.model = r->transform().LocalToWorldMatrix() * r->localOffset;
-        inst.color = r->material.color;
-    }
-    stats.meshInstances = static_cast<int>(total);
-    stats.meshBatches = static_cast<int>(batches.size());
+void Renderer::State::UploadInstances() {
+    const std::vector<MeshInstance>& instances = lists.Instances();
+    stats.meshInstances = static_cast<int>(instances.size());
+    stats.meshBatches = static_cast<int>(lists.Batches().size());
+    stats.meshTriangles = lists.MeshTriangles();
+    if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
                  GL_STREAM_DRAW);
@@ -409,7 +317,7 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
     glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
     const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
     glActiveTexture(GL_TEXTURE0);
-    for (const Batch& b : batches) {
+    for (const MeshBatch& b : lists.Batches()) {
         if (b.key.translucent != translucent) continue;
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
@@ -424,22 +332,11 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
         Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
-        stats.meshTriangles += static_cast<int64_t>(g.indexCount / 3) * b.count;
     }
 }
 
 void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
-    const RenderSettings& settings = RenderSettings::Current();
-    shadows.clear();
-    for (const BlobShadow* s : RenderRegistry::Get().shadows) {
-        const Vector3 p = s->transform().Position();
-        const float height = std::max(0.0f, p.y - settings.shadowPlaneHeight);
-        const float fade = s->fadeHeight > 0.0f ? 1.0f - height / s->fadeHeight : 1.0f;
-        if (fade <= 0.0f || s->radius <= 0.0f) continue;
-        // Lifted a little above the ground so it wins the depth test against the floor.
-        shadows.push_back({{p.x, settings.shadowPlaneHeight + 0.02f, p.z, s->radius * (0.6f + 0.4f * fade)},
-                           settings.shadowStrength * fade});
-    }
+    const std::vector<ShadowInstance>& shadows = lists.Shadows();
     stats.shadows = static_cast<int>(shadows.size());
     if (shadows.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
@@ -452,8 +349,7 @@ void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
 }
 
 void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
-    particles.clear();
-    for (const ParticleSource* source : RenderRegistry::Get().particleSources) source->CollectParticles(particles);
+    const std::vector<ParticleInstance>& particles = lists.Particles();
     stats.particles = static_cast<int>(particles.size());
     if (particles.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
@@ -470,11 +366,7 @@ void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewPro
 }
 
 void Renderer::State::DrawLines(const Matrix4& viewProjection) {
-    lines.clear();
-    stats.debugLines = 0;
-    if (!debugLines) return;
-    LineCollector collector(lines);
-    for (const auto& source : RenderRegistry::Get().debugSources) source.draw(collector);
+    const std::vector<LineVertex>& lines = lists.Lines();
     stats.debugLines = static_cast<int>(lines.size() / 2);
     if (lines.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
@@ -488,8 +380,7 @@ void Renderer::State::DrawLines(const Matrix4& viewProjection) {
 }
 
 void Renderer::State::DrawUi(const Viewport& viewport) {
-    ui.Clear();
-    for (UiDrawSource* source : RenderRegistry::Get().uiSources) source->DrawUi(ui);
+    const UiDrawList& ui = lists.Ui();
     stats.uiVertices = static_cast<int>(ui.Vertices().size());
     if (ui.Indices().empty()) return;
     glDisable(GL_DEPTH_TEST);
@@ -531,6 +422,7 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
     State& s = *s_;
     ++s.frame;
     s.stats = RenderStats{};
+    s.lists.Build(s.debugLines);
     Camera* camera = Camera::Main();
     // 1. The letterbox, then the game's viewport.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -552,7 +444,7 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
     if (camera) {
         const Matrix4 viewProjection = camera->ViewProjectionMatrix();
         // 3. Opaque meshes. The camera's view mirrors z, which turns front faces clockwise.
-        s.GatherMeshes();
+        s.UploadInstances();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
