@@ -206,4 +206,49 @@ TEST_F(LifecycleTest, ThrowingComponentIsLoggedOnceAndTheFrameGoesOn) {
     EXPECT_TRUE(log.Contains("boom"));
 }
 
+
+// The frame calls FixedUpdate, Update and LateUpdate only on components whose class overrides
+// them; an override anywhere up the class chain, or one declared private, still counts.
+class UpdateCounter : public Component {
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class InheritsItsUpdate : public UpdateCounter {};
+class FixedOnly : public Component {
+public:
+    void FixedUpdate() override { ++fixedUpdates; }
+    int fixedUpdates = 0;
+};
+class PrivateLate : public Component {
+public:
+    int lateUpdates = 0;
+
+private:
+    void LateUpdate() override { ++lateUpdates; }
+};
+class Idle : public Component {};
+
+static_assert(detail::TickPhasesOf<Idle>() == 0);
+static_assert(detail::TickPhasesOf<FixedOnly>() == TICK_FIXED_UPDATE);
+static_assert(detail::TickPhasesOf<InheritsItsUpdate>() == TICK_UPDATE);
+static_assert((detail::TickPhasesOf<PrivateLate>() & TICK_LATE_UPDATE) != 0);
+
+TEST_F(LifecycleTest, EachPhaseReachesEveryClassThatOverridesIt) {
+    GameObject& o = scene.CreateGameObject("A");
+    auto& gone = o.AddComponent<UpdateCounter>();
+    o.AddComponent<Idle>();
+    auto& fixed = o.AddComponent<FixedOnly>();
+    auto& inherited = o.AddComponent<InheritsItsUpdate>();
+    auto& late = o.AddComponent<PrivateLate>();
+    runtime.Frame(0.02);
+    EXPECT_EQ(gone.updates, 1);
+    // A removal compacts the tick list: the others keep their own phases.
+    Destroy(&gone);
+    for (int i = 0; i < 10; ++i) runtime.Frame(0.02);
+    EXPECT_EQ(fixed.fixedUpdates, 11);
+    EXPECT_EQ(inherited.updates, 11);
+    EXPECT_EQ(late.lateUpdates, 11);
+}
+
 }  // namespace

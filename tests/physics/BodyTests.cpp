@@ -1,6 +1,6 @@
 // Rigid bodies: drag (world and relative to a carrier), switching kinematic, axis locks, the
 // angular speed limit, collision enter, a trigger turned solid, compound shapes, code-moved
-// static colliders and moves.
+// static colliders and moves, kinematic bodies with nothing solid.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -383,6 +383,76 @@ TEST_F(PhysicsTest, SubstepsStopFastBodiesAtThinWalls) {
     rb.SetVelocity(Vector3(30, 0, 0));  // 0.6 per step: from -0.4 to 0.2, clean over the wall
     Step(10);
     EXPECT_LT(ball.transform.Position().x, 0.0f);
+}
+
+
+// A kinematic body with no solid collider (an animated figure's main body, carrying only its
+// trigger) is kept out of Bullet's broadphase; it must still do all a kinematic body does.
+TEST_F(PhysicsTest, KinematicBodyWithoutSolidColliderHasTheVelocityOfItsMotion) {
+    GameObject& o = Sphere("Runner", Vector3(0, 1, 0), 0.2f, true);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    for (int i = 1; i <= 5; ++i) {
+        o.transform.SetPosition(Vector3(0.1f * static_cast<float>(i), 1, 0));
+        Step();
+    }
+    EXPECT_NEAR(rb.Velocity().x, 5.0f, 1e-3f);
+    Step();
+    EXPECT_LT(glm::length(rb.Velocity()), 1e-5f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyWithoutSolidColliderCarriesItsRiders) {
+    GameObject& carrier = Make("Carrier", Vector3(0, 0, 0));
+    carrier.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& rider = Sphere("Rider", Vector3(0, 3, 0), 0.2f, false);
+    rider.transform.SetParent(&carrier.transform);
+    auto& rb = rider.AddComponent<Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetDrag(3);
+    // The carrier moves at 5 u/s; the rider starts at rest and is taken along by its drag.
+    for (int i = 1; i <= 50; ++i) {
+        carrier.transform.SetPosition(Vector3(0.1f * static_cast<float>(i), 0, 0));
+        Step();
+    }
+    EXPECT_NEAR(rb.Velocity().x, 5 - 5 * std::pow(1.06f, -50.0f), 0.02f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyWithoutSolidColliderAnchorsAJoint) {
+    GameObject& anchor = Make("Anchor", Vector3(0, 2, 0));
+    anchor.AddComponent<Rigidbody>().SetIsKinematic(true);
+    GameObject& bob = Box("Bob", Vector3(0, 1.4f, 0), Vector3(0.2f, 1.0f, 0.2f));
+    bob.AddComponent<Rigidbody>();
+    auto& joint = bob.AddComponent<CharacterJoint>();
+    joint.SetAnchor(Vector3(0, 0.5f, 0));
+    joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
+    Step(20);
+    auto pivotFromAnchor = [&] { return bob.transform.TransformPoint(Vector3(0, 0.5f, 0)) - anchor.transform.Position(); };
+    const Vector3 held = pivotFromAnchor();
+    // The anchor walks off at 1 u/s: the box's top stays where the joint holds it, and follows.
+    for (int i = 1; i <= 50; ++i) {
+        anchor.transform.SetPosition(Vector3(0.02f * static_cast<float>(i), 2, 0));
+        Step();
+        ASSERT_LT(glm::length(pivotFromAnchor() - held), 0.05f) << "step " << i;
+    }
+    EXPECT_GT(bob.transform.Position().x, 0.8f);
+}
+
+TEST_F(PhysicsTest, KinematicBodyWithoutSolidColliderTurnedLimpFallsOntoTheGround) {
+    Ground();
+    GameObject& o = Sphere("Runner", Vector3(0, 2, 0), 0.25f, true);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.SetIsKinematic(true);
+    Step(3);
+    o.GetComponent<SphereCollider>()->SetIsTrigger(false);
+    rb.SetIsKinematic(false);
+    Step(100);
+    EXPECT_NEAR(o.transform.Position().y, 0.25f, 0.02f);
+    // And back: animated again, it stays where it is put.
+    rb.SetIsKinematic(true);
+    o.GetComponent<SphereCollider>()->SetIsTrigger(true);
+    o.transform.SetPosition(Vector3(1, 2, 0));
+    Step(5);
+    EXPECT_LT(glm::length(o.transform.Position() - Vector3(1, 2, 0)), 1e-5f);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ class Transform;
 class Collider;
 struct Collision;
 
+// The per-frame calls a component's class may override, as bits.
+enum TickPhase : uint8_t { TICK_FIXED_UPDATE = 1, TICK_UPDATE = 2, TICK_LATE_UPDATE = 4, TICK_ALL = 7 };
+
 class Component : public Object {
 public:
     // Components are made by GameObject::AddComponent, which tells this constructor its owner.
@@ -81,6 +84,8 @@ private:
     int startOrder_ = 0;
     int routineCount_ = 0;
     uint32_t tickIndex_ = UINT32_MAX;  // slot in the runtime's tick list
+    // The TickPhase calls its class overrides (set by AddComponent); the frame skips the rest.
+    uint8_t tickPhases_ = TICK_ALL;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -104,6 +105,17 @@ void DontDestroyOnLoad(GameObject* object);
 namespace detail {
 // The GameObject a Component under construction belongs to (set by AddComponent).
 GameObject*& ConstructingOwner();
+// The TickPhase calls T overrides: naming a member that T does not override names Component's
+// own. An override that cannot be named from here (private) counts as one.
+template <class T>
+constexpr uint8_t TickPhasesOf() {
+    using Own = void (Component::*)();
+    uint8_t phases = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Own>; }) phases |= TICK_FIXED_UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Own>; }) phases |= TICK_UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; }) phases |= TICK_LATE_UPDATE;
+    return phases;
+}
 }  // namespace detail
 
 template <class T, class... Args>
@@ -120,6 +132,7 @@ T& GameObject::AddComponent(Args&&... args) {
     }
     detail::ConstructingOwner() = previous;
     T& ref = *component;
+    static_cast<Component&>(ref).tickPhases_ = detail::TickPhasesOf<T>();
     components_.push_back(std::move(component));
     AttachComponent(&ref);
     return ref;

@@ -69,6 +69,7 @@ GameObject& Runtime::NewObject(Scene& scene, std::string name) {
 void Runtime::Track(Component& c) {
     c.tickIndex_ = static_cast<uint32_t>(tickList_.size());
     tickList_.push_back(&c);
+    tickPhases_.push_back(c.tickPhases_);
 }
 
 void Runtime::QueueStart(Component& c) {
@@ -168,9 +169,9 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
     RunStarts();
     RunFixedSteps();
     RunStarts();
-    Tick(&Component::Update, "Update");
+    Tick(&Component::Update, TICK_UPDATE, "Update");
     routines_.ResumeDue();
-    Tick(&Component::LateUpdate, "LateUpdate");
+    Tick(&Component::LateUpdate, TICK_LATE_UPDATE, "LateUpdate");
     ForEachSystem(systems, "LateFrame", [](FrameSystem& s) { s.LateFrame(); });
     ProcessDestroyQueue();
     CompactTickList();
@@ -216,7 +217,7 @@ void Runtime::RunFixedSteps() {
         t.fixedTime += step;
         ++steps;
         t.inFixedStep = true;
-        Tick(&Component::FixedUpdate, "FixedUpdate");
+        Tick(&Component::FixedUpdate, TICK_FIXED_UPDATE, "FixedUpdate");
         ForEachSystem(systems, "FixedStep", [step](FrameSystem& s) { s.FixedStep(static_cast<float>(step)); });
         t.inFixedStep = false;
     }
@@ -225,9 +226,10 @@ void Runtime::RunFixedSteps() {
     if (t.accumulator < 0) t.accumulator = 0;
 }
 
-void Runtime::Tick(void (Component::*call)(), const char* what) {
+void Runtime::Tick(void (Component::*call)(), TickPhase phase, const char* what) {
     const size_t n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!(tickPhases_[i] & phase)) continue;
         Component* c = tickList_[i];
         if (c && c->tickable_) SafeCall(*c, what, [c, call] { (c->*call)(); });
     }
@@ -351,9 +353,11 @@ void Runtime::CompactTickList() {
         Component* c = tickList_[i];
         if (!c) continue;
         c->tickIndex_ = static_cast<uint32_t>(out);
+        tickPhases_[out] = tickPhases_[i];
         tickList_[out++] = c;
     }
     tickList_.resize(out);
+    tickPhases_.resize(out);
 }
 
 // --- Scenes ---------------------------------------------------------------------------------

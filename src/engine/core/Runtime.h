@@ -96,7 +96,7 @@ public:
 private:
     void RunStarts();
     void RunFixedSteps();
-    void Tick(void (Component::*call)(), const char* what);
+    void Tick(void (Component::*call)(), TickPhase phase, const char* what);
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
@@ -112,6 +112,9 @@ private:
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> tickList_;  // every live component, creation order; null = removed
+    // Beside each entry, the calls its class overrides: a frame never touches a component that has
+    // nothing to do in a phase (most of a crowd's are bodies, colliders and joints).
+    std::vector<uint8_t> tickPhases_;
     bool tickListHoles_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -144,6 +144,11 @@ struct BodySlot {
     btTransform offset = btTransform::getIdentity();  // body frame in the object's frame
     bool offsetIsIdentity = true;
     bool inWorld = false;
+    // In the simulation but kept out of Bullet's world: a kinematic body with no solid collider
+    // has nothing to touch, and in the world it would only be moved through the broadphase every
+    // step (an animated human's main body, which carries just its trigger). Its pose and
+    // velocity are kept up to date all the same, for its joints, its riders and its readers.
+    bool parked = false;
     bool dirty = true;
     bool queued = false;
     bool kinematic = false;           // as built (explicit flag, or a static body moved by code)
@@ -270,8 +275,8 @@ inline void QueueJoint(WorldState& s, JointSlot* j) {
 // be rebuilt or freed; it is rebuilt at the next step.
 inline void Suspend(WorldState& s, BodySlot* b) {
     if (b->inWorld) {
-        s.world.removeRigidBody(b->body.get());
-        b->inWorld = false;
+        if (!b->parked) s.world.removeRigidBody(b->body.get());
+        b->inWorld = b->parked = false;
     }
     if (b->body) b->body->setCollisionShape(&s.emptyShape);
     b->compound.reset();

@@ -234,8 +234,8 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
         keepAngular = b.body->getAngularVelocity();
     }
     if (b.inWorld) {
-        s.world.removeRigidBody(b.body.get());
-        b.inWorld = false;
+        if (!b.parked) s.world.removeRigidBody(b.body.get());
+        b.inWorld = b.parked = false;
     }
     if (rb && !rb->IsActiveAndEnabled()) return;
 
@@ -327,9 +327,12 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     // 4. Into the world with its layer's filter (the first collider's object's layer).
     const int layer = solids.empty() ? b.object->Layer() : solids[0]->gameObject().Layer();
     body.setFlags(dynamic && rb->UseGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
-    s.world.addRigidBody(&body, 1 << layer, LayerFilter(layer));
+    // A kinematic body with nothing solid has nothing to touch: it stays out of Bullet's world
+    // (FixedStep keeps its pose and velocity; joints and carried bodies read them as before).
+    b.parked = rb && b.kinematic && solids.empty();
+    if (!b.parked) s.world.addRigidBody(&body, 1 << layer, LayerFilter(layer));
     if (dynamic) body.setGravity(rb->UseGravity() ? ToBt(settings_.gravity) : btVector3(0, 0, 0));
-    s.world.updateSingleAabb(&body);
+    if (!b.parked) s.world.updateSingleAabb(&body);
     b.inWorld = true;
     b.syncedVersion = b.object->transform.Version();
     if (rb) s.orderDirty = s.carriersDirty = true;

@@ -77,6 +77,10 @@ void PhysicsWorld::FixedStep(float dt) {
     WorldState& s = *state_;
     ApplyChanges();
     SyncFromTransforms();
+    // Parked kinematic bodies take their pose and velocity as Bullet's step gives the others.
+    for (const auto& b : s.bodies) {
+        if (b->parked && b->body->getActivationState() != ISLAND_SLEEPING) b->body->saveKinematicState(dt);
+    }
     const int substeps = settings_.substeps;
     s.world.setInternalTickCallback(&PreTick, &s, true);
     // One spare substep: with a step Bullet's float clock does not divide exactly, a substep

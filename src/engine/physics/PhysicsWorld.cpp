@@ -112,7 +112,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->collider->SetSlot(nullptr);
     }
     for (auto& b : s.bodies) {
-        if (b->inWorld) s.world.removeRigidBody(b->body.get());
+        if (b->inWorld && !b->parked) s.world.removeRigidBody(b->body.get());
         b->rigidbody->SetSlot(nullptr);
     }
     s.joints.clear();
