@@ -10,21 +10,7 @@ namespace {
 
 // Five humans standing close together in front of the ladle, and a target further on.
 nlohmann::json CrowdWave(bool withTargetAhead) {
-    nlohmann::json wave = {
-        {"successCount", 1},
-        {"humans",
-         {{{"position", {-0.6, 0.0, 3.0}}},
-          {{"position", {0.0, 0.0, 3.0}}},
-          {{"position", {0.6, 0.0, 3.0}}},
-          {{"position", {-0.3, 0.0, 3.7}}},
-          {{"position", {0.3, 0.0, 3.7}}}}},
-        {"exits",
-         {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
-          {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
-        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
-        {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
-        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
-    };
+    nlohmann::json wave = FieldWave(FiveInTheLadlesPath());
     if (withTargetAhead)
         wave["targets"].push_back({{"position", {0.0, 0.0, 9.0}}, {"config", "exits/Target.json"}});
     return wave;

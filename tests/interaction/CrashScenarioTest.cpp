@@ -12,25 +12,10 @@ namespace {
 
 // Five humans in front of the ladle and, behind them, a saw wider than the bowl across its path.
 nlohmann::json SawWave() {
-    return {
-        {"successCount", 1},
-        {"humans",
-         {{{"position", {-0.6, 0.0, 3.0}}},
-          {{"position", {0.0, 0.0, 3.0}}},
-          {{"position", {0.6, 0.0, 3.0}}},
-          {{"position", {-0.3, 0.0, 3.7}}},
-          {{"position", {0.3, 0.0, 3.7}}}}},
-        {"exits",
-         {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
-          {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
-        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
-        {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
-        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
-        {"obstacles",
-         {{{"config", "obstacles/Saw.json"},
-           {"position", {0.0, 0.4, 8.0}},
-           {"size", {4.0, 0.8, 0.3}}}}},
-    };
+    nlohmann::json wave = FieldWave(FiveInTheLadlesPath());
+    wave["obstacles"] = {
+        {{"config", "obstacles/Saw.json"}, {"position", {0.0, 0.4, 8.0}}, {"size", {4.0, 0.8, 0.3}}}};
+    return wave;
 }
 
 // The camera shake and the screens the game controller talks to, counted (the shake still runs).

@@ -20,16 +20,7 @@ nlohmann::json BlockWave() {
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 5; ++col)
             humans.push_back({{"position", {-0.9 + 0.45 * col, 0.0, 3.0 + 0.45 * row}}});
-    return {
-        {"successCount", 1},
-        {"humans", humans},
-        {"exits",
-         {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
-          {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
-        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
-        {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
-        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
-    };
+    return FieldWave(std::move(humans));
 }
 
 using Point = std::pair<double, double>;

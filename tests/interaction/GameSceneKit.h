@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -153,6 +154,30 @@ class GameScene {
     LevelController* levels_ = nullptr;
     Ladle* ladle_ = nullptr;
 };
+
+// A wave on the first level's 10 x 15 field: `humans` (placements), two exits at the far corners,
+// a target near the ladle's start on the left and a destroyer zone round the whole field.
+inline nlohmann::json FieldWave(nlohmann::json humans) {
+    return {
+        {"successCount", 1},
+        {"humans", std::move(humans)},
+        {"exits",
+         {{{"position", {-4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}},
+          {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
+        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
+        {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
+        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
+    };
+}
+
+// Five humans standing close together in the ladle's path, 3 to 3.7 units up the field.
+inline nlohmann::json FiveInTheLadlesPath() {
+    return {{{"position", {-0.6, 0.0, 3.0}}},
+            {{"position", {0.0, 0.0, 3.0}}},
+            {{"position", {0.6, 0.0, 3.0}}},
+            {{"position", {-0.3, 0.0, 3.7}}},
+            {{"position", {0.3, 0.0, 3.7}}}};
+}
 
 // A straight drag up the screen at x, from y0 to y1 in steps of dy every dt seconds, starting at t.
 inline std::string Stroke(double& t, double x, double y0, double y1, double dy, double dt = 0.05) {
