@@ -78,8 +78,11 @@ GameObject& BuildField(Scene& scene, float width, float depth) {
     GameObject& root = Root(scene, "Field", {0.0f, 0.0f, 0.0f});
     Part(root, "Ground", {0.0f, 0.0f, 0.0f}, m.plane, colors::kField,
          glm::scale(Matrix4(1.0f), Vector3(width, 1.0f, depth)));
+    // The borders are a painted kerb, lower than the ladle's floor (0.06 above the ground): the
+    // ladle glides over them on its way onto the field and at its sides, and a raised rim would
+    // show through the bowl.
     const float t = 0.3f;
-    const float h = 0.35f;
+    const float h = 0.05f;
     const struct {
         Vector3 centre;
         Vector3 size;
