@@ -1,0 +1,122 @@
+// The GL driver's own cost for a scene's worth of triangles, as a yardstick for BM_RenderSubmit:
+// `range(0)` triangles as small boxes (24 vertices, 12 triangles each, spread over the portrait
+// viewport like a crowd's parts) pre-merged into one vertex buffer and drawn with one call and a
+// one-line shader, the buffer uploaded afresh every frame. Nothing of ours runs: what the CPU
+// column shows is what the driver spends on the submitting thread. On a machine without a GPU
+// (Mesa's software rasteriser) that is the vertex stage and the triangle set-up, which a GPU
+// would do, so BM_RenderSubmit cannot come in below this figure there.
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Window.h"
+
+namespace {
+
+const char* const kFloorVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+void main() { gl_Position = vec4(aPosition, 1.0); }
+)";
+const char* const kFloorFragment = R"(#version 330 core
+out vec4 oColor;
+void main() { oColor = vec4(1.0); }
+)";
+
+// The one-line program; 0 when the driver refuses it.
+GLuint FloorProgram() {
+    GLuint program = glCreateProgram();
+    for (const auto& [type, text] : {std::pair{GL_VERTEX_SHADER, kFloorVertex},
+                                     std::pair{GL_FRAGMENT_SHADER, kFloorFragment}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) return program;
+    glDeleteProgram(program);
+    return 0;
+}
+
+// One box per part, about 6 x 10 pixels of a 540 x 960 viewport, on a grid over the screen.
+void BuildBoxes(int boxes, std::vector<float>& vertices, std::vector<unsigned>& indices) {
+    static const int kCorner[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                      {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    const int columns = 60;
+    for (int b = 0; b < boxes; ++b) {
+        const float x = -0.95f + 1.9f * static_cast<float>(b % columns) / columns;
+        const float y = -0.95f + 1.9f * static_cast<float>(b / columns % 60) / 60.0f;
+        const unsigned base = static_cast<unsigned>(vertices.size() / 3);
+        for (const auto& face : kCorner) {
+            for (int corner : face) {
+                vertices.push_back(x + 0.022f * static_cast<float>(corner & 1));
+                vertices.push_back(y + 0.021f * static_cast<float>((corner >> 1) & 1));
+                vertices.push_back(0.1f * static_cast<float>((corner >> 2) & 1));
+            }
+        }
+        for (unsigned f = 0; f < 6; ++f) {
+            for (unsigned i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + 4 * f + i);
+        }
+    }
+}
+
+void BM_RenderDriverFloor(benchmark::State& state) {
+    std::string error;
+    engine::WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    auto window = engine::Window::Open(options, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<float> vertices;
+    std::vector<unsigned> indices;
+    BuildBoxes(static_cast<int>(state.range(0) / 12), vertices, indices);
+    const GLuint program = FloorProgram();
+    if (program == 0) {
+        state.SkipWithError("the driver refused a one-line shader");
+        return;
+    }
+    GLuint vao = 0, buffers[2] = {0, 0};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(2, buffers);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(unsigned)), indices.data(),
+                 GL_STATIC_DRAW);
+    glUseProgram(program);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glViewport(0, 0, window->DrawableWidth(), window->DrawableHeight());
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        state.PauseTiming();
+        glFinish();
+        window->Swap();
+        state.ResumeTiming();
+    }
+    state.counters["triangles"] = static_cast<double>(indices.size() / 3);
+    glDeleteBuffers(2, buffers);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+}
+// BM_RenderSubmit/200 draws about 45,600 triangles; 12,000 is its 50-human scene.
+BENCHMARK(BM_RenderDriverFloor)->Arg(12000)->Arg(45600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
