@@ -4,7 +4,7 @@
 //  - BM_RenderSubmit: building the draw lists and submitting the draw calls to a real offscreen
 //    OpenGL context. The GPU's work (finish) and the swap are outside the timing; on a machine
 //    without a GPU the GL driver shades vertices on the submitting thread, so this figure holds
-//    the driver's per-triangle work too.
+//    the driver's per-triangle work too (BM_RenderDriverFloor measures that part alone).
 //  - BM_RenderBuild: only our side, the draw lists (instance arrays, shadows, particles, UI
 //    vertices) built without any GL call.
 // Between timed frames the scene plays one frame (idle animation, particles), untimed, so every
