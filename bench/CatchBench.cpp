@@ -8,8 +8,8 @@
 // bowl holds 20 (their own state change to INSIDE_LADLE), then steers the full bowl. Fixed 0.02 s
 // steps fall unevenly into 1/60 s frames (one frame in six has none), so each iteration times a
 // whole second, 60 frames; the reported time is the mean frame of it (manual time), the CPU
-// column the whole second. Counters: the worst frame, and the fewest riders and runners seen in
-// a timed second. When the runners near the exits, or riders spill, the scene is built afresh
+// column the whole second. Counters: the worst frame, and the fewest riders and runners counted
+// at the end of a timed second. When the runners near the exits, or riders spill, the scene is built afresh
 // outside the timing.
 #include <benchmark/benchmark.h>
 
@@ -215,9 +215,12 @@ void BM_CatchFrame(benchmark::State& state) {
         fewestRiders = std::min(fewestRiders, riders);
         fewestRunners = std::min(fewestRunners, scene->Runners());
         if (riders < kMinRiders || scene->Runners() < kMinRunners) {
+            // Outside the CPU column too: a rebuild loads the content and plays a whole catch.
+            state.PauseTiming();
             ++rebuilds;
             scene.reset();
             scene = SteadyCatch();
+            state.ResumeTiming();
             if (!scene) {
                 state.SkipWithError("the ladle caught fewer than 20 on a rebuild");
                 return;

@@ -2,15 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AutoPlayer.h"
+#include "platform/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace pellimo::app {
 namespace {
@@ -92,38 +91,31 @@ TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose
     EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
 }
 
-std::string RunPellimo(const std::string& args) {
-    char pattern[] = "/tmp/pellimo-autoplay-XXXXXX";
-    const std::string command =
-        std::string(PELLIMO_BINARY) + " --data-dir " + mkdtemp(pattern) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? std::to_string(WEXITSTATUS(status)) + "\n" + out : "signal\n" + out;
+// The program with a fresh data folder of its own: exit code and standard output.
+ProgramRun RunPellimo(const std::string& args) {
+    const testing_support::TempFolder data;
+    return PellimoOut("--data-dir " + data.Path().string() + " " + args);
 }
 
 TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix) {
     for (const char* seed : {"1", "2", "3"}) {
-        const std::string out = RunPellimo(std::string("--headless --autoplay --level 1 --frames 300 --seed ") +
-                                    seed + " --report -");
-        ASSERT_EQ(out.substr(0, 2), "0\n") << out;
-        const nlohmann::json report = nlohmann::json::parse(out.substr(2));
+        const ProgramRun run = RunPellimo(
+            std::string("--headless --autoplay --level 1 --frames 300 --seed ") + seed + " --report -");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json report = nlohmann::json::parse(run.output);
         EXPECT_EQ(report["errors"], 0) << seed;
         EXPECT_EQ(report["level"], 1) << seed;
         // Level 1's only wave wants 3 of its 5 humans.
         EXPECT_GE(report["humans"]["caught"].get<int>(), 3) << seed << ": " << report.dump();
     }
     // Level 6 has a travelling saw across the field.
-    const std::string out = RunPellimo("--headless --autoplay --level 6 --frames 1800 --report -");
-    ASSERT_EQ(out.substr(0, 2), "0\n") << out;
-    EXPECT_FALSE(nlohmann::json::parse(out.substr(2))["ladle"]["crashed"].get<bool>());
+    const ProgramRun run = RunPellimo("--headless --autoplay --level 6 --frames 1800 --report -");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_FALSE(nlohmann::json::parse(run.output)["ladle"]["crashed"].get<bool>());
 }
 
 TEST(AutoPlayerTest, TheBotAndAnInputScriptCannotBothHaveTheFinger) {
-    const std::string out = RunPellimo("--headless --autoplay --input-script /dev/null");
-    EXPECT_EQ(out.substr(0, 2), "2\n") << out;
+    EXPECT_EQ(RunPellimo("--headless --autoplay --input-script /dev/null").exitCode, 2);
 }
 
 }  // namespace

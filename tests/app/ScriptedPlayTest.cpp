@@ -2,7 +2,6 @@
 // and violent input (hard reversals) over levels 1 to 5 that must leave every level sound.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -16,31 +15,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessLoop.h"
+#include "platform/TempFolder.h"
 #include "support/ContentCopy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder per test for saves, scripts and reports, removed with it.
-class TempFolder {
-  public:
-    TempFolder() {
-        char pattern[] = "/tmp/pellimo-play-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        dir_ = made ? made : "/tmp";
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (dir_ != "/tmp") fs::remove_all(dir_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    fs::path operator/(const std::string& name) const { return dir_ / name; }
-
-  private:
-    fs::path dir_;
-};
+using testing_support::TempFolder;
 
 struct Play {
     int level = 1;

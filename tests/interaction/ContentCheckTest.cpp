@@ -13,7 +13,7 @@ TEST(ContentCheckBoth, FaultsOfTheLadleAndOfTheHumansAreBothNamed) {
     content.Patch("ladle/LadleConfig.json", {{"maxSpeed", "fast"}});
     content.Patch("humans/CommonHuman.json", {{"speed", -1}});
     const std::string command =
-        std::string(PELLIMO_BINARY) + " --check-content " + content.Dir() + " 2>&1";
+        std::string(PELLIMO_BINARY) + " --check-content " + content.Dir().string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

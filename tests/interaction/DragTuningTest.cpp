@@ -5,7 +5,6 @@
 // humans knocked off a full ladle that stay near it. Each run prints its figures.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "GameSceneKit.h"
@@ -51,16 +50,10 @@ std::vector<double> Touch(std::string& script, double& t, const std::vector<Poin
     return corners;
 }
 
-// The shipped content with the block wave; PELLIMO_HUMAN_DRAG=k replaces both humans' drag, to
-// compare other values with these very runs (their figures are printed).
+// The shipped content (with its humans' drag) and the block wave. To compare another drag, set
+// "drag" in content/humans/*.json and run these again: they print their figures.
 struct Run {
-    Run() {
-        content.Patch("waves/Level01_Wave1.json", BlockWave());
-        if (const char* drag = std::getenv("PELLIMO_HUMAN_DRAG")) {
-            content.Patch("humans/CommonHuman.json", {{"drag", std::atof(drag)}});
-            content.Patch("humans/GoldHuman.json", {{"drag", std::atof(drag)}});
-        }
-    }
+    Run() { content.Patch("waves/Level01_Wave1.json", BlockWave()); }
     ContentCopy content;
 };
 
@@ -248,7 +241,10 @@ TEST(DragTuning, AThrownHumanFallsBrisklyComesToRestAndGetsUpNearby) {
     EXPECT_GT(fall.upAfter, fall.restAfter);
     EXPECT_LT(fall.upAfter, fall.restAfter + 2.0f);
     EXPECT_LT(fall.travelled, 3.0f);
+}
 
+// Humans knocked off a full ladle tumble where they were hit, not across the field.
+TEST(DragTuning, HumansKnockedOffAFullLadleLandNearIt) {
     const KnockFigures knock = Knock();
     std::printf("knocked off a full ladle: %d, thrown at most %.2f u (mean %.2f u)\n",
                 knock.knocked, knock.farthest, knock.mean);

@@ -34,6 +34,7 @@
 #include "humans/FieldScenario.h"
 #include "humans/HumanController.h"
 #include "ladle/Ladle.h"
+#include "support/ContentCopy.h"
 
 namespace pellimo::testing {
 
@@ -41,35 +42,7 @@ inline std::string ShippedContentDir() {
     return std::string(PELLIMO_SOURCE_DIR) + "/content";
 }
 
-// A copy of the shipped content in a fresh folder, with files patched per test (removed with it).
-class ContentCopy {
-  public:
-    ContentCopy() {
-        char pattern[] = "/tmp/pellimo-interaction-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        std::filesystem::copy(ShippedContentDir(), dir_ / "content",
-                              std::filesystem::copy_options::recursive);
-    }
-    ~ContentCopy() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    ContentCopy(const ContentCopy&) = delete;
-    ContentCopy& operator=(const ContentCopy&) = delete;
-
-    // Sets fields of a JSON file of the copy (path relative to the content folder).
-    void Patch(const std::string& rel, const nlohmann::json& fields) {
-        const std::filesystem::path path = Dir() + "/" + rel;
-        nlohmann::json j;
-        std::ifstream(path) >> j;
-        for (const auto& [k, v] : fields.items()) j[k] = v;
-        std::ofstream(path) << j.dump(2);
-    }
-    std::string Dir() const { return (dir_ / "content").string(); }
-
-  private:
-    std::filesystem::path dir_;
-};
+using testsupport::ContentCopy;
 
 class GameScene {
   public:
@@ -77,7 +50,7 @@ class GameScene {
 
     // `script`: input script text ("<seconds> down|move <x> <y>", "<seconds> up"); may be empty.
     explicit GameScene(const std::string& script = "", uint64_t seed = 7,
-                       const std::string& contentDir = ShippedContentDir()) {
+                       const std::filesystem::path& contentDir = ShippedContentDir()) {
         engine::Layers::Reset();
         engine::Screen::SetSize(540, 960);
         runtime_.AddSystem(input_, INT_MIN);
@@ -88,8 +61,8 @@ class GameScene {
         }
         engine::Random::InitState(seed);
         app::AppOptions options;
-        options.contentDir = contentDir;
-        LoadedContent content = LoadAllContent(contentDir);
+        options.contentDir = contentDir.string();
+        LoadedContent content = LoadAllContent(contentDir.string());
         runtime_.LoadScene("Game", [&](engine::Scene& scene) {
             app::BuildGameScene(scene, options, content.game, content.field);
         });

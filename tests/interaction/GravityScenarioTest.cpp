@@ -1,6 +1,6 @@
 // Headless runs past gravity spheres on the shipped first level (its wave replaced): a runner
 // is pulled only by an exit's sphere, escapes through it, and can still be scooped on the way.
-#include <fstream>
+#include <filesystem>
 
 #include "GameSceneKit.h"
 #include "game/GameController.h"
@@ -14,23 +14,17 @@ namespace {
 // One human with the wave's only exit straight ahead and a target beside its path, close enough
 // that the path crosses the target's gravity sphere but not the target itself.
 nlohmann::json PastATargetWave() {
-    return {
-        {"successCount", 1},
-        {"humans", {{{"position", {0.0, 0.0, 2.0}}}}},
-        {"exits", {{{"position", {0.0, 0.0, 12.0}}, {"config", "exits/Exit.json"}}}},
-        {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
-        {"targets", {{{"position", {1.8, 0.0, 6.5}}, {"config", "exits/Target.json"}}}},
-        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
-    };
+    nlohmann::json wave = FieldWave(nlohmann::json::array({{{"position", {0.0, 0.0, 2.0}}}}));
+    wave["exits"] = {{{"position", {0.0, 0.0, 12.0}}, {"config", "exits/Exit.json"}}};
+    wave["targets"] = {{{"position", {1.8, 0.0, 6.5}}, {"config", "exits/Target.json"}}};
+    return wave;
 }
 
 // One human inside the sphere of a slow exit ahead of the ladle: once it runs, the exit pulls it
 // slowly enough for a drag up the screen to scoop it on the way.
 nlohmann::json InASlowExitsSphereWave() {
-    nlohmann::json wave = PastATargetWave();
-    wave["humans"] = {{{"position", {0.0, 0.0, 4.0}}}};
+    nlohmann::json wave = FieldWave(nlohmann::json::array({{{"position", {0.0, 0.0, 4.0}}}}));
     wave["exits"] = {{{"position", {0.0, 0.0, 7.5}}, {"config", "exits/SlowExit.json"}}};
-    wave["targets"] = {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}};
     return wave;
 }
 
@@ -61,6 +55,7 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
     bool otherThanRunningInTargetSphere = false;
     std::optional<float> pulledAt;  // distance to the exit when the pull began
     float worstAim = 1.0f;          // least cosine between the pull and the way to the exit
+    int aimSamples = 0;
     ASSERT_TRUE(g.FramesUntil(
         [&] {
             if (!runner.Get() || runner->IsLeaving()) return true;
@@ -72,9 +67,12 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
             if (runner->CurrentState() == HumanState::GRAVITY) {
                 if (!pulledAt) pulledAt = Distance(p, exit->transform().Position());
                 const engine::Vector3 v = runner->rbs[0]->Velocity();
-                worstAim = std::min(
-                    worstAim,
-                    glm::dot(glm::normalize(v), glm::normalize(exit->transform().Position() - p)));
+                const engine::Vector3 toExit = exit->transform().Position() - p;
+                // A standstill has no direction (and would make the aim NaN, which min ignores).
+                if (glm::length(v) > 1e-3f && glm::length(toExit) > 1e-3f) {
+                    worstAim = std::min(worstAim, glm::dot(glm::normalize(v), glm::normalize(toExit)));
+                    ++aimSamples;
+                }
             }
             return false;
         },
@@ -85,6 +83,7 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
     EXPECT_FALSE(otherThanRunningInTargetSphere);
     ASSERT_TRUE(pulledAt.has_value()) << "it reached the exit without being pulled";
     EXPECT_LT(*pulledAt, exit->exitConfig->gravitationRadius + 0.1f);
+    EXPECT_GT(aimSamples, 0) << "never seen moving while pulled";
     EXPECT_GT(worstAim, 0.9f);  // pulled straight at the exit's centre
     g.Frames(2);
     const HumanCensus census = TakeHumanCensus(g.Level());
@@ -95,13 +94,8 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
 TEST(GravityScenario, ARunnerPulledTowardsAnExitCanStillBeScoopedAndRides) {
     ContentCopy content;
     content.Patch("waves/Level01_Wave1.json", InASlowExitsSphereWave());
-    {
-        nlohmann::json exit;
-        std::ifstream(content.Dir() + "/exits/Exit.json") >> exit;
-        exit["gravitationRadius"] = 4.0;
-        exit["gravitationStrength"] = 0.8;
-        std::ofstream(content.Dir() + "/exits/SlowExit.json") << exit.dump(2);
-    }
+    std::filesystem::copy_file(content.Dir() / "exits/Exit.json", content.Dir() / "exits/SlowExit.json");
+    content.Patch("exits/SlowExit.json", {{"gravitationRadius", 4.0}, {"gravitationStrength", 0.8}});
     double t = 0.1;
     std::string script;
     for (int i = 0; i < 3; ++i) script += Stroke(t, 0.5, 0.05, 0.95, 0.08);

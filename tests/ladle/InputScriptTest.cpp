@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
@@ -123,14 +123,14 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     const ProgramRun run = PellimoErr("--headless --frames 5 --data-dir " +
                                       (dir / "data").string() + " --input-script " + path);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err,
+    EXPECT_EQ(run.output,
               "pellimo: " + path +
                   ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
                   "'<seconds> move <x> <y>' or '<seconds> up'\n");
     const ProgramRun missing =
         PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);
-    EXPECT_NE(missing.err.find("none.txt"), std::string::npos);
+    EXPECT_NE(missing.output.find("none.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "refused before anything is written";
     std::filesystem::remove_all(dir);
 }
@@ -146,7 +146,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
             PellimoOut("--headless --frames 90 --seed 4 --report - --input-script " + path +
                        " --data-dir " + (dir / ("data" + std::to_string(i))).string());
         EXPECT_EQ(r.exitCode, 0);
-        return nlohmann::json::parse(r.err);
+        return nlohmann::json::parse(r.output);
     };
     const nlohmann::json a = run(1);
     const nlohmann::json b = run(2);
@@ -154,7 +154,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     const nlohmann::json still =
         nlohmann::json::parse(PellimoOut("--headless --frames 90 --seed 4 --report - --data-dir " +
                                          (dir / "data3").string())
-                                  .err);
+                                  .output);
     ASSERT_TRUE(a.contains("ladle"));
     EXPECT_FALSE(a["ladle"]["crashed"].get<bool>());
     EXPECT_EQ(a["ladle"]["humansInHolder"], 0);
@@ -186,7 +186,7 @@ TEST(InputScript, ViolentReversalsLeaveAFinitePoseAndNoErrors) {
                 std::to_string(seed) + " --report - --input-script " + path + " --data-dir " +
                 (dir / ("d" + std::to_string(level * 10 + seed))).string());
             ASSERT_EQ(r.exitCode, 0);
-            const nlohmann::json report = nlohmann::json::parse(r.err);
+            const nlohmann::json report = nlohmann::json::parse(r.output);
             EXPECT_EQ(report["errors"], 0);
             for (const auto& v : report["ladle"]["position"])
                 EXPECT_TRUE(v.is_number_float());  // NaN is written as null

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ProgramRun.h"
+#include "support/ProgramRun.h"
 #include "support/ContentCopy.h"
 #include "ladle/LadleContent.h"
 
@@ -72,11 +72,11 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         const std::string content = copy.Dir().string();
         const ProgramRun check = PellimoErr("--check-content " + content);
         EXPECT_EQ(check.exitCode, 1);
-        EXPECT_NE(check.err.find(content + "/" + c.named), std::string::npos) << check.err;
+        EXPECT_NE(check.output.find(content + "/" + c.named), std::string::npos) << check.output;
         const ProgramRun game = PellimoErr("--headless --frames 5 --content-dir " + content +
                                            " --data-dir " + data.string());
         EXPECT_EQ(game.exitCode, 1);
-        EXPECT_EQ(game.err, check.err);
+        EXPECT_EQ(game.output, check.output);
         // Refused before anything is written.
         EXPECT_TRUE(fs::is_empty(data));
     }

@@ -3,6 +3,9 @@
 // shadows fade with height.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
@@ -48,14 +51,15 @@ TEST(DrawListsTest, PartsSharingAMeshAreOneBatchAtTheirWorldPoses) {
     EXPECT_EQ(BatchOf(lists, ball.get(), false)->count, 1u);  // the hidden one is not there
     EXPECT_EQ(lists.Instances().size(), 5u);
     // Each box at its object's place, lifted by the part's offset.
-    float xs = 0.0f;
+    std::vector<float> xs;
     for (uint32_t i = 0; i < boxes->count; ++i) {
         const engine::MeshInstance& inst = lists.Instances()[boxes->offset + i];
         EXPECT_FLOAT_EQ(inst.model[3].y, 0.5f);
         EXPECT_EQ(inst.color, engine::Vector4(1, 0, 0, 1));
-        xs += inst.model[3].x;
+        xs.push_back(inst.model[3].x);
     }
-    EXPECT_FLOAT_EQ(xs, 0.0f + 1.0f + 2.0f);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{0.0f, 1.0f, 2.0f}));
     EXPECT_EQ(lists.MeshTriangles(), 4 * 12 + static_cast<int64_t>(ball->Indices().size() / 3));
 }
 

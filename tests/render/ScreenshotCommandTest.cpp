@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/PngFile.h"
+#include "support/ContentCopy.h"
 
 namespace {
 
@@ -68,25 +69,10 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
 }
 
 TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
-    // The shipped content with level 1 naming the night picture (in place of its own, if any).
-    const fs::path content = dir / "content";
-    fs::copy(std::string(PELLIMO_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
-    const fs::path level = content / "levels/Level01.json";
-    std::ifstream in(level);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const size_t key = text.find("\"backgroundTexture\"");
-    if (key != std::string::npos) {
-        const size_t open = text.find('"', text.find(':', key));
-        const size_t close = text.find('"', open + 1);
-        ASSERT_NE(close, std::string::npos);
-        text.replace(open, close - open + 1, "\"backgrounds/night.png\"");
-    } else {
-        const size_t brace = text.find('{');
-        ASSERT_NE(brace, std::string::npos);
-        text.insert(brace + 1, "\n  \"backgroundTexture\": \"backgrounds/night.png\",");
-    }
-    std::ofstream(level, std::ios::trunc) << text;
+    // The shipped content with level 1 naming the night picture.
+    const testsupport::ContentCopy copy("night_background");
+    copy.Patch("levels/Level01.json", {{"backgroundTexture", "backgrounds/night.png"}});
+    const fs::path& content = copy.Dir();
 
     const std::string shot = (dir / "night.png").string();
     const ProgramRun run = Pellimo("--headless --frames 5 --content-dir " + content.string() + " --data-dir " +

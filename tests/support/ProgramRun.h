@@ -9,7 +9,8 @@ namespace pellimo {
 
 struct ProgramRun {
     int exitCode;
-    std::string err;  // standard error (PellimoErr) or both streams (Pellimo)
+    std::string output;  // what the command printed: standard error (PellimoErr), standard output
+                         // (PellimoOut)
 };
 
 inline ProgramRun RunCommand(const std::string& command) {
