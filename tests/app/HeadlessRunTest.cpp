@@ -13,31 +13,19 @@
 #include <nlohmann/json.hpp>
 
 #include "app/HeadlessLoop.h"
+#include "support/ProgramRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace {
 
-struct ProcessResult {
-    int exitCode;
-    std::string out;  // standard output and standard error together
-};
+using ProcessResult = pellimo::ProgramRun;
 
-// A fresh data folder per call, so runs never share or keep saves.
-std::string TempDataDir() {
-    char pattern[] = "/tmp/pellimo-app-test-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "/tmp";
-}
-
+// Standard output and error together, with a fresh data folder per call, so runs never share or
+// keep saves.
 ProcessResult RunPellimo(const std::string& args) {
-    std::string command = std::string(PELLIMO_BINARY) + " --data-dir " + TempDataDir() + " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    const testing_support::TempFolder data;
+    return pellimo::Pellimo("--data-dir " + data.Path().string() + " " + args);
 }
 
 std::string CountLines(const std::string& text) { return std::to_string(std::count(text.begin(), text.end(), '\n')); }
@@ -55,18 +43,18 @@ TEST(HeadlessRunTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {
     for (const Case& c : cases) {
         ProcessResult r = RunPellimo(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
-        EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.args << ": " << r.out;
-        EXPECT_EQ(CountLines(r.out), "1") << c.args << ": " << r.out;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(CountLines(r.output), "1") << c.args << ": " << r.output;
     }
 }
 
 TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {
     ProcessResult a = RunPellimo("--headless --frames 240 --seed 9 --report -");
     ProcessResult b = RunPellimo("--headless --frames 240 --seed 9 --report -");
-    ASSERT_EQ(a.exitCode, 0) << a.out;
-    ASSERT_EQ(b.exitCode, 0) << b.out;
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
     auto jsonOf = [](const std::string& out) { return nlohmann::json::parse(out.substr(out.find('{'), out.rfind('}') - out.find('{') + 1)); };
-    nlohmann::json ra = jsonOf(a.out), rb = jsonOf(b.out);
+    nlohmann::json ra = jsonOf(a.output), rb = jsonOf(b.output);
     EXPECT_EQ(ra["frames"], 240);
     EXPECT_GT(ra["objectsAlive"].get<int>(), 0);
     EXPECT_EQ(ra["stateHash"], rb["stateHash"]);
@@ -123,8 +111,9 @@ private:
 };
 
 TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
+    const testing_support::TempFolder data;
     pellimo::app::AppOptions options;
-    options.dataDir = TempDataDir();
+    options.dataDir = data.Path().string();
     options.frames = 5;
     options.reportPath = options.dataDir + "/report.json";
     pellimo::app::RunSummary summary;
@@ -145,8 +134,8 @@ TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
 TEST(HeadlessRunTest, WithoutHeadlessOrDisplayItRunsHeadlessAndSaysSo) {
     ProcessResult r = RunPellimo("--frames 2");  // CI and tests have no display variables set
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("running headless"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
 }
 
 class Faulty : public engine::Component {
@@ -157,8 +146,9 @@ public:
 };
 
 TEST(HeadlessRunTest, AThrowingComponentFailsTheRunButTheLoopGoesOn) {
+    const testing_support::TempFolder data;
     pellimo::app::AppOptions options;
-    options.dataDir = TempDataDir();
+    options.dataDir = data.Path().string();
     options.frames = 10;
     pellimo::app::RunSummary summary;
     int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {

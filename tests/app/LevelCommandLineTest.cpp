@@ -12,32 +12,16 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
+using pellimo::ProgramStreams;
 
 // Runs the program with its standard output and error kept apart.
-ProgramRun Pellimo(const std::string& args) {
-    const fs::path errFile =
-        fs::temp_directory_path() / ("pellimo_err_" + std::to_string(getpid()));
-    const std::string command = std::string(PELLIMO_BINARY) + " " + args + " 2>" + errFile.string();
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    std::ifstream in(errFile);
-    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    fs::remove(errFile);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
-}
+ProgramStreams Pellimo(const std::string& args) { return pellimo::PellimoStreams(args); }
 
 int Lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -78,7 +62,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
          {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
         SCOPED_TRACE(bad);
         TempDir data("level_flag_data");
-        ProgramRun r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
+        ProgramStreams r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
                                data.Arg() + " --level " + bad);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(Lines(r.err), 1) << r.err;
@@ -89,7 +73,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_FALSE(fs::exists(data.Path())) << "a refused flag leaves the data folder alone";
     }
-    ProgramRun missing = Pellimo("--headless --level");
+    ProgramStreams missing = Pellimo("--headless --level");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(Lines(missing.err), 1);
 }
@@ -103,7 +87,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
     for (const Case& c :
          {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
         SCOPED_TRACE(c.flags);
-        ProgramRun r =
+        ProgramStreams r =
             Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         nlohmann::json report = nlohmann::json::parse(r.out);
@@ -117,7 +101,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
         }
     }
     // The level chosen with --level is stored: the next launch without it starts there.
-    ProgramRun again = Pellimo("--headless --frames 2 --report - --data-dir " + data.Arg());
+    ProgramStreams again = Pellimo("--headless --frames 2 --report - --data-dir " + data.Arg());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(nlohmann::json::parse(again.out)["level"], 2147483646);
 }
@@ -125,7 +109,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
 TEST(CheckContent, PassesOnTheShippedContent) {
     for (const std::string& args :
          {std::string("--check-content"), "--check-content '" + kShipped.string() + "'"}) {
-        ProgramRun r = Pellimo(args);
+        ProgramStreams r = Pellimo(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_TRUE(r.err.empty()) << r.err;
         EXPECT_NE(r.out.find("is good"), std::string::npos) << r.out;
@@ -134,11 +118,11 @@ TEST(CheckContent, PassesOnTheShippedContent) {
 
 TEST(CheckContent, AMissingOrEmptyFolderFails) {
     TempDir dir("no_content");
-    ProgramRun missing = Pellimo("--check-content " + dir.Arg());
+    ProgramStreams missing = Pellimo("--check-content " + dir.Arg());
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("content folder not found"), std::string::npos) << missing.err;
     fs::create_directories(dir.Path());
-    ProgramRun empty = Pellimo("--check-content " + dir.Arg());
+    ProgramStreams empty = Pellimo("--check-content " + dir.Arg());
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_NE(empty.err.find("content folder is empty"), std::string::npos) << empty.err;
 }
@@ -201,11 +185,11 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         }
         std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
         const std::string named = content.Path().string() + "/" + c.named;
-        ProgramRun check = Pellimo("--check-content " + content.Arg());
+        ProgramStreams check = Pellimo("--check-content " + content.Arg());
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(named), std::string::npos) << check.err;
         TempDir data("refused_data");
-        ProgramRun game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
+        ProgramStreams game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
                                   " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
         EXPECT_EQ(game.err, check.err) << "the same lines";

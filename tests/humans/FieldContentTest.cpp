@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ContentCopy.h"
+#include "support/ProgramRun.h"
 #include "game/content/GameContent.h"
 #include "humans/FieldContent.h"
 #include "humans/FieldScenario.h"
@@ -89,17 +90,11 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
 
 // The command line reports the wave's humans at start and by state.
 TEST(FieldContentTest, HeadlessReportCountsTheWavesHumans) {
-    const fs::path data = fs::temp_directory_path() / ("pellimo_field_data_" + std::to_string(getpid()));
-    const std::string command = std::string(PELLIMO_BINARY) + " --headless --level 2 --frames 30 --data-dir " +
-                                data.string() + " --report - 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0);
-    fs::remove_all(data);
-    const Json report = Json::parse(out);
+    const testing_support::TempFolder data;
+    const ProgramRun run =
+        PellimoOut("--headless --level 2 --frames 30 --data-dir " + data.Path().string() + " --report -");
+    EXPECT_EQ(run.exitCode, 0);
+    const Json report = Json::parse(run.output);
     const Json& humans = report.at("humans");
     EXPECT_EQ(humans.at("atStart"), 6);  // waves/Level02_Wave1.json
     EXPECT_EQ(humans.at("states").at("PATROL"), 2);

@@ -11,27 +11,14 @@
 
 #include "engine/render/PngFile.h"
 #include "support/ContentCopy.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int exitCode;
-    std::string output;  // standard error and output together
-};
-
-ProgramRun Pellimo(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " PELLIMO_BINARY " " + args + " 2>&1";
-    ProgramRun run{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using pellimo::Pellimo;
+using pellimo::ProgramRun;
 
 int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 

@@ -1,15 +1,12 @@
 // The play command on a desktop: a real window on an X display (a virtual one, Xvfb), drawing
 // the same scene as headless, closing cleanly when asked to quit.
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/render/PngFile.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -27,12 +24,7 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
                                " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
     const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
                                 script + "' 2>&1";
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 512> buffer;
-    while (fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-    pclose(pipe);
+    const std::string output = pellimo::RunCommand(command).output;
     EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
     EXPECT_NE(output.find("exit=0"), std::string::npos) << output;
     ASSERT_TRUE(fs::exists(shot)) << output;
