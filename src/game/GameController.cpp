@@ -123,8 +123,16 @@ void GameController::OnLadleCrash() {
 void GameController::OnExplosionEffectFinish() {
     LevelController* levels = Levels();
     // An explosion that outlived its wave (the level moved on meanwhile) must not clear the
-    // riders of the wave now playing.
-    if (levels && !levels->HasCrashOutcomeToRequest()) return;
+    // riders of the wave now playing, nor fail it. But a wreck left lying must not outlive its
+    // wave either: a new wave can be set up without a reset (a bonus level's next wave) and
+    // nobody could touch it. Its riders were the old wave's (a wrecked ladle catches nobody).
+    if (levels && !levels->HasCrashOutcomeToRequest()) {
+        if (setup_.ladle && setup_.ladle->IsCrashed() && !levels->IsLadleCrashed()) {
+            setup_.ladle->DestroyAllHumansInLadle();
+            setup_.ladle->ResetLadle();
+        }
+        return;
+    }
     if (setup_.ladle) setup_.ladle->DestroyAllHumansInLadle();
     if (levels) levels->ExplosionEffectEnded();
 }

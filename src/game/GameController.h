@@ -32,6 +32,9 @@ class IGameLadle {
     virtual engine::Event<>& LadleCrashEvent() = 0;
     virtual void DestroyAllHumansInLadle() = 0;
     virtual engine::Vector3 LadlePosition() const = 0;
+    // Wrecked by a deadly obstacle, until ResetLadle.
+    virtual bool IsCrashed() const = 0;
+    virtual void ResetLadle() = 0;
 };
 
 class ICameraShake {

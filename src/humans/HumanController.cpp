@@ -117,8 +117,20 @@ void HumanController::FixedUpdate() {
 void HumanController::RemoveAsEscaped(const char* why) {
     if (leaving_) return;
     engine::Log::Info("human '" + gameObject().Name() + "' " + why + ": removed as escaped");
+    Remove(true);
+}
+
+void HumanController::RemoveSilently(const char* why) {
+    if (leaving_) return;
+    engine::Log::Info("human '" + gameObject().Name() + "' " + why + ": removed");
+    Remove(false);
+}
+
+void HumanController::Remove(bool counted) {
     if (levelController) {
-        levelController->DestroyHumanObject(gameObject(), true, false, nullptr);
+        // Removals after a crash are silent like every other: the crash decides the wave.
+        const bool silently = !counted || levelController->IsLadleCrashed();
+        levelController->DestroyHumanObject(gameObject(), counted, silently, nullptr);
     } else {
         MarkLeaving();
         engine::Destroy(&gameObject());

@@ -115,8 +115,10 @@ class HumanController : public engine::Component,
     IWaveHuman& WaveHuman() override { return *this; }
     void MarkLeaving() { leaving_ = true; }
     // Off the field without reaching an exit (fallen off, or nowhere to stand): counted as
-    // escaped, logged once.
+    // escaped, logged once; after a crash, silently (the crash decides the wave).
     void RemoveAsEscaped(const char* why);
+    // Off the field counting nothing (a human of no current wave), logged once.
+    void RemoveSilently(const char* why);
 
     LadleRelatedPropertiesHelper* Helper() { return helper.get(); }
     HumanGravity* GravityState() { return humanGravityState.get(); }
@@ -130,6 +132,8 @@ class HumanController : public engine::Component,
     void RegisterAnimationEvents(engine::AnimationEventTable& table) override;
 
   private:
+    // Through the level controller (counted: as escaped, checking the wave) or directly.
+    void Remove(bool counted);
     ClassStateMachine<HumanState> stateMachine;
     std::unique_ptr<LadleRelatedPropertiesHelper> helper;
     std::shared_ptr<HumanGravity> humanGravityState;

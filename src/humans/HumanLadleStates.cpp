@@ -122,20 +122,33 @@ HumanRagdollOutsideLadle::HumanRagdollOutsideLadle(std::vector<engine::Rigidbody
                                                    HumanLayers layers,
                                                    std::shared_ptr<const HumanConfig> config,
                                                    engine::Animator* animator,
-                                                   std::function<void()> onRagdollOutsideLadleEnd)
+                                                   std::function<void()> onRagdollOutsideLadleEnd,
+                                                   std::function<void()> onFieldGone)
     : rbs(std::move(rbs)),
       helper(helper),
-      humanOriginWhenOutOfLadle(humanOriginWhenOutOfLadle),
+      humanOriginWhenOutOfLadle(humanOriginWhenOutOfLadle ? &humanOriginWhenOutOfLadle->gameObject()
+                                                          : nullptr),
+      hasFieldParent(humanOriginWhenOutOfLadle != nullptr),
       layers(layers),
       config(std::move(config)),
       animator(animator),
-      onRagdollOutsideLadleEnd(std::move(onRagdollOutsideLadleEnd)) {}
+      onRagdollOutsideLadleEnd(std::move(onRagdollOutsideLadleEnd)),
+      onFieldGone(std::move(onFieldGone)) {}
+
+engine::Transform* HumanRagdollOutsideLadle::FieldParent() const {
+    engine::GameObject* parent = humanOriginWhenOutOfLadle.Get();
+    return parent ? &parent->transform : nullptr;
+}
 
 void HumanRagdollOutsideLadle::OnStart() {
     startTime = engine::Time::GameTime();
     steppedSinceStart = false;
-    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field,
-                                       humanOriginWhenOutOfLadle, false, true);
+    if (hasFieldParent && !FieldParent()) {
+        if (onFieldGone) onFieldGone();
+        return;
+    }
+    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field, FieldParent(), false,
+                                       true);
 }
 
 void HumanRagdollOutsideLadle::SetRunStateSwitchStrategy(RunStateSwitchStrategy strategy) {
@@ -172,8 +185,9 @@ void HumanRagdollOutsideLadle::OnStop() {
         rbs[0]->SetVelocity(engine::Vector3(0.0f));
         rbs[0]->SetAngularVelocity(engine::Vector3(0.0f));
     }
-    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field,
-                                       humanOriginWhenOutOfLadle, false, false);
+    engine::Transform* field = FieldParent();
+    if (hasFieldParent && !field) field = helper.humanObject.transform.Parent();  // being removed
+    ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field, field, false, false);
     // Switching the ragdoll off hands nothing back to the animator: the blend owns the bones now
     // and gives them back when it ends.
     if (animator) animator->SetEnabled(false);
@@ -280,7 +294,8 @@ LadleStates MakeLadleStates(HumanController& human) {
         std::make_shared<HumanInsideLadle>(layers, holder, human.transform(), helper);
     auto ragdoll = std::make_shared<HumanRagdollOutsideLadle>(
         human.rbs, helper, human.HumanOriginWhenOutOfLadle, layers, human.config, human.animator,
-        [self] { self->OnRagdollOutsideLadleEnd(); });
+        [self] { self->OnRagdollOutsideLadleEnd(); },
+        [self] { self->RemoveSilently("fell out of the ladle after its wave was replaced"); });
     states.ragdollOutsideLadle = ragdoll;
     std::weak_ptr<HumanRagdollOutsideLadle> weak = ragdoll;
     states.setRunStateSwitchStrategy = [weak](RunStateSwitchStrategy s) {

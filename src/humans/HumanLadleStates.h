@@ -77,7 +77,8 @@ class HumanInsideLadle : public IState<HumanState> {
 
 // RAGDOLL_OUTSIDE_LADLE: limp on the field until it may get up: TIME, a fixed time after the
 // last knock-off; VELOCITY, once the main body has come to rest; either way after at most
-// MAX_RAGDOLL_SECONDS (a ragdoll jittering on a slope must still get up).
+// MAX_RAGDOLL_SECONDS (a ragdoll jittering on a slope must still get up). A rider whose wave has
+// been replaced meanwhile has no field to fall onto: `onFieldGone` takes it away instead.
 class HumanRagdollOutsideLadle : public IState<HumanState> {
   public:
     static constexpr float MAX_RAGDOLL_SECONDS = 3.0f;
@@ -86,7 +87,8 @@ class HumanRagdollOutsideLadle : public IState<HumanState> {
                              LadleRelatedPropertiesHelper& helper,
                              engine::Transform* humanOriginWhenOutOfLadle, HumanLayers layers,
                              std::shared_ptr<const HumanConfig> config, engine::Animator* animator,
-                             std::function<void()> onRagdollOutsideLadleEnd);
+                             std::function<void()> onRagdollOutsideLadleEnd,
+                             std::function<void()> onFieldGone = {});
     HumanState GetStateLabel() const override { return HumanState::RAGDOLL_OUTSIDE_LADLE; }
     void OnStart() override;
     void OnUpdate() override;
@@ -101,13 +103,18 @@ class HumanRagdollOutsideLadle : public IState<HumanState> {
     bool IsHumanStopped() const;
 
   private:
+    engine::Transform* FieldParent() const;  // null once the wave is gone
+
     std::vector<engine::Rigidbody*> rbs;
     LadleRelatedPropertiesHelper& helper;
-    engine::Transform* humanOriginWhenOutOfLadle;
+    // The wave's human parent, held weakly: the wave may be destroyed while the human rides.
+    engine::Ref<engine::GameObject> humanOriginWhenOutOfLadle;
+    bool hasFieldParent;
     HumanLayers layers;
     std::shared_ptr<const HumanConfig> config;
     engine::Animator* animator;
     std::function<void()> onRagdollOutsideLadleEnd;
+    std::function<void()> onFieldGone;
     double knockOffTime = -1.0;
     double startTime = 0.0;
     bool steppedSinceStart = false;

@@ -114,7 +114,7 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
 
     // State.
     engine::Transform* HumanOriginWhenInLadle() const { return holder_; }
-    bool IsCrashed() const { return crashed_; }
+    bool IsCrashed() const override { return crashed_; }
     bool IsVisible() const { return visible_; }
     bool IsTouching() const { return isTouching_; }
     const engine::Vector3& DesiredVelocity() const { return desiredVelocity_; }

@@ -60,9 +60,21 @@ struct FakeShake : ICameraShake {
 struct FakeLadle : IGameLadle {
     engine::Event<> crash;
     int destroyAll = 0;
+    int resets = 0;
+    bool crashed = false;
     engine::Event<>& LadleCrashEvent() override { return crash; }
     void DestroyAllHumansInLadle() override { ++destroyAll; }
     engine::Vector3 LadlePosition() const override { return {1.0f, 0.0f, 2.0f}; }
+    bool IsCrashed() const override { return crashed; }
+    void ResetLadle() override {
+        ++resets;
+        crashed = false;
+    }
+    // What the real ladle does on a deadly obstacle.
+    void Crash() {
+        crashed = true;
+        crash.Raise();
+    }
 };
 
 std::shared_ptr<LevelManagerConfig> TwoLevels() {
@@ -198,8 +210,8 @@ TEST_F(GameControllerTest, ACaughtHumanUpdatesTheScreensThenTheLevelCountsIt) {
 
 TEST_F(GameControllerTest, ACrashRunsTheExplosionSequenceOncePerWave) {
     Create();
-    ladle.crash.Raise();
-    ladle.crash.Raise();
+    ladle.Crash();
+    ladle.Crash();
     EXPECT_TRUE(levels->IsLadleCrashed());
     EXPECT_EQ(shake.shakes, 1);
     EXPECT_EQ(screens.lightning, 1);
@@ -224,6 +236,25 @@ TEST_F(GameControllerTest, ACrashRunsTheExplosionSequenceOncePerWave) {
     // A second explosion end (the outcome is decided) clears nothing more.
     game->OnExplosionEffectFinish();
     EXPECT_EQ(ladle.destroyAll, 1);
+}
+
+// A crash after the level moved on (the next wave requested, not yet set up; a bonus level's
+// waves follow each other without resetting the ladle): its explosion fails nothing, but the
+// wreck is cleared and put back so the new wave can be played.
+TEST_F(GameControllerTest, AWreckWhoseWaveWasReplacedIsPutBackWhenItsExplosionEnds) {
+    Create();
+    levels->ChangeLevelState(LevelState(std::nullopt, false, 0, std::nullopt, std::nullopt));
+    ladle.Crash();
+    Frames(3);  // the new wave is set up, which clears the crash
+    ASSERT_NE(levels->CurrentWave(), nullptr);
+    ASSERT_FALSE(levels->IsLadleCrashed());
+    game->OnExplosionEffectFinish();
+    EXPECT_FALSE(game->PendingResult());
+    EXPECT_EQ(ladle.resets, 1);
+    EXPECT_EQ(ladle.destroyAll, 1);
+    EXPECT_FALSE(ladle.crashed);
+    game->OnExplosionEffectFinish();  // a second end finds nothing to put back
+    EXPECT_EQ(ladle.resets, 1);
 }
 
 // End to end: the real ladle crashes, the real explosion lives its second of game time, and the
