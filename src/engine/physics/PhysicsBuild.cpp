@@ -330,7 +330,15 @@ void PhysicsWorld::BuildBody(BodySlot& b) {
     // A kinematic body with nothing solid has nothing to touch: it stays out of Bullet's world
     // (FixedStep keeps its pose and velocity; joints and carried bodies read them as before).
     b.parked = rb && b.kinematic && solids.empty();
-    if (!b.parked) s.world.addRigidBody(&body, 1 << layer, LayerFilter(layer));
+    if (b.parked) {
+        // Out of the world, Bullet no longer keeps its island bookkeeping: a body that was
+        // dynamic would keep its old island, and its joints would be solved with that island or
+        // not at all. Bullet gives a kinematic body in the world no island; neither does this.
+        body.setIslandTag(-1);
+        body.setCompanionId(-1);
+    } else {
+        s.world.addRigidBody(&body, 1 << layer, LayerFilter(layer));
+    }
     if (dynamic) body.setGravity(rb->UseGravity() ? ToBt(settings_.gravity) : btVector3(0, 0, 0));
     if (!b.parked) s.world.updateSingleAabb(&body);
     b.inWorld = true;

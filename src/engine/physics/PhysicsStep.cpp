@@ -17,6 +17,16 @@ using detail::WorldState;
 
 namespace {
 
+// A moving kinematic body drags the bodies jointed to it: Bullet wakes bodies through contacts
+// only, so one asleep on a joint would stay behind as its anchor moves away.
+void WakeJointPartners(const BodySlot& b) {
+    for (const detail::JointSlot* j : b.joints) {
+        const BodySlot* other = j->bodyA == &b ? j->bodyB : j->bodyA;
+        if (j->inWorld && other && other->inWorld && !other->kinematic && !other->body->isActive())
+            other->body->activate(true);
+    }
+}
+
 // Drag per substep, v ← v / (1 + k·dt), relative to the carrier's motion at the body's centre;
 // then the angular speed limit.
 void PreTick(btDynamicsWorld* world, btScalar dt) {
@@ -102,11 +112,13 @@ void PhysicsWorld::SyncFromTransforms() {
             // The common case: an animated body following its transform.
             b->motion.pose = TargetPose(*b);
             b->syncedVersion = version;
+            WakeJointPartners(*b);
             continue;
         }
         const btTransform pose = TargetPose(*b);
         if (b->kinematic) {
             b->motion.pose = pose;
+            WakeJointPartners(*b);
         } else {
             // Code moved a dynamic body: teleport it, keeping its velocity.
             b->body->setWorldTransform(pose);
