@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/LevelController.h"
 #include "game/Tags.h"
@@ -190,6 +191,7 @@ void Ladle::SetCollidersEnabled(bool enabled) {
 void Ladle::SetLadleVisibility(bool isVisible) {
     visible_ = isVisible;
     if (setup_.parts.meshRenderer) setup_.parts.meshRenderer->SetEnabled(isVisible);
+    if (setup_.parts.shadow) setup_.parts.shadow->SetEnabled(isVisible);
 }
 
 void Ladle::ResetLadle() {

@@ -24,6 +24,7 @@
 #include "ladle/LadleConfig.h"
 
 namespace engine {
+class BlobShadow;
 class Collider;
 class MeshRenderer;
 class ParticleSystem;
@@ -51,6 +52,7 @@ struct LadleParts {
     engine::GameObject* door = nullptr;               // closes the bowl when riders may not escape
     engine::ParticleSystem* bonusBurst = nullptr;
     engine::MeshRenderer* meshRenderer = nullptr;
+    engine::BlobShadow* shadow = nullptr;  // on the ground under the bowl, shown with the ladle
     // Every other collider of the ladle: bowl, handle, catch and buffer zones.
     std::vector<engine::Collider*> colliders;
 };

@@ -7,6 +7,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Placeholders.h"
 #include "game/Tags.h"
@@ -142,6 +143,10 @@ Ladle& BuildLadle(engine::Scene& scene, LadleSetup setup) {
     if (setup.defaultMaterial.color == engine::Vector4(1.0f))
         setup.defaultMaterial.color = engine::placeholder::colors::kLadle;
     parts.meshRenderer = &root.AddComponent<engine::MeshRenderer>();
+    // A soft shadow under the bowl's centre (the pivot), as under every human: the bowl hides
+    // its middle, its rim grounds the bowl.
+    parts.shadow = &root.AddComponent<engine::BlobShadow>();
+    parts.shadow->radius = 1.5f * (kIn + kW);
     return root.AddComponent<Ladle>(std::move(setup));
 }
 

@@ -4,6 +4,7 @@
 #include "LadleFixture.h"
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/LevelController.h"
 #include "game/Tags.h"
@@ -61,6 +62,8 @@ TEST_F(LadleBody, ADeadlyObstacleCrashesItOnceAndItsCollidersStayOffUntilReset) 
     EXPECT_FALSE(l.Enabled());
     EXPECT_FALSE(l.IsVisible());
     EXPECT_FALSE(l.gameObject().GetComponent<engine::MeshRenderer>()->Enabled());
+    ASSERT_NE(l.Parts().shadow, nullptr);
+    EXPECT_FALSE(l.Parts().shadow->Enabled()) << "no shadow under a wreck";
     EXPECT_FALSE(AnyColliderOn());
     EXPECT_EQ(l.Body()->Velocity(), engine::Vector3(0.0f));
     // A human re-parenting itself does not reopen the wreck's mouth.
@@ -73,6 +76,7 @@ TEST_F(LadleBody, ADeadlyObstacleCrashesItOnceAndItsCollidersStayOffUntilReset) 
     l.ResetLadle();
     EXPECT_TRUE(l.Enabled());
     EXPECT_TRUE(l.IsVisible());
+    EXPECT_TRUE(l.Parts().shadow->Enabled());
     EXPECT_FALSE(l.IsCrashed());
     EXPECT_TRUE(l.Parts().blockCatchZone->Enabled());
     EXPECT_FALSE(l.Parts().blockCatchZoneSolid->Enabled());
