@@ -6,6 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/physics/LayerCollisionMatrix.h"
+#include "engine/render/Backgrounds.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 
@@ -25,6 +26,18 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
     ContentReport report = ReadContent(dir);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return report;
+    // The pictures the levels name must be ones the game can show, not merely files: checked
+    // once the names all lead to files (the reader reports a missing one itself).
+    if (report.ok() && report.content.levelManager) {
+        for (const auto& level : report.content.levelManager->levels) {
+            if (!level || level->backgroundTexture.empty()) continue;
+            const engine::BackgroundLookup found =
+                engine::ResolveBackground(dir.string(), level->backgroundTexture);
+            if (!found.ok())
+                report.errors.push_back({(dir / level->file).generic_string(), "backgroundTexture",
+                                         "\"" + level->backgroundTexture + "\"", found.error});
+        }
+    }
     ReadLadleContent(dir, report.content.levelManager.get(), report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {

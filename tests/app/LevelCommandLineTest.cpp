@@ -173,6 +173,12 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         {"waves/Level04_Wave1.json", R"({"humans": [{"position": [0,0,0]}], "exits": []})",
          "waves/Level04_Wave1.json: exits = []"},
         {"levels/Level06.json", "{\"levelId\": 5,", "levels/Level06.json: not valid JSON"},
+        // A picture must be one the game can show: a PNG, readable, inside the content folder.
+        {"levels/Level02.json",
+         R"({"levelId": 1, "waves": ["waves/Level02_Wave1.json"], "backgroundTexture": "levels/Level01.json"})",
+         "levels/Level02.json: backgroundTexture = \"levels/Level01.json\""},
+        {"backgrounds/meadow.png", "not a picture",
+         "levels/Level02.json: backgroundTexture = \"backgrounds/meadow.png\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
