@@ -29,9 +29,10 @@ std::unique_ptr<HeadlessCapture> HeadlessCapture::Open(const AppOptions& options
 
 bool HeadlessCapture::AfterFrame(int frame, std::string& error) {
     if (taken_ || frame != targetFrame_) return true;
-    // The whole offscreen window is the screen: its size is the --window size.
-    const engine::Viewport vp{0, 0, window_->DrawableWidth(), window_->DrawableHeight()};
-    renderer_->Render(vp.width, vp.height, vp);
+    // The offscreen window is drawn as the window draws: the game's screen inside it, and the
+    // screenshot is of that screen.
+    const engine::Viewport vp = window_->GameViewport();
+    renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight(), vp);
     const engine::Image shot = renderer_->ReadPixels(vp);
     taken_ = true;
     try {

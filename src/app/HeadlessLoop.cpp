@@ -21,6 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
 #include "ladle/Ladle.h"
@@ -121,7 +123,12 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         return session.exitCode;
     }
     {
-        engine::Screen::SetSize(options.windowWidth, options.windowHeight);
+        // The game's screen inside a window of the --window size, as the window shows it: its
+        // shape held between 9:21 and 3:4, bars beside it.
+        const engine::Viewport screen = engine::FitViewport(
+            options.windowWidth, options.windowHeight,
+            engine::GameAspectFor(options.windowWidth, options.windowHeight));
+        engine::Screen::SetSize(screen.width, screen.height);
         std::unique_ptr<HeadlessCapture> capture;
         std::string captureError;
         if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {

@@ -53,6 +53,15 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("screenshot of frame 4"), std::string::npos) << run.output;
     EXPECT_EQ(engine::LoadPng(small).Width(), 270);
+
+    // A landscape window shows the game's screen at its widest, 3:4, between bars, as the window
+    // does; the screenshot is that screen.
+    const std::string wide = (dir / "c.png").string();
+    run = Pellimo("--headless --frames 5 --window 1000x600 --screenshot " + wide);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const engine::Image wideImage = engine::LoadPng(wide);
+    EXPECT_EQ(wideImage.Width(), 450);
+    EXPECT_EQ(wideImage.Height(), 600);
 }
 
 TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
