@@ -36,11 +36,21 @@ std::string CheckCombination(const AppOptions& o) {
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
     }
+    // A window plays until it is closed; its frames have no end to be beyond.
+    if (o.headless) return CheckHeadlessCombination(o);
+    return {};
+}
+
+}  // namespace
+
+std::string CheckHeadlessCombination(const AppOptions& o) {
     if (o.screenshotAt && *o.screenshotAt > o.frames) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " is beyond --frames " + std::to_string(o.frames);
     }
     return {};
 }
+
+namespace {
 
 struct Flag {
     const char* name;

@@ -34,6 +34,9 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// What is wrong with these flags for a headless run (empty when nothing): checked by the parser
+// with --headless, and again when a run without a display falls back to headless.
+std::string CheckHeadlessCombination(const AppOptions& options);
 std::string UsageText();
 
 }  // namespace pellimo::app

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
         window.height = options.windowHeight;
         std::string error;
         if (auto w = engine::Window::Open(window, error)) {
+            if (options.reportPath) {
+                std::fprintf(stderr, "pellimo: --report is written by headless runs (add --headless)\n");
+                return 2;
+            }
             try {
                 return RunWindow(options, *w);
             } catch (const std::exception& e) {  // the GPU refused the renderer's set-up
@@ -40,6 +44,10 @@ int main(int argc, char** argv) {
         }
         // No display: the bot plays headless (unless a script does), and a picture of the play
         // is left where the player can find it.
+        if (const std::string bad = CheckHeadlessCombination(options); !bad.empty()) {
+            std::fprintf(stderr, "pellimo: %s\n", bad.c_str());
+            return 2;
+        }
         if (!options.inputScript) options.autoplay = true;
         try {
             if (!options.screenshotPath) {

@@ -112,6 +112,12 @@ TEST_F(ScreenshotCommandTest, WithoutADisplayThePlayCommandPlaysHeadlessAndSaysW
     EXPECT_NE(run.output.find("no display found"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("screenshot to " + expected), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(expected));
+
+    // Falling back to headless, the flags are checked as a headless run's.
+    const ProgramRun beyond = Pellimo("--frames 10 --screenshot-at 11 --screenshot x.png",
+                                      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER PELLIMO_DATA_DIR=" + data);
+    EXPECT_EQ(beyond.exitCode, 2) << beyond.output;
+    EXPECT_NE(beyond.output.find("--screenshot-at 11 is beyond --frames 10"), std::string::npos) << beyond.output;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/PngFile.h"
+#include "platform/TempFolder.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -34,6 +35,30 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
     EXPECT_GT(ground.g, ground.r + 40);
     fs::remove_all(dir);
+}
+
+// A window plays until it is closed: a screenshot may come at any frame, and the report, which
+// only a headless run writes, is refused with a line saying so instead of being left unwritten.
+TEST(WindowCommandTest, AWindowTakesAScreenshotPastTheHeadlessFramesAndRefusesAReport) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const testing_support::TempFolder dir;
+    const auto inAWindow = [](const std::string& args) {
+        return pellimo::RunCommand(
+            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' " PELLIMO_BINARY " " +
+            args + " 2>&1");
+    };
+    const std::string shot = (dir / "late.png").string();
+    const std::string script = std::string(PELLIMO_BINARY) + " --data-dir " + dir.Path().string() +
+                               " --frames 5 --screenshot " + shot + " --screenshot-at 20 & pid=$!; for i in $(seq 300); do [ -f " +
+                               shot + " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
+    const pellimo::ProgramRun late = pellimo::RunCommand(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + script + "' 2>&1");
+    EXPECT_NE(late.output.find("exit=0"), std::string::npos) << late.output;
+    EXPECT_TRUE(fs::exists(shot)) << late.output;
+
+    const pellimo::ProgramRun report = inAWindow("--data-dir " + dir.Path().string() + " --report -");
+    EXPECT_EQ(report.exitCode, 2) << report.output;
+    EXPECT_NE(report.output.find("--report is written by headless runs"), std::string::npos) << report.output;
 }
 
 }  // namespace
