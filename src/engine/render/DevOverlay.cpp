@@ -130,8 +130,8 @@ void DevOverlay::Draw(const OverlayStats& stats, Renderer& renderer) {
         }
         ImGui::PopID();
     }
-    bool lines = renderer.DebugLinesEnabled();
-    if (ImGui::Checkbox("debug lines (physics, navigation)", &lines)) renderer.SetDebugLinesEnabled(lines);
+    // Said, not switched here: the sections that add debug lines turn the drawing on and off.
+    ImGui::Text("debug lines %s", renderer.DebugLinesEnabled() ? "on" : "off");
     ImGuiPanel panel;
     for (const SectionEntry& s : Sections()) {
         ImGui::PushID(s.id);

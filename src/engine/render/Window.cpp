@@ -144,8 +144,10 @@ Viewport Window::GameViewport() const {
 void Window::Swap() { SDL_GL_SwapWindow(Sdl(window_)); }
 
 void Window::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(Sdl(window_), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    // From the window's own state: the window manager may have left fullscreen by itself, and a
+    // refused switch changes nothing.
+    const bool now = (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(Sdl(window_), now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullscreen_ = !now;
 }
 
 void Window::WaitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
@@ -180,8 +182,11 @@ WindowEvents Window::PumpEvents(Input* input, DevOverlay* overlay) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         bool overlayWantsMouse = false, overlayWantsKeys = false;
-        // A hidden overlay runs no ImGui frames, so it must not queue input it would never drain.
-        if (overlay && overlay->Visible()) overlay->ProcessEvent(&e, overlayWantsMouse, overlayWantsKeys);
+        // A hidden overlay runs no ImGui frames, so it must not queue input it would never drain;
+        // but a release it hears, or a button pressed on the panel stays down for it.
+        const bool release = e.type == SDL_MOUSEBUTTONUP || e.type == SDL_KEYUP;
+        if (overlay && (overlay->Visible() || release))
+            overlay->ProcessEvent(&e, overlayWantsMouse, overlayWantsKeys);
         bool inside = false;
         switch (e.type) {
         case SDL_QUIT: out.quit = true; break;
@@ -210,7 +215,10 @@ WindowEvents Window::PumpEvents(Input* input, DevOverlay* overlay) {
                 if (e.key.keysym.sym == SDLK_F12) out.screenshot = true;
             }
             Key key;
-            if (input && !overlayWantsKeys && MapKey(e.key.keysym.sym, key)) input->Push(KeyEvent{key, down});
+            // Releases always reach the game, or a key pressed before the overlay took the
+            // keyboard would stay down.
+            if (input && (!down || !overlayWantsKeys) && MapKey(e.key.keysym.sym, key))
+                input->Push(KeyEvent{key, down});
             break;
         }
         default: break;
