@@ -6,6 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Guid.h"
 
 namespace pellimo {
@@ -40,9 +41,12 @@ template <class E>
 std::optional<E> MemberFromJson(const Json& object, const char* member) {
     auto it = object.find(member);
     if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-    auto value = static_cast<E>(it->get<int64_t>());
-    if (it->get<int64_t>() < 0 || !IsMember(value)) return std::nullopt;
-    return value;
+    const auto count = static_cast<int64_t>(EnumNames<E>::names.size());
+    if (it->is_number_unsigned() ? it->get<uint64_t>() >= static_cast<uint64_t>(count)
+                                 : (it->get<int64_t>() < 0 || it->get<int64_t>() >= count)) {
+        return std::nullopt;
+    }
+    return static_cast<E>(it->get<int64_t>());
 }
 
 // The state in `text`, or the reason it is none.
@@ -141,8 +145,13 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        SetAside(name, "cannot be read (" + reason + ")");
-        return {defaultItem};
+        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+            SetAside(name, "is not a regular file");
+            return {defaultItem};
+        }
+        // Not damaged, only unreadable now: putting it aside would lose the progress in it.
+        throw engine::InvalidOperationError("cannot read the saved file '" +
+                                            files.FilePath(name).string() + "': " + reason);
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
@@ -172,8 +181,13 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        SetAside(name, "cannot be read (" + reason + ")");
-        return {};
+        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+            SetAside(name, "is not a regular file");
+            return {};
+        }
+        // Not damaged, only unreadable now: putting it aside would lose the progress in it.
+        throw engine::InvalidOperationError("cannot read the saved file '" +
+                                            files.FilePath(name).string() + "': " + reason);
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
@@ -201,55 +215,82 @@ template <class E>
 void PlayerProgressRepository::SaveToFile(const std::vector<E>& list, std::string_view fileName) {
     Json array = Json::array();
     for (E item : list) array.push_back(std::string(NameOf(item)));
-    files.WriteAllText(JsonFileName(fileName), Compact(array));
+    WriteList(JsonFileName(fileName), Compact(array));
 }
 
 void PlayerProgressRepository::SaveStructToFile(const std::vector<ExclamationPointSaveState>& list,
                                                 std::string_view fileName) {
     Json array = Json::array();
     for (const ExclamationPointSaveState& state : list) array.push_back(StateText(state));
-    files.WriteAllText(JsonFileName(fileName), Compact(array));
+    WriteList(JsonFileName(fileName), Compact(array));
+}
+
+void PlayerProgressRepository::WriteList(const std::string& name, std::string text) {
+    unsavedFiles.erase(name);
+    if (!files.WriteAllText(name, text)) unsavedFiles.emplace(name, std::move(text));
+}
+
+// A list whose write failed is written again with the next change of any value; its error was
+// logged when it first failed.
+void PlayerProgressRepository::RetryUnsavedFiles() {
+    for (auto it = unsavedFiles.begin(); it != unsavedFiles.end();) {
+        if (engine::WriteFileAtomically(files.FilePath(it->first), it->second).ok)
+            it = unsavedFiles.erase(it);
+        else
+            ++it;
+    }
 }
 
 void PlayerProgressRepository::SetCoins(int32_t value) {
+    RetryUnsavedFiles();
     coins = value;
     settings.SetInt(COINS_KEY, value);
 }
 
 void PlayerProgressRepository::SetLevelId(int32_t value) {
+    RetryUnsavedFiles();
     levelId = value;
     settings.SetInt(LEVEL_ID_KEY, value);
 }
 
 void PlayerProgressRepository::SetNextLevelLock(int32_t value) {
+    RetryUnsavedFiles();
     nextLevelLock = value;
     settings.SetInt(NEXT_LEVEL_LOCK_KEY, value);
 }
 
 void PlayerProgressRepository::SetGiftsOpened(int32_t value) {
+    RetryUnsavedFiles();
     giftsOpened = value;
     settings.SetInt(GIFTS_OPENED_KEY, value);
 }
 
 void PlayerProgressRepository::SetLastHourlyBonusClickTime(int64_t value) {
+    RetryUnsavedFiles();
     lastHourlyBonusClickTime.SetValue(value);
 }
 void PlayerProgressRepository::SetOneDayPushLaunchTime(int64_t value) {
+    RetryUnsavedFiles();
     oneDayPushLaunchTime.SetValue(value);
 }
 void PlayerProgressRepository::SetThreeDaysPushLaunchTime(int64_t value) {
+    RetryUnsavedFiles();
     threeDaysPushLaunchTime.SetValue(value);
 }
 void PlayerProgressRepository::SetSevenDaysPushLaunchTime(int64_t value) {
+    RetryUnsavedFiles();
     sevenDaysPushLaunchTime.SetValue(value);
 }
 void PlayerProgressRepository::SetIsSevenDaysGiftGranted(bool value) {
+    RetryUnsavedFiles();
     isSevenDaysGiftGranted.SetValue(value);
 }
 void PlayerProgressRepository::SetIsSoundEnabled(bool value) {
+    RetryUnsavedFiles();
     isSoundEnabled.SetValue(value);
 }
 void PlayerProgressRepository::SetIsVibrationEnabled(bool value) {
+    RetryUnsavedFiles();
     isVibrationEnabled.SetValue(value);
 }
 
@@ -262,16 +303,19 @@ void PlayerProgressRepository::SetUserId(std::string_view value) {
 }
 
 void PlayerProgressRepository::SetLastUsedHumanSkin(HumanSkin value) {
+    RetryUnsavedFiles();
     settings.SetString(LAST_USED_HUMAN_SKIN_KEY, NameOf(value, "value"));
     lastUsedHumanSkin = value;
 }
 
 void PlayerProgressRepository::SetLastUsedLadleSkin(LadleSkin value) {
+    RetryUnsavedFiles();
     settings.SetString(LAST_USED_LADLE_SKIN_KEY, NameOf(value, "value"));
     lastUsedLadleSkin = value;
 }
 
 void PlayerProgressRepository::SetLastUsedLadleShape(LadleShape value) {
+    RetryUnsavedFiles();
     settings.SetString(LAST_USED_LADLE_SHAPE_KEY, NameOf(value, "value"));
     lastUsedLadleShape = value;
 }
@@ -301,6 +345,7 @@ void RequireKnown(const Asset& asset) {
 
 void PlayerProgressRepository::PurchaseItem(const Asset& asset) {
     RequireKnown(asset);
+    RetryUnsavedFiles();
     if (const auto* a = asset.As<HumanSkinAsset>()) {
         purchasedHumanSkins.push_back(a->humanSkin);
         SaveToFile(purchasedHumanSkins, PURCHASED_HUMAN_SKINS_FILE_NAME);

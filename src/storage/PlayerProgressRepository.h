@@ -22,6 +22,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -131,6 +132,8 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
     void SaveStructToFile(const std::vector<ExclamationPointSaveState>& list,
                           std::string_view fileName);
     void SetAside(std::string_view fileName, const std::string& problem);
+    void WriteList(const std::string& name, std::string text);
+    void RetryUnsavedFiles();
 
     engine::DataFolder files;
     engine::SettingsStore settings;
@@ -152,6 +155,7 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
     std::vector<LadleSkin> purchasedLadleSkins;
     std::vector<LadleShape> purchasedLadleShapes;
     std::vector<ExclamationPointSaveState> exclamationPointSaveStates;
+    std::map<std::string, std::string> unsavedFiles;  // file name -> text not yet on disk
 };
 
 }  // namespace pellimo

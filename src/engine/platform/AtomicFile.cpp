@@ -59,7 +59,9 @@ int RemoveLeftoverTempFiles(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         const size_t mark = name.rfind(".tmp.");
-        if (mark == std::string::npos) continue;
+        // Only the game's own files (".json") are written this way; anything else is not ours.
+        if (mark == std::string::npos || mark < 5 || name.compare(mark - 5, 5, ".json") != 0)
+            continue;
         const std::string digits = name.substr(mark + 5);
         int pid = 0;
         auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
@@ -100,9 +102,15 @@ FileResult WriteFileAtomically(const std::filesystem::path& path, std::string_vi
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* reason) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (reason) *reason = Reason(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (reason) *reason = "not a regular file";
+        ::close(fd);
         return std::nullopt;
     }
     std::string text;

@@ -23,10 +23,11 @@ std::string Env(const char* name) {
 std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag) {
     if (!dataDirFlag.empty()) return std::filesystem::path(dataDirFlag);
     if (std::string dir = Env("PELLIMO_DATA_DIR"); !dir.empty()) return dir;
-    if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
+    // Relative values are invalid by the XDG rules: they would follow the working folder.
+    if (std::string xdg = Env("XDG_DATA_HOME"); std::filesystem::path(xdg).is_absolute()) {
         return std::filesystem::path(xdg) / "pellimo";
     }
-    if (std::string home = Env("HOME"); !home.empty()) {
+    if (std::string home = Env("HOME"); std::filesystem::path(home).is_absolute()) {
         return std::filesystem::path(home) / ".local" / "share" / "pellimo";
     }
     throw InvalidOperationError(

@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,6 +34,10 @@ void SettingsStore::Load() {
     const std::string path = folder_.FilePath(FILE_NAME).string();
     std::string reason;
     std::optional<std::string> text = folder_.ReadAllText(FILE_NAME, &reason);
+    if (!text && std::filesystem::is_regular_file(folder_.FilePath(FILE_NAME))) {
+        // Not damaged, only unreadable now: putting it aside would lose the progress in it.
+        throw InvalidOperationError("cannot read the settings file '" + path + "': " + reason);
+    }
     Json root;
     if (text) {
         root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
@@ -60,12 +65,13 @@ void SettingsStore::Load() {
         }
     }
     if (!badKeys.empty()) {
-        // Keep every good entry; the original goes aside and the good part is written back.
-        folder_.MoveAside(FILE_NAME);
+        // Keep every good entry: a copy of the original goes aside, then the good part replaces
+        // it; if that write fails the original stays in place for the next launch.
+        folder_.WriteAllText(std::string(FILE_NAME) + ".corrupt", *text);
         Log::Warning("settings file '" + path +
                      "' holds values that are neither a 32-bit int nor "
                      "a text (" +
-                     badKeys + "); moved it aside to '" + path +
+                     badKeys + "); kept a copy in '" + path +
                      ".corrupt' and kept the other settings");
         Save();
     }
