@@ -68,6 +68,9 @@ TEST(SaveSafety, ARepairWhoseWriteFailsKeepsTheGoodSettings) {
 // A file that cannot be opened now (here: no file descriptor left) is not damaged: start-up is
 // refused and nothing is put aside, so the next launch finds all the progress.
 TEST(SaveSafety, AFileThatCannotBeOpenedNowIsNotSetAside) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime itself needs file descriptors to report";
+#endif
     ProgressFolder f;
     {
         auto repo = f.Launch();
