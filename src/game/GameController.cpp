@@ -85,6 +85,12 @@ void GameController::StartBonusLevelIfNeed() {
 void GameController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) {
     LevelController* levels = Levels();
     if (!levels) return;
+    // A human of no current wave (or one already counted) is only taken away: no counter, no
+    // coin, no vibration for it, however many of its bodies reach the target.
+    if (!levels->IsWaveHuman(human.HumanObject())) {
+        levels->OnHumanTargetReached(human, target);
+        return;
+    }
     const WaveController* wave = levels->CurrentWave();
     const engine::Vector3 where =
         target ? target->transform.Position() : human.HumanObject().transform.Position();

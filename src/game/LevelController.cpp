@@ -227,7 +227,11 @@ void LevelController::StartRun() {
 }
 
 void LevelController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) {
-    if (!IsWaveHuman(human.HumanObject())) return;
+    if (!IsWaveHuman(human.HumanObject())) {
+        // A human of no current wave only goes; one already leaving changes nothing.
+        DestroyHumanObject(human.HumanObject(), false, true, nullptr);
+        return;
+    }
     currentWavePointsCount_ += 1;
     if (human.HumanCurrency() == Currency::COIN) currentLevelCoinsCount_ += 1;
     IHumanExit* exit = target ? target->GetComponent<IHumanExit>() : nullptr;
@@ -235,7 +239,10 @@ void LevelController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject
 }
 
 void LevelController::OnHumanExitReached(IWaveHuman& human, engine::GameObject& exit) {
-    if (!IsWaveHuman(human.HumanObject())) return;
+    if (!IsWaveHuman(human.HumanObject())) {
+        DestroyHumanObject(human.HumanObject(), false, true, nullptr);
+        return;
+    }
     DestroyHumanObject(human.HumanObject(), true, isLadleCrashed_, exit.GetComponent<IHumanExit>());
     if (setup_.soundManager) setup_.soundManager->PlayHumanReachExit();
 }

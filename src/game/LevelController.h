@@ -129,6 +129,8 @@ class LevelController : public engine::Singleton<LevelController> {
     // yet. The game controller asks before it clears the ladle of a finished explosion, so a
     // late explosion never clears the humans of the wave now playing.
     bool HasCrashOutcomeToRequest() const;
+    // One of the current wave's humans still in play (not removed, not of an earlier wave).
+    bool IsWaveHuman(const engine::GameObject& human) const;
     void ChangeLevelState(const LevelState& state);
     void StartNextLevel(std::optional<UiState> uiState, bool isCurrentLevelSkipped);
     void RestartWave();
@@ -162,7 +164,6 @@ class LevelController : public engine::Singleton<LevelController> {
     void SpawnWave();
     int32_t NextLevelIndex() const;
     int32_t LevelBonusForOffer();
-    bool IsWaveHuman(const engine::GameObject& human) const;
 
     LevelControllerSetup setup_;
     engine::CountdownClock clock_;

@@ -186,7 +186,9 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
     if (!game || !game->levelManager) return field;
     // Every wave a level plays must find its configs among those read.
     std::set<std::string> seen;
-    for (const auto& level : game->levelManager->levels) {
+    const LevelManagerConfig& manager = *game->levelManager;
+    for (const auto* list : {&manager.levels, &manager.bakedRandomLevels}) {
+      for (const auto& level : *list) {
         for (const auto& wave : level->waves) {
             if (!seen.insert(wave->file).second) continue;
             auto need = [&](const std::string& fieldName, const std::string& rel, bool known) {
@@ -206,6 +208,7 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
                 if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
                      field.Obstacle(wave->obstacles[i].config) != nullptr);
         }
+      }
     }
     return field;
 }

@@ -99,6 +99,9 @@ void HumanController::ObserveLevelRunningStart() {
     if (subscribed_ && levelController) levelController->OnRunStart.Remove(runStartHandle_);
     subscribed_ = false;
     ChangeState(HumanState::RUN);
+    // A human standing off the walkable mesh could never run anywhere and its wave never end.
+    if (CurrentState() == HumanState::RUN && !PlaceAgentAfterStandUp(*this))
+        RemoveAsEscaped("stands off the field when the run starts");
 }
 
 void HumanController::OnStandUpAnimationEnd() {

@@ -66,6 +66,7 @@ HumanRun::HumanRun(engine::Animator* animator, engine::NavMeshAgent* navigationA
       levelController(levelController), transform(transform) {}
 
 void HumanRun::OnStart() {
+    restSince = -1.0;
     if (animator) animator->SetBool("run", true);
     if (!navigationAgent) return;
     navigationAgent->SetEnabled(true);
@@ -78,8 +79,15 @@ void HumanRun::OnUpdate() {
     const float remaining = navigationAgent->RemainingDistance();
     if (std::isinf(remaining) || navigationAgent->PathStatus() != engine::NavMeshPathStatus::PATH_COMPLETE)
         return;
-    if (std::fabs(remaining) < ARRIVAL_DISTANCE)
+    const double now = engine::Time::GameTime();
+    const bool resting = glm::length(navigationAgent->Velocity()) < REST_SPEED;
+    if (!resting) restSince = -1.0;
+    else if (restSince < 0.0) restSince = now;
+    const bool stuck = resting && now - restSince >= REST_SECONDS;
+    if (std::fabs(remaining) < ARRIVAL_DISTANCE || stuck) {
+        restSince = -1.0;
         navigationAgent->SetDestination(levelController->GetTargetToRun(transform.Position()));
+    }
 }
 
 // ---- HumanGravity ----

@@ -81,6 +81,10 @@ class HumanRun : public IState<HumanState> {
   public:
     // Below this remaining distance [units] on a complete path a new target is asked for.
     static constexpr float ARRIVAL_DISTANCE = 0.1f;
+    // An agent that has stood this long [s] on a complete path is as far as it gets: the point
+    // lay on the rim of a standing obstacle, out of its reach. It is given a new target.
+    static constexpr float REST_SECONDS = 0.5f;
+    static constexpr float REST_SPEED = 0.01f;  // [units/s]
 
     HumanRun(engine::Animator* animator, engine::NavMeshAgent* navigationAgent,
              std::shared_ptr<const HumanConfig> config, LevelController* levelController,
@@ -97,6 +101,7 @@ class HumanRun : public IState<HumanState> {
     std::shared_ptr<const HumanConfig> config;
     LevelController* levelController;
     engine::Transform& transform;
+    double restSince = -1.0;  // game time the agent came to rest, -1 while it moves
 };
 
 // GRAVITY: a limp human pulled towards an exit's or a target's centre. It has no way out of its

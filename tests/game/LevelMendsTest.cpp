@@ -161,5 +161,24 @@ TEST_F(Mends, LeavingABonusLevelEarlyStopsItsCountdown) {
     EXPECT_FALSE(controller->IsBonusLevel());
 }
 
+// A human of no current wave reported at an exit or a target only goes: it counts nothing, and it
+// does not stay there to be reported every step.
+TEST_F(Mends, AHumanOfNoCurrentWaveReportedAtAnExitOrTargetOnlyGoes) {
+    Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1)})}));
+    WaitForWave();
+    engine::GameObject& a = runtime.ActiveScene().CreateGameObject("StrayA");
+    engine::GameObject& b = runtime.ActiveScene().CreateGameObject("StrayB");
+    engine::Ref<engine::GameObject> refA(&a), refB(&b);
+    controller->OnHumanExitReached(
+        a.AddComponent<StrayHuman>(),
+        controller->CurrentWave()->exitControllerParent->transform.GetChild(0).gameObject());
+    controller->OnHumanTargetReached(b.AddComponent<StrayHuman>(), nullptr);
+    Frames(1);
+    EXPECT_FALSE(refA.Get());
+    EXPECT_FALSE(refB.Get());
+    EXPECT_EQ(controller->HumanCount(), 2);
+    EXPECT_EQ(controller->CurrentWavePointsCount(), 0);
+}
+
 }  // namespace
 }  // namespace pellimo::testing

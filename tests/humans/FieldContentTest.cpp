@@ -104,5 +104,37 @@ TEST(FieldContentTest, HeadlessReportCountsTheWavesHumans) {
     EXPECT_EQ(humans.at("escaped"), 0);
 }
 
+// A level played only from the baked replay order names configs like any other (an exit naming
+// an obstacle's config crashed the field's building).
+TEST(FieldContentTest, ABakedReplayWaveMustNameReadableConfigs) {
+    ContentCopy copy;
+    {
+        std::ifstream in(copy.Dir() / "waves/Level01_Wave1.json");
+        Json w = Json::parse(in);
+        w["exits"][0]["config"] = "obstacles/Crate.json";  // a file, but no exit config
+        copy.Write("waves/Replay_Wave1.json", w.dump(2));
+    }
+    {
+        std::ifstream in(copy.Dir() / "levels/Level01.json");
+        Json l = Json::parse(in);
+        l["levelId"] = 100;
+        l["waves"] = {"waves/Replay_Wave1.json"};
+        copy.Write("levels/Replay.json", l.dump(2));
+    }
+    copy.Patch("LevelManagerConfig.json", {{"bakedRandomLevels", {"levels/Replay.json"}}});
+    const ContentErrors errors = Check(copy.Dir());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].field, "exits[0].config");
+}
+
+// A human placed off the field never reaches the walkable mesh: its wave could not end.
+TEST(FieldContentTest, AHumanOutsideTheFieldIsRefused) {
+    ContentCopy copy;
+    copy.Edit("waves/Level01_Wave1.json", [](Json& j) { j["humans"][4]["position"] = {9.0, 0.0, 3.0}; });
+    const ContentErrors errors = Check(copy.Dir());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].field, "humans[4].position");
+}
+
 }  // namespace
 }  // namespace pellimo

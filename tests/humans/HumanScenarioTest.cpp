@@ -338,5 +338,46 @@ TEST(HumanScenarioTest, RunStartReachesEachHumanOnce) {
     EXPECT_EQ(human->CurrentState(), HumanState::IDLE);
 }
 
+// A wave built without borders may put a human off the walkable mesh: when the run starts it is
+// placed on the mesh nearby, or taken off as escaped; either way the wave ends.
+TEST(HumanScenarioTest, AHumanStandingOffTheFieldStillLetsTheWaveEnd) {
+    auto wave = MakeWave({{0.0f, 0.0f, 4.0f}, {9.0f, 0.0f, 4.0f}});
+    wave->exits = {{{0.0f, 0.0f, 14.0f}}};
+    FieldScenario s(FieldSetup(wave));
+    s.StartRun();
+    EXPECT_TRUE(s.FramesUntil([&] { return s.Level().HumanCount() == 0; }, 1800));
+}
+
+// Random runners go from point to point: one whose point lies on the rim of a wide standing
+// obstacle stops short of it on a complete path, and is given a new point instead of standing
+// there for good.
+TEST(HumanScenarioTest, RandomRunnersBesideAWideObstacleNeverStandStill) {
+    auto wave = MakeWave({{0.0f, 0.0f, 2.0f}, {1.0f, 0.0f, 2.0f}, {-1.0f, 0.0f, 2.0f}});
+    WaveObstacle o;
+    o.config = "obstacles/wall.json";
+    o.position = {0.0f, 0.5f, 9.0f};
+    o.size = {8.0f, 1.0f, 8.0f};
+    wave->obstacles.push_back(o);
+    auto field = MakeFieldContent();
+    field->obstacles["obstacles/wall.json"] = std::make_shared<ObstacleConfig>();
+    FieldScenario s(FieldSetup(wave, true, field));
+    s.StartRun();
+    s.Frames(60);
+    std::vector<engine::Vector3> last;
+    for (HumanController* h : s.Humans()) last.push_back(h->transform().Position());
+    int stillSeconds = 0;
+    for (int k = 0; k < 20; ++k) {
+        s.Frames(60);
+        const std::vector<HumanController*> humans = s.Humans();
+        ASSERT_EQ(humans.size(), last.size());
+        for (size_t i = 0; i < humans.size(); ++i) {
+            const engine::Vector3 p = humans[i]->transform().Position();
+            stillSeconds += glm::distance(p, last[i]) < 0.01f;
+            last[i] = p;
+        }
+    }
+    EXPECT_EQ(stillSeconds, 0);
+}
+
 }  // namespace
 }  // namespace pellimo::testing

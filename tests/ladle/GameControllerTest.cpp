@@ -206,6 +206,14 @@ TEST_F(GameControllerTest, ACaughtHumanUpdatesTheScreensThenTheLevelCountsIt) {
     EXPECT_EQ(screens.coins[0].from, target.transform.Position());
     EXPECT_EQ(screens.counters.size(), 1u) << "a gold human flies a coin instead";
     EXPECT_EQ(levels->CurrentLevelCoinsCount(), 1);
+
+    // Another of its bodies reaching the target: it is counted already, so nothing more shows.
+    const size_t vibrations = feedback.vibrations.size();
+    game->OnHumanTargetReached(*plain, &target);
+    EXPECT_EQ(screens.counters.size(), 1u);
+    EXPECT_EQ(screens.points.back().points, 2);
+    EXPECT_EQ(feedback.vibrations.size(), vibrations);
+    EXPECT_EQ(levels->CurrentWavePointsCount(), 2);
 }
 
 TEST_F(GameControllerTest, ACrashRunsTheExplosionSequenceOncePerWave) {

@@ -149,6 +149,15 @@ class Checker {
             check("exits[" + std::to_string(i) + "].position", w.exits[i].position);
         for (size_t i = 0; i < w.targets.size(); ++i)
             check("targets[" + std::to_string(i) + "].position", w.targets[i].position);
+        for (size_t i = 0; i < w.humans.size(); ++i)
+            check("humans[" + std::to_string(i) + "].position", w.humans[i].position);
+        for (size_t g = 0; g < w.humanParents.size(); ++g) {
+            const auto& positions = w.humanParents[g].positions;
+            for (size_t j = 0; j < positions.size(); ++j) {
+                check("humanParents[" + std::to_string(g) + "].positions[" + std::to_string(j) + "]",
+                      positions[j]);
+            }
+        }
         for (size_t i = 0; i < w.humans.size(); ++i) {
             const auto& path = w.humans[i].patrolPath;
             for (size_t j = 0; j < path.size(); ++j) {
