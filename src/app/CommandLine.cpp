@@ -4,6 +4,7 @@
 #include <charconv>
 #include <functional>
 #include <limits>
+#include <set>
 
 namespace pellimo::app {
 namespace {
@@ -31,7 +32,19 @@ bool ParseWindowSize(const std::string& text, AppOptions& o) {
 }
 
 // Checks between flags, once all are read (their order on the line is free).
-std::string CheckCombination(const AppOptions& o) {
+std::string CheckCombination(AppOptions& o) {
+    if (o.checkContent) {
+        // The check reads one folder and plays nothing: a second folder, or a run's output, would
+        // be passed over while the check said the content was good.
+        if (!o.contentDir.empty()) {
+            if (o.checkContent->empty()) o.checkContent = o.contentDir;
+            else if (*o.checkContent != o.contentDir)
+                return "--check-content '" + *o.checkContent + "' and --content-dir '" + o.contentDir +
+                       "' name two folders: give one";
+        }
+        if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
+        if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
+    }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
@@ -102,6 +115,7 @@ const std::vector<Flag>& Flags() {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         std::optional<std::string> inlineValue;
@@ -115,6 +129,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (!flag) {
             result.error = "unknown flag '" + args[i] + "' (see --help)";
+            return result;
+        }
+        // A flag given twice would leave one of its values unused without a word.
+        if (!given.insert(flag->name).second) {
+            result.error = std::string(flag->name) + " is given twice: give it once";
             return result;
         }
         std::string value;
@@ -131,6 +150,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (flag->takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
+            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) == 0) {
+                // The next flag is not this one's value ('--data-dir --autoplay' would make a
+                // folder named --autoplay and drop the bot); a value like that goes after '='.
+                result.error = std::string(flag->name) + " needs a value: " + flag->expected +
+                               ", got the flag '" + args[i + 1] + "'";
+                return result;
             } else if (i + 1 < args.size()) {
                 value = args[++i];
             } else {

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
+#include "humans/HumanController.h"
 #include "humans/HumanManager.h"
 #include "ladle/CameraPositionController.h"
 #include "ladle/CameraShake.h"
@@ -96,6 +97,22 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         const engine::Camera* main = engine::Camera::Main();
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
+    // A bonus level plays its waves round and round until its time is up; then it ends and the
+    // next level starts (no extra time is offered: there is nothing to pay for it with).
+    // Its humans still in the bowl or on their way to a target leave with it: the next level's
+    // field starts with its own wave only.
+    engine::Ref<LevelController> levelRef(&controller);
+    engine::Ref<HumanManager> humansRef(&humans);
+    controller.OnBonusLevelTimeExpired.Add(game, [levelRef, humansRef, scenePtr] {
+        LevelController* levels = levelRef.Get();
+        if (!levels || !levels->IsBonusLevel() || !levels->IsBonusLevelStarted()) return;
+        levels->StartNextLevel(UiState{UiState::BonusLevelEnd{false, 0}}, false);
+        HumanManager* manager = humansRef.Get();
+        if (!manager) return;
+        for (HumanController* human : scenePtr->FindObjectsOfType<HumanController>()) {
+            if (!human->gameObject().IsDestroyQueued()) manager->DestroyHuman(human->gameObject());
+        }
+    });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
 }
 

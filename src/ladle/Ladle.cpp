@@ -73,10 +73,13 @@ void Ladle::FixedUpdate() {
         isTouching_ = false;
     } else {
         const engine::Vector2 position = input_->GetPointerPosition();
-        // The first tick of a touch has no movement, so a touch never starts with a jump.
+        // The first tick of a touch has no movement, so a touch never starts with a jump: a
+        // finger lifted and landed again between two ticks is a new touch too.
+        const uint64_t touch = input_->GetTouchNumber();
         const engine::Vector2 delta =
-            isTouching_ ? position - pastPosition_ : engine::Vector2(0.0f);
+            isTouching_ && touch == pastTouch_ ? position - pastPosition_ : engine::Vector2(0.0f);
         isTouching_ = true;
+        pastTouch_ = touch;
         const float threshold = config.thresholdMagnitude;
         if (glm::dot(delta, delta) >= threshold * threshold) {
             drag_ = engine::Vector3(delta.x, 0.0f, delta.y);

@@ -141,6 +141,7 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
     PlayerInputController* input_ = nullptr;
     engine::Transform* holder_ = nullptr;
     engine::Vector2 pastPosition_{0.0f};
+    uint64_t pastTouch_ = 0;  // the landing of the finger pastPosition_ belongs to
     engine::Vector3 drag_{0.0f};
     engine::Vector3 desiredVelocity_{0.0f};
     bool isTouching_ = false;

@@ -14,6 +14,11 @@ int PlayerInputController::GetPointerCount() const {
     return input && input->PointerHeld() ? 1 : 0;
 }
 
+uint64_t PlayerInputController::GetTouchNumber() const {
+    const engine::Input* input = engine::Input::Current();
+    return input ? input->PointerTouchNumber() : 0;
+}
+
 engine::Vector2 PlayerInputController::GetPointerPosition() const {
     const engine::Input* input = engine::Input::Current();
     if (!input) return engine::Vector2(0.0f);

@@ -2,6 +2,8 @@
 // pointer units that do not depend on the screen's resolution.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/core/Singleton.h"
 
@@ -18,6 +20,8 @@ class PlayerInputController : public engine::Singleton<PlayerInputController> {
     // The first touch, origin at the bottom-left corner, y upwards, divided by the screen height in
     // pixels and multiplied by pixelMultipler: one screen height is pixelMultipler units.
     engine::Vector2 GetPointerPosition() const;
+    // Which landing of the finger the current touch is (0 with no input module).
+    uint64_t GetTouchNumber() const;
 };
 
 }  // namespace pellimo

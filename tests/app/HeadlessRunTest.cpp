@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
 #include "support/ProgramRun.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +48,36 @@ TEST(HeadlessRunTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;
         EXPECT_EQ(CountLines(r.output), "1") << c.args << ": " << r.output;
     }
+}
+
+// A flag that takes a value never takes the next flag as it ('--data-dir --autoplay' made a folder
+// named --autoplay and played without the bot), and a flag given twice is refused, not half used.
+TEST(HeadlessRunTest, AFlagAsAValueOrAFlagGivenTwiceExitsTwoNamingTheFlag) {
+    struct Case {
+        const char* args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"--headless --frames 2 --report --seed 3", "--report"},
+        {"--headless --frames 2 --input-script --autoplay", "--input-script"},
+        {"--headless --frames 2 --frames 3", "--frames"},
+        {"--headless --headless --frames 2", "--headless"},
+        {"--headless --frames 2 --seed 1 --seed=2", "--seed"},
+    };
+    for (const Case& c : cases) {
+        ProcessResult r = RunPellimo(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << c.args << ": " << r.output;
+        EXPECT_EQ(CountLines(r.output), "1") << c.args << ": " << r.output;
+    }
+    const auto asValue = pellimo::app::ParseCommandLine({"--headless", "--data-dir", "--autoplay"});
+    EXPECT_NE(asValue.error.find("--data-dir needs a value"), std::string::npos) << asValue.error;
+    EXPECT_NE(asValue.error.find("'--autoplay'"), std::string::npos) << asValue.error;
+    EXPECT_FALSE(std::filesystem::exists("--autoplay")) << "no folder named after a flag";
+    // A value that does begin with two dashes still goes after '='.
+    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--report=--odd-name.json"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    EXPECT_EQ(parsed.options.reportPath, "--odd-name.json");
 }
 
 TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {

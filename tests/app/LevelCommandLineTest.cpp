@@ -116,6 +116,38 @@ TEST(CheckContent, PassesOnTheShippedContent) {
     }
 }
 
+// The check reads the folder the game would: --content-dir when no DIR follows the flag (it checked
+// the shipped content and said "good" for a folder the game then refused), and it refuses two
+// folders or a run's outputs, which it would pass over.
+TEST(CheckContent, ChecksTheContentDirFolderAndRefusesWhatItWouldPassOver) {
+    TempDir content("check_content_dir");
+    fs::copy(kShipped, content.Path(), fs::copy_options::recursive);
+    const fs::path wave = content.Path() / "waves" / "Level01_Wave1.json";
+    std::ifstream in(wave);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const size_t at = text.find("\"successCount\": 3");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 17, "\"successCount\": 30");
+    std::ofstream(wave) << text;
+    for (const std::string& flags : {"--check-content --content-dir " + content.Arg(),
+                                     "--content-dir " + content.Arg() + " --check-content"}) {
+        SCOPED_TRACE(flags);
+        ProgramStreams r = Pellimo(flags);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("successCount = 30"), std::string::npos) << r.err;
+    }
+    for (const std::string& flags :
+         {"--check-content " + kShipped.string() + " --content-dir " + content.Arg(),
+          std::string("--check-content --report -"), std::string("--check-content --screenshot a.png")}) {
+        SCOPED_TRACE(flags);
+        ProgramStreams r = Pellimo(flags);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+}
+
 TEST(CheckContent, AMissingOrEmptyFolderFails) {
     TempDir dir("no_content");
     ProgramStreams missing = Pellimo("--check-content " + dir.Arg());
@@ -200,6 +232,34 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
         EXPECT_EQ(game.err, check.err) << "the same lines";
         EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A bonus level loops its waves while its clock runs (30 s in the shipped levels 5 and 8); when
+// the time is up it ends and the next level starts, whoever has the finger.
+TEST(BonusLevel, EndsWhenItsTimeIsUpAndTheNextLevelStarts) {
+    for (const char* level : {"5", "8"}) {
+        SCOPED_TRACE(level);
+        TempDir data(std::string("bonus_end_") + level);
+        ProgramStreams r = Pellimo("--headless --autoplay --frames 2400 --report - --data-dir " +
+                                   data.Arg() + " --level " + level);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        nlohmann::json report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["level"], std::stoi(level) + 1) << "40 s into a 30 s bonus level";
+        // Just after the change, the field holds the next level's wave alone: the bonus level's
+        // riders and the humans on their way to its target left with it.
+        TempDir soonData(std::string("bonus_end_soon_") + level);
+        ProgramStreams soon = Pellimo("--headless --autoplay --frames 1900 --report - --data-dir " +
+                                      soonData.Arg() + " --level " + level);
+        ASSERT_EQ(soon.exitCode, 0) << soon.err;
+        nlohmann::json humans = nlohmann::json::parse(soon.out)["humans"];
+        EXPECT_LE(humans["onField"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
+        for (const auto& one : humans["each"])
+            EXPECT_LT(one["id"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
     }
 }
 

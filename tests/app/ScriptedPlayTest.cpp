@@ -176,7 +176,8 @@ double WriteViolentScript(const fs::path& path) {
 // the reversals, so with the shipped ladle hardly anybody falls; the small ladle, full at once,
 // knocks off every further human it meets, and those lie, blend and stand up while the input
 // goes on. Each run ends clean, finite, with the wave on the field at the end fully accounted for
-// (a level may move on to later waves meanwhile; the report counts the current one), and nobody
+// (a level may move on to later waves, and a bonus level, whose time is up after 30 s, to the next
+// level meanwhile; the report counts the current one), and nobody
 // still lying, blending or standing up.
 class ViolentInput : public ::testing::TestWithParam<int> {};
 
@@ -202,7 +203,8 @@ TEST_P(ViolentInput, LeavesTheLevelSound) {
         EXPECT_EQ(report["frames"], frames) << label;
         const auto& humans = report["humans"];
         EXPECT_TRUE(humans["caught"].get<int>() + humans["escaped"].get<int>() > 0 ||
-                    report["waveIndex"].get<int>() > 0 || report.contains("pendingResult"))
+                    report["waveIndex"].get<int>() > 0 || report.contains("pendingResult") ||
+                    report["level"].get<int>() > GetParam())
             << label << ": the input never reached the humans";
         const auto& states = humans["states"];
         for (const char* lying : {"RAGDOLL_OUTSIDE_LADLE", "BLEND_TO_ANIM", "STANDING_UP"})

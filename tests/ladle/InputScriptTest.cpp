@@ -88,6 +88,31 @@ TEST(InputScript, ABadLineNamesFileLineAndText) {
     }
 }
 
+// A landing while the finger is down, or a lift while it is up, would be dropped by the game
+// without a word (and a dropped landing's position would become the next lift's): refused.
+TEST(InputScript, ALandingOnADownFingerOrALiftOfNoneIsRefused) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"0.1 down 0.5 0.5\n0.2 move 0.6 0.6\n0.3 down 0.2 0.2\n", "moves.txt:3: bad input event '0.3 down 0.2 0.2': the finger is already down (since line 1)"},
+        {"0.1 up\n", "moves.txt:1: bad input event '0.1 up': the finger is not down"},
+        {"0.1 down 0.5 0.5\n0.2 up\n0.3 up\n", "moves.txt:3: bad input event '0.3 up': the finger is not down"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ScriptedInput::Parse(c.text, "moves.txt");
+            ADD_FAILURE() << "accepted";
+        } catch (const engine::FormatError& e) {
+            EXPECT_EQ(std::string(e.what()), c.says);
+        }
+    }
+    // A move while the finger is up only places the pointer: still good.
+    EXPECT_EQ(ScriptedInput::Parse("0.1 move 0.5 0.5\n0.2 down 0.5 0.5\n0.3 up\n", "moves.txt").Events().size(), 3u);
+}
+
 // Frames of 1/60 s: an event is delivered at the start of the first frame whose unscaled time has
 // reached it, in pixels with the origin at the top-left.
 TEST(InputScript, EventsArriveByUnscaledTimeInScreenPixels) {

@@ -50,6 +50,33 @@ TEST_F(LadleSteering, LandingFarFromTheLastTouchDoesNotJump) {
     EXPECT_NEAR(glm::length(Velocity()), 0.0f, 1e-6f);
 }
 
+// At 60 frames a second and 50 ticks, one frame in six runs no tick: a finger lifted in such a
+// frame and landed far away in the next is a new touch all the same, and does not jump.
+TEST_F(LadleSteering, ALiftInAFrameWithoutATickStillEndsTheTouch) {
+    Ladle& l = Create();
+    Down(100.0f, 100.0f);
+    Frame();
+    Up();
+    runtime().Frame(runtime().Clock().fixedDeltaTime * 0.5f);  // no tick sees the lift
+    Down(500.0f, 800.0f);
+    runtime().Frame(runtime().Clock().fixedDeltaTime * 0.5f);  // the tick of the new touch
+    EXPECT_EQ(l.DesiredVelocity(), engine::Vector3(0.0f));
+    EXPECT_NEAR(glm::length(Velocity()), 0.0f, 1e-6f);
+}
+
+// A lift and a landing that arrive for the same frame end one touch and start another.
+TEST_F(LadleSteering, ALiftAndALandingInOneFrameDoNotJump) {
+    Ladle& l = Create();
+    Down(100.0f, 100.0f);
+    Frame();
+    Up();
+    Down(500.0f, 800.0f);
+    Frame();
+    EXPECT_TRUE(l.IsTouching());
+    EXPECT_EQ(l.DesiredVelocity(), engine::Vector3(0.0f));
+    EXPECT_NEAR(glm::length(Velocity()), 0.0f, 1e-6f);
+}
+
 TEST_F(LadleSteering, MaxSpeedBoundsTheDesiredVelocityOnlyAndTheBodyFollowsThroughSmoothing) {
     Ladle& l = Create();
     Down(0.0f, 0.0f);

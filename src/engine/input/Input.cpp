@@ -57,6 +57,7 @@ void Input::ApplyPointer(const PointerEvent& e) {
         if (held_) break;  // a second down without an up: the finger is already down
         held_ = true;
         pressed_ = true;
+        ++touches_;
         // A new touch starts where it lands: no delta from the last touch's end.
         position_ = previousPosition_ = e.position;
         break;

@@ -87,6 +87,9 @@ public:
 
     // The finger (mouse button) is down at the end of the frame's events.
     bool PointerHeld() const { return held_; }
+    // Counts the finger's landings: a reader that samples the pointer less often than every frame
+    // (a physics tick) tells a new touch from the one it saw last, even when it never saw the lift.
+    uint64_t PointerTouchNumber() const { return touches_; }
     bool PointerPressedThisFrame() const { return pressed_; }
     bool PointerReleasedThisFrame() const { return released_; }
     Vector2 PointerPosition() const { return position_; }
@@ -116,6 +119,7 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     bool moved_ = false;
+    uint64_t touches_ = 0;
     Vector2 position_{0.0f};
     Vector2 previousPosition_{0.0f};
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::COUNT);

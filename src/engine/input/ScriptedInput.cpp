@@ -38,6 +38,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
     Vector2 last{0.0f};
     double lastSeconds = 0.0;
     int lineNumber = 0;
+    int downLine = 0;  // the line that landed the finger, 0 while it is lifted
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -63,6 +64,9 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
         const bool withPosition = w.size() > 1 && (w[1] == "down" || w[1] == "move");
         if (w.size() > 1 && w[1] == "up") {
             if (w.size() != 2) fail("'up' takes no position: '<seconds> up'");
+            // The game would drop it: there is no finger to lift.
+            if (downLine == 0) fail("the finger is not down");
+            downLine = 0;
             e.phase = PointerPhase::UP;
             e.fraction = last;
         } else if (withPosition) {
@@ -72,6 +76,12 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
                 fail("x and y are screen fractions from 0 to 1");
             }
             e.phase = w[1] == "down" ? PointerPhase::DOWN : PointerPhase::MOVE;
+            if (e.phase == PointerPhase::DOWN) {
+                // The game would drop it, position and all: the finger is down already.
+                if (downLine != 0)
+                    fail("the finger is already down (since line " + std::to_string(downLine) + ")");
+                downLine = lineNumber;
+            }
             e.fraction = last = Vector2(static_cast<float>(x), static_cast<float>(y));
         } else {
             fail("expected '<seconds> down <x> <y>', '<seconds> move <x> <y>' or '<seconds> up'");
