@@ -201,6 +201,19 @@ TEST_F(AnimatorTest, EventIsCalledOncePerPassThroughItsClip) {
     EXPECT_EQ(events->calls.size(), 2u);
 }
 
+TEST_F(AnimatorTest, EventAtTheEndOfALoopFiresOncePerPassWhenFramesMeetTheLoopExactly) {
+    auto c = std::make_shared<AnimatorController>();
+    auto loop = std::make_shared<AnimationClip>("run", 0.5f, true);
+    loop->AddEvent(0.5f, "OnStep");
+    c->AddState("Run", loop);
+    MakeHuman(c);
+    Frames(9, 0.125f);  // 1.125 s in frames that land on each loop boundary: two passes have ended
+    EXPECT_EQ(events->calls.size(), 2u);
+    events->calls.clear();
+    Frames(4, 0.25f);  // to 2.125 s: the third and fourth pass have ended
+    EXPECT_EQ(events->calls.size(), 2u);
+}
+
 TEST_F(AnimatorTest, EndEventOfAHeldClipFiresOnceAndMayChangeTheState) {
     Animator& a = MakeHuman();
     a.SetTrigger("stand_up_face");

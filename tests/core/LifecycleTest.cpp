@@ -1,6 +1,8 @@
 // Component lifecycle order, activation through the hierarchy, end-of-frame destruction, weak refs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreTestKit.h"
 #include "engine/core/Log.h"
 
@@ -249,6 +251,149 @@ TEST_F(LifecycleTest, EachPhaseReachesEveryClassThatOverridesIt) {
     EXPECT_EQ(fixed.fixedUpdates, 11);
     EXPECT_EQ(inherited.updates, 11);
     EXPECT_EQ(late.lateUpdates, 11);
+}
+
+// Every object the runtime holds sits in a loaded scene, as a root of it or under a live parent,
+// and every root of a loaded scene is an object the runtime holds.
+::testing::AssertionResult StoreIsConsistent(const Runtime& runtime) {
+    std::vector<const GameObject*> held;
+    for (const auto& o : runtime.Objects()) held.push_back(o.get());
+    auto isHeld = [&](const GameObject* g) { return std::find(held.begin(), held.end(), g) != held.end(); };
+    std::vector<Scene*> scenes = runtime.LoadedScenes();
+    for (const GameObject* g : held) {
+        const Scene* scene = &g->GetScene();
+        if (std::find(scenes.begin(), scenes.end(), scene) == scenes.end()) {
+            return ::testing::AssertionFailure() << "an object outlived its scene";
+        }
+        const Transform* parent = g->transform.Parent();
+        if (parent && !isHeld(&parent->gameObject())) return ::testing::AssertionFailure() << "a freed parent";
+    }
+    for (Scene* scene : scenes) {
+        for (const GameObject* root : scene->RootObjects()) {
+            if (!isHeld(root)) return ::testing::AssertionFailure() << "a freed root in '" << scene->Name() << "'";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Lets its first child go when it is destroyed (a trail left behind by a vanishing bird).
+class ReleasesChildOnDestroy : public Component {
+public:
+    void OnDestroy() override {
+        if (transform().ChildCount() > 0) transform().GetChild(0).SetParent(nullptr);
+    }
+};
+
+TEST_F(LifecycleTest, AChildLetGoDuringItsParentsDestructionGoesWithItAndLeavesNoDanglingRoot) {
+    GameObject& parent = scene.CreateGameObject("Parent");
+    parent.AddComponent<ReleasesChildOnDestroy>();
+    GameObject& child = parent.CreateChild("Child");
+    child.AddComponent<Recorder>("c");
+    Ref<GameObject> childRef(&child);
+    runtime.Frame(kFrame);
+    Destroy(&parent);
+    runtime.Frame(kFrame);
+    EXPECT_FALSE(childRef) << "the child had its OnDestroy";
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "c.OnDestroy"), 1);
+}
+
+// Takes `adoptee` under its own object when it is destroyed.
+class AdoptsOnDestroy : public Component {
+public:
+    GameObject* adoptee = nullptr;
+    void OnDestroy() override { adoptee->transform.SetParent(&transform()); }
+};
+
+TEST_F(LifecycleTest, AnObjectPutUnderADyingOneDuringItsDestructionStaysAsARoot) {
+    GameObject& dying = scene.CreateGameObject("Dying");
+    GameObject& other = scene.CreateGameObject("Other");
+    other.AddComponent<Recorder>("o");
+    dying.AddComponent<AdoptsOnDestroy>().adoptee = &other;
+    runtime.Frame(kFrame);
+    Destroy(&dying);
+    runtime.Frame(kFrame);
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    ASSERT_EQ(scene.RootObjects().size(), 1u);
+    EXPECT_EQ(scene.RootObjects()[0], &other);
+    EXPECT_EQ(other.transform.Parent(), nullptr);
+    EXPECT_TRUE(other.ActiveInHierarchy());
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "o.OnDestroy"), 0);
+}
+
+// Leaves a puff of smoke in its own scene when it goes.
+class SpawnsOnDestroy : public Component {
+public:
+    void OnDestroy() override { gameObject().GetScene().CreateGameObject("Smoke").AddComponent<Recorder>("smoke"); }
+};
+
+TEST_F(LifecycleTest, ObjectsCreatedWhileTheirSceneUnloadsGoWithIt) {
+    scene.CreateGameObject("Bird").AddComponent<SpawnsOnDestroy>();
+    runtime.Frame(kFrame);
+    runtime.LoadScene("Next", nullptr);
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "smoke.OnDestroy"), 1);
+    runtime.Frame(kFrame);
+}
+
+// Spawns another of itself whenever it goes: a scene that never empties by itself.
+class Respawns : public Component {
+public:
+    void OnDestroy() override { gameObject().GetScene().CreateGameObject("Again").AddComponent<Respawns>(); }
+};
+
+TEST_F(LifecycleTest, ASceneThatKeepsRefillingWhileUnloadingIsStillUnloaded) {
+    scene.CreateGameObject("Seed").AddComponent<Respawns>();
+    LogCapture capture;
+    runtime.LoadScene("Next", nullptr);
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
+    EXPECT_EQ(capture.Count(LogLevel::ERROR), 1);
+    EXPECT_TRUE(capture.Contains("kept creating objects while unloading"));
+}
+
+// A boot screen that goes straight on to the menu as soon as it wakes.
+class GoesToMenuOnAwake : public Component {
+public:
+    void Awake() override {
+        gameObject().GetScene().GetRuntime().LoadScene("Menu", [](Scene& s) { s.CreateGameObject("Title"); });
+    }
+};
+
+TEST_F(LifecycleTest, ASceneAskingForTheNextOneWhileItIsBuiltIsBuiltInFullFirst) {
+    int builtAfterTheAsk = 0;
+    runtime.LoadScene("Boot", [&](Scene& s) {
+        s.CreateGameObject("Splash").AddComponent<GoesToMenuOnAwake>();
+        s.CreateGameObject("Logo");  // the build goes on after the component asked for the menu
+        ++builtAfterTheAsk;
+    });
+    EXPECT_EQ(builtAfterTheAsk, 1);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Menu");
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    EXPECT_EQ(runtime.ObjectCount(), 1u);
+    EXPECT_NE(GameObject::Find("Title"), nullptr);
+}
+
+// Leaves for the title screen when enabled: the runtime is still walking its object then.
+class LeavesOnEnable : public Component {
+public:
+    void OnEnable() override { gameObject().GetScene().GetRuntime().LoadScene("Title", nullptr); }
+};
+
+TEST_F(LifecycleTest, ALoadAskedForByAComponentOutsideAFrameWaitsForTheFrameEnd) {
+    GameObject& o = scene.CreateGameObject("Door");
+    o.SetActive(false);
+    o.AddComponent<LeavesOnEnable>();
+    o.AddComponent<Recorder>("after");  // enabled after the load was asked for, on the same object
+    o.SetActive(true);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Untitled");
+    EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "after.OnEnable"), 1);
+    runtime.Frame(kFrame);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Title");
+    EXPECT_TRUE(StoreIsConsistent(runtime));
+    EXPECT_EQ(runtime.ObjectCount(), 0u);
 }
 
 }  // namespace

@@ -173,4 +173,24 @@ TEST_F(RoutineTest, RoutineThatStopsItselfAndOneThatThrows) {
     EXPECT_EQ(runtime.Routines().ActiveCount(), 0u);
 }
 
+TEST_F(RoutineTest, ARoutineThatAsksForASceneLoadFinishesItsStepBeforeItsOwnerGoes) {
+    bool stepEnded = false;
+    auto body = [&]() -> Routine {
+        runtime.LoadScene("Next", nullptr);
+        stepEnded = true;  // still on its owner: the load has not happened yet
+        co_await WaitFor::Frames(2);  // the owner goes at the end of the first frame
+        ADD_FAILURE() << "resumed after its owner went";
+    };
+    Ref<Component> owner(&host);
+    host.StartRoutine(body());
+    EXPECT_TRUE(stepEnded);
+    EXPECT_TRUE(owner);
+    EXPECT_EQ(runtime.Routines().ActiveCount(), 1u);
+    Frames(1);
+    EXPECT_EQ(runtime.ActiveScene().Name(), "Next");
+    EXPECT_FALSE(owner);
+    EXPECT_EQ(runtime.Routines().ActiveCount(), 0u);
+    Frames(2);
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // World poses through the hierarchy and re-parenting that keeps them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/GameObject.h"
@@ -67,6 +69,31 @@ TEST(TransformTest, ReparentingKeepsWorldPose) {
     rider.transform.SetLocalPosition({1, 0, 0});
     rider.transform.SetParent(&b.transform, false);
     ExpectNear(rider.transform.LocalPosition(), {1, 0, 0});
+}
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+TEST(TransformTest, PlacingUnderAParentScaledToNothingKeepsFinitePositions) {
+    Runtime runtime;
+    GameObject& popIn = runtime.ActiveScene().CreateGameObject("PopIn");
+    popIn.transform.SetPosition(Vector3(1, 0, 2));
+    popIn.transform.SetLocalScale(Vector3(0.0f));  // grows in from nothing
+    GameObject& coin = runtime.ActiveScene().CreateGameObject("Coin");
+    coin.transform.SetPosition(Vector3(3, 1, 2));
+    coin.transform.SetParent(&popIn.transform);
+    EXPECT_TRUE(Finite(coin.transform.LocalPosition()));
+    coin.transform.SetPosition(Vector3(0, 5, 0));
+    EXPECT_TRUE(Finite(coin.transform.LocalPosition()));
+    coin.transform.SetPositionAndRotation(Vector3(1, 1, 1), kIdentityRotation);
+    EXPECT_TRUE(Finite(coin.transform.LocalPosition()));
+    popIn.transform.SetLocalScale(Vector3(1.0f));
+    EXPECT_TRUE(Finite(coin.transform.Position()));
+    // Scaled flat on one axis only: the other two still place the child exactly.
+    popIn.transform.SetLocalScale(Vector3(2.0f, 0.0f, 2.0f));
+    coin.transform.SetPosition(Vector3(3, 7, 4));
+    EXPECT_TRUE(Finite(coin.transform.LocalPosition()));
+    EXPECT_NEAR(coin.transform.Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(coin.transform.Position().z, 4.0f, 1e-4f);
 }
 
 TEST(TransformTest, ChildrenKeepTheirOrderAndRefuseCycles) {

@@ -311,7 +311,9 @@ void Animator::Advance(int state, float& time, float dt) {
     }
     const int first = static_cast<int>(std::floor(previous / length));
     const int last = std::min(static_cast<int>(std::floor(time / length)), first + kMaxEventPassesPerStep);
-    for (int pass = first; pass <= last; ++pass) {
+    // An event at the clip's end belongs to the pass before: when a step starts exactly on a loop
+    // boundary, that pass's end lies at `previous` and is due in this window.
+    for (int pass = std::max(first - 1, 0); pass <= last; ++pass) {
         for (const AnimationEvent& e : clip.Events()) {
             const float at = e.time + static_cast<float>(pass) * length;
             if (at >= previous && at < time) pendingEvents_.push_back({&clip, &e});

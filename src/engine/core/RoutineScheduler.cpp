@@ -44,11 +44,15 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 void RoutineScheduler::RunStep(RoutineEntry& e) {
+    // A scene load the step asks for waits until the step is over and its entry finished.
+    Runtime& runtime = e.owner->gameObject().GetScene().GetRuntime();
+    runtime.BeginCall();
     e.running = true;
     e.kind = WaitKind::NONE;
     e.leaf.resume();
     e.running = false;
     if (e.stopped || e.root.done()) Finish(e);
+    runtime.EndCall();
 }
 
 void RoutineScheduler::Finish(RoutineEntry& e) {

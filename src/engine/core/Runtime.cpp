@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,9 @@
 
 namespace engine {
 namespace {
+// Rounds of destruction a scene being unloaded gets for objects its own callbacks create.
+constexpr int kMaxUnloadRounds = 16;
+
 Runtime*& CurrentRuntime() {
     static Runtime* current = nullptr;
     return current;
@@ -296,6 +300,26 @@ void Runtime::DestroyNow(GameObject& o) {
             routines_.StopAllFor(*c);
         }
     }
+    // The callbacks may have re-parented. An object that left the subtree still goes (it had its
+    // OnDisable and OnDestroy): it is taken out of its new parent or scene. An object put under a
+    // dying one had neither: it stays, as a root of its scene.
+    std::unordered_set<GameObject*> dying(subtree.begin(), subtree.end());
+    for (GameObject* g : subtree) {
+        std::vector<Transform*> children = g->transform.children_;
+        for (Transform* child : children) {
+            if (!dying.count(&child->gameObject()) && child->Parent() == &g->transform) child->SetParent(nullptr);
+        }
+    }
+    for (GameObject* g : subtree) {
+        if (g == &o) continue;
+        Transform* parent = g->transform.Parent();
+        if (parent && dying.count(&parent->gameObject())) continue;
+        if (parent) {
+            g->transform.DetachFromParent();
+        } else {
+            g->scene_->RemoveRoot(g);
+        }
+    }
     if (Transform* parent = o.transform.Parent()) {
         auto& siblings = parent->children_;
         siblings.erase(std::find(siblings.begin(), siblings.end(), &o.transform));
@@ -345,6 +369,25 @@ void Runtime::FreeObject(GameObject& o) {
     objects_.pop_back();
 }
 
+void Runtime::FreeWithoutCallbacks(GameObject& o) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(o, subtree);
+    for (GameObject* g : subtree) {
+        g->destroyQueued_ = true;
+        for (auto& c : g->components_) {
+            routines_.StopAllFor(*c);
+            c->destroyQueued_ = true;
+            c->RefreshTickable();
+        }
+    }
+    if (o.transform.Parent()) {
+        o.transform.DetachFromParent();
+    } else {
+        o.scene_->RemoveRoot(&o);
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FreeObject(**it);
+}
+
 void Runtime::CompactTickList() {
     if (!tickListHoles_) return;
     tickListHoles_ = false;
@@ -363,24 +406,49 @@ void Runtime::CompactTickList() {
 // --- Scenes ---------------------------------------------------------------------------------
 
 void Runtime::LoadScene(std::string name, SceneBuilder build) {
-    if (inFrame_) {
-        pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{std::move(name), std::move(build)});
-        return;
+    if (tearingDown_) return;
+    pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{std::move(name), std::move(build)});
+    // Asked for by a scene being built, the load follows the build; asked for inside a frame or
+    // by game code the runtime is calling, it happens at the end of the (next) frame, once no
+    // caller can still be on an object it destroys.
+    if (inFrame_ || loading_ || callDepth_ > 0) return;
+    RunPendingLoads();
+}
+
+void Runtime::RunPendingLoads() {
+    // A scene may ask for the next one while it is built: each is loaded in turn.
+    while (pendingLoad_) {
+        std::unique_ptr<PendingLoad> load = std::move(pendingLoad_);
+        PerformLoad(std::move(load->name), std::move(load->build));
     }
-    PerformLoad(std::move(name), std::move(build));
 }
 
 void Runtime::UnloadAllButPersistent() {
     for (auto& scene : scenes_) {
         if (scene.get() == persistent_) continue;
-        std::vector<GameObject*> roots = scene->roots_;
-        for (GameObject* root : roots) DestroyNow(*root);
+        // An OnDisable or OnDestroy may create objects in the scene being unloaded: they go with
+        // it, or they would outlive their scene. A scene that keeps refilling itself is cut off.
+        for (int round = 0; !scene->roots_.empty(); ++round) {
+            std::vector<GameObject*> roots = scene->roots_;
+            if (round == kMaxUnloadRounds) {
+                Log::Error("scene '" + scene->Name() + "' kept creating objects while unloading; " +
+                           std::to_string(roots.size()) + " freed without their OnDestroy");
+                for (GameObject* root : roots) FreeWithoutCallbacks(*root);
+                break;
+            }
+            for (GameObject* root : roots) DestroyNow(*root);
+        }
     }
     std::erase_if(scenes_, [this](const auto& s) { return s.get() != persistent_; });
     CompactTickList();
 }
 
 void Runtime::PerformLoad(std::string name, SceneBuilder build) {
+    struct Loading {
+        bool& flag;
+        explicit Loading(bool& f) : flag(f) { flag = true; }
+        ~Loading() { flag = false; }
+    } loading{loading_};
     UnloadAllButPersistent();
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
     active_ = scenes_.back().get();

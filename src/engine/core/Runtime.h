@@ -43,7 +43,8 @@ public:
     std::vector<Scene*> LoadedScenes() const;
     using SceneBuilder = std::function<void(Scene&)>;
     // Unloads every scene but the persistent one, then builds and activates the new one. Inside a
-    // frame the load happens at the end of that frame.
+    // frame, or from game code the runtime is calling, the load happens at the end of the (next)
+    // frame; asked for while a scene is built, right after that build.
     void LoadScene(std::string name, SceneBuilder build);
     // The first component of this type in the loaded scenes.
     template <class T>
@@ -83,6 +84,7 @@ public:
     // Calls fn, logging an exception it throws as an error naming the component's object.
     template <class Fn>
     void SafeCall(Component& c, const char* what, Fn&& fn) {
+        BeginCall();
         try {
             fn();
         } catch (const std::exception& e) {
@@ -90,7 +92,12 @@ public:
         } catch (...) {
             ReportException(c, what, "unknown exception");
         }
+        EndCall();
     }
+    // Brackets game code the runtime calls (component calls, routine steps): a scene load asked
+    // for inside waits for the end of the frame, so no caller is left on an object it destroyed.
+    void BeginCall() { ++callDepth_; }
+    void EndCall() { --callDepth_; }
     void ReportException(Component& c, const char* what, const char* message);
 
 private:
@@ -101,9 +108,12 @@ private:
     void DestroyNow(GameObject& o);
     void DestroyComponentNow(Component& c);
     void FreeObject(GameObject& o);
+    // Frees a subtree with no OnDisable or OnDestroy (an unload that cannot otherwise end).
+    void FreeWithoutCallbacks(GameObject& o);
     void CompactTickList();
     void UnloadAllButPersistent();
     void PerformLoad(std::string name, SceneBuilder build);
+    void RunPendingLoads();
 
     TimeState time_;
     RoutineScheduler routines_;
@@ -133,6 +143,8 @@ private:
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
+    bool loading_ = false;  // unloading or building a scene
+    int callDepth_ = 0;     // game calls under way
     Runtime* previous_ = nullptr;
 };
 

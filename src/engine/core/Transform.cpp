@@ -72,9 +72,21 @@ Vector3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    SetLocalPosition(parent_ ? Vector3(parent_->WorldToLocalMatrix() * Vector4(p, 1.0f)) : p);
+namespace {
+// `worldPoint` in the space of `parent`. A parent scaled to nothing on an axis (an object popping
+// in from scale 0) has no inverse: along that axis every local value lands on the same world
+// point, so the offset is kept as it is instead of becoming infinite.
+Vector3 ToParentSpace(const Transform& parent, const Vector3& worldPoint) {
+    const Matrix4& m = parent.LocalToWorldMatrix();
+    if (std::abs(glm::determinant(glm::mat3(m))) > 1e-12f) return Vector3(glm::inverse(m) * Vector4(worldPoint, 1.0f));
+    const Vector3 offset = glm::inverse(parent.Rotation()) * (worldPoint - Vector3(m[3]));
+    const Vector3 scale = parent.LossyScale();
+    auto safeDiv = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
+    return {safeDiv(offset.x, scale.x), safeDiv(offset.y, scale.y), safeDiv(offset.z, scale.z)};
 }
+}  // namespace
+
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? ToParentSpace(*parent_, p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
@@ -85,8 +97,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
         SetLocalPositionAndRotation(p, q);
         return;
     }
-    SetLocalPositionAndRotation(Vector3(parent_->WorldToLocalMatrix() * Vector4(p, 1.0f)),
-                                glm::inverse(parent_->Rotation()) * q);
+    SetLocalPositionAndRotation(ToParentSpace(*parent_, p), glm::inverse(parent_->Rotation()) * q);
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
