@@ -73,8 +73,9 @@ HumanInsideLadle::HumanInsideLadle(HumanLayers layers, engine::Transform* humanO
       helper(helper) {}
 
 void HumanInsideLadle::OnStart() {
-    // Only a figure that was animated (standing, running, blending) is lifted: a ragdoll caught
-    // again already lies where the physics put it.
+    // A figure whose bodies were not simulated is lifted clear of the floor: one standing,
+    // running or blending, and one frozen after a tumble (its ragdoll state froze it on leaving).
+    // One still simulated (pulled by a gravity sphere) already lies where the physics put it.
     const bool wasAnimated = !helper.IsRagdoll();
     ChangeInsideLadleRelatedProperties(helper, layers, true, layers.ladle, humanOriginWhenInLadle,
                                        false, true);
