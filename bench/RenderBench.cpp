@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "OffscreenWindow.h"
 #include "app/ParticleDrawing.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,7 +26,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiDrawList.h"
-#include "engine/render/Window.h"
 #include "game/Level.h"
 #include "humans/FieldScenario.h"
 #include "ladle/LadleBuilder.h"
@@ -135,15 +135,8 @@ struct GameLikeScene {
 };
 
 void BM_RenderSubmit(benchmark::State& state) {
-    std::string error;
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    auto window = engine::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::OpenOffscreenWindow(state);
+    if (!window) return;
     engine::Renderer renderer;
     const engine::Viewport vp = window->GameViewport();
     engine::Screen::SetSize(vp.width, vp.height);

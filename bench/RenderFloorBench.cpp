@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/render/Window.h"
+#include "OffscreenWindow.h"
+
 
 namespace {
 
@@ -68,15 +69,8 @@ void BuildBoxes(int boxes, std::vector<float>& vertices, std::vector<unsigned>& 
 }
 
 void BM_RenderDriverFloor(benchmark::State& state) {
-    std::string error;
-    engine::WindowOptions options;
-    options.offscreen = true;
-    options.vsync = false;
-    auto window = engine::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = bench::OpenOffscreenWindow(state);
+    if (!window) return;
     std::vector<float> vertices;
     std::vector<unsigned> indices;
     BuildBoxes(static_cast<int>(state.range(0) / 12), vertices, indices);

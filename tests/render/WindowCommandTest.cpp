@@ -13,19 +13,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs `shellScript` on a virtual X display; both output streams.
+pellimo::ProgramRun OnXvfb(const std::string& shellScript) {
+    return pellimo::RunCommand("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
+                               shellScript + "' 2>&1");
+}
+
+// Starts the game with `args`, waits for the screenshot `shot` to appear, then asks the game to
+// quit as a desktop would; the script's last line is the game's exit code ("exit=N").
+std::string ShootThenQuit(const std::string& args, const std::string& shot) {
+    return std::string(PELLIMO_BINARY) + " " + args + " --screenshot " + shot + " & pid=$!; for i in $(seq 300); do [ -f " +
+           shot + " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
+}
+
 TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-    const fs::path dir = fs::temp_directory_path() / ("pellimo-window-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testing_support::TempFolder dir;
     const std::string shot = (dir / "window.png").string();
-    // Start the game, wait for its frame-30 screenshot, then ask it to quit as a desktop would.
-    const std::string script = std::string(PELLIMO_BINARY) + " --data-dir " + dir.string() + " --screenshot " + shot +
-                               " --screenshot-at 30 & pid=$!; for i in $(seq 300); do [ -f " + shot +
-                               " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
-    const std::string command = "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
-                                script + "' 2>&1";
-    const std::string output = pellimo::RunCommand(command).output;
+    const std::string output =
+        OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --screenshot-at 30", shot)).output;
     EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
     EXPECT_NE(output.find("exit=0"), std::string::npos) << output;
     ASSERT_TRUE(fs::exists(shot)) << output;
@@ -34,7 +40,6 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     EXPECT_EQ(image.Height(), 960);
     const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
     EXPECT_GT(ground.g, ground.r + 40);
-    fs::remove_all(dir);
 }
 
 // A window plays until it is closed: a screenshot may come at any frame, and the report, which
@@ -42,21 +47,14 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
 TEST(WindowCommandTest, AWindowTakesAScreenshotPastTheHeadlessFramesAndRefusesAReport) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
     const testing_support::TempFolder dir;
-    const auto inAWindow = [](const std::string& args) {
-        return pellimo::RunCommand(
-            "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' " PELLIMO_BINARY " " +
-            args + " 2>&1");
-    };
     const std::string shot = (dir / "late.png").string();
-    const std::string script = std::string(PELLIMO_BINARY) + " --data-dir " + dir.Path().string() +
-                               " --frames 5 --screenshot " + shot + " --screenshot-at 20 & pid=$!; for i in $(seq 300); do [ -f " +
-                               shot + " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
-    const pellimo::ProgramRun late = pellimo::RunCommand(
-        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" + script + "' 2>&1");
+    const pellimo::ProgramRun late =
+        OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --frames 5 --screenshot-at 20", shot));
     EXPECT_NE(late.output.find("exit=0"), std::string::npos) << late.output;
     EXPECT_TRUE(fs::exists(shot)) << late.output;
 
-    const pellimo::ProgramRun report = inAWindow("--data-dir " + dir.Path().string() + " --report -");
+    const pellimo::ProgramRun report =
+        OnXvfb(std::string(PELLIMO_BINARY) + " --data-dir " + dir.Path().string() + " --report -");
     EXPECT_EQ(report.exitCode, 2) << report.output;
     EXPECT_NE(report.output.find("--report is written by headless runs"), std::string::npos) << report.output;
 }

@@ -147,7 +147,7 @@ void Window::ToggleFullscreen() {
     // From the window's own state: the window manager may have left fullscreen by itself, and a
     // refused switch changes nothing.
     const bool now = (SDL_GetWindowFlags(Sdl(window_)) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(Sdl(window_), now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) fullscreen_ = !now;
+    SDL_SetWindowFullscreen(Sdl(window_), now ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::WaitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }

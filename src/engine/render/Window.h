@@ -76,7 +76,6 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool focused_ = true;
     bool vsyncEnabled_ = false;
-    bool fullscreen_ = false;
     float aspect_ = 0.5625f;
     std::string driver_;
 };
