@@ -45,6 +45,7 @@ std::string CheckCombination(AppOptions& o) {
         if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
     }
+    if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
@@ -107,6 +108,8 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--list-archive", true, "an asset archive's path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.listArchive = v, true); }},
     };
     return flags;
 }
@@ -192,6 +195,7 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"
            "  --help               this text\n";
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppPaths.h"
+#include "app/ArchiveListing.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/HeadlessLoop.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.listArchive) return ListArchive(*options.listArchive);
     if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
     if (!options.headless) {
         engine::WindowOptions window;
