@@ -108,6 +108,8 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--assets-dir", true, "a folder path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.assetsDir = v, true); }},
         {"--list-archive", true, "an asset archive's path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.listArchive = v, true); }},
     };
@@ -195,6 +197,8 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --assets-dir DIR     the read-only data folder with AssetBundles/Android (default: data/\n"
+           "                       beside the program)\n"
            "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"
            "  --help               this text\n";
 }

@@ -16,6 +16,7 @@ struct AppOptions {
     uint64_t seed = 1;             // the game's random source
     std::string dataDir;           // empty: the default player data folder
     std::string contentDir;        // empty: the shipped content
+    std::string assetsDir;         // --assets-dir: the read-only data folder (empty: data/ beside the program)
     std::optional<std::string> reportPath;  // "-" for standard output
     int windowWidth = 540;         // --window WxH: the window, or the offscreen screen headless
     int windowHeight = 960;
