@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "humans/HumanManager.h"
 #include "ladle/LadleBuilder.h"
+#include "storage/EnumNames.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -63,6 +64,16 @@ void Cosmetics::Attach(HumanManager& humans, Ladle& ladle) {
     manager_->OnLadleSkinLoaded.Add(*this, [ladleRef](const std::vector<NamedMaterial>&) {
         if (Ladle* l = ladleRef.Get()) l->OnLadleSkinLoaded();
     });
+}
+
+std::vector<CosmeticSummary> Cosmetics::Summary() const {
+    auto name = [](auto value) { return value ? std::string(NameOf(*value)) : std::string(); };
+    return {{"humanSkin", std::string(NameOf(StoredOr(ItemType::HUMAN_SKIN, HumanSkinAsset{}).humanSkin)),
+             name(manager_->LoadedHumanSkin())},
+            {"ladleSkin", std::string(NameOf(StoredOr(ItemType::LADLE_SKIN, LadleSkinAsset{}).ladleSkin)),
+             name(manager_->LoadedLadleSkin())},
+            {"ladleShape", std::string(NameOf(StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape)),
+             name(manager_->LoadedLadleShape())}};
 }
 
 Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {

@@ -9,6 +9,7 @@
 
 #include "assets/AssetManager.h"
 #include "engine/core/Component.h"
+#include "app/HeadlessLoop.h"
 #include "ladle/Ladle.h"
 
 namespace pellimo {
@@ -35,6 +36,8 @@ class Cosmetics : public engine::Component, public ILadleAssets {
     void LoadInUse();
     // Later loads (the shop, gifts) reach the humans and the ladle.
     void Attach(HumanManager& humans, Ladle& ladle);
+    // Each kind's stored and loaded item, for the run's report.
+    std::vector<CosmeticSummary> Summary() const;
 
   private:
     std::unique_ptr<AssetManager> manager_;
