@@ -10,6 +10,7 @@
 #include "app/ArchiveListing.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/Cosmetics.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowLoop.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.listArchive) return ListArchive(*options.listArchive);
-    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
+    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent), AssetsDir(options));
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;
