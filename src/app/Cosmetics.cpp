@@ -31,7 +31,9 @@ std::string AssetsDir(const AppOptions& options) {
     if (!options.assetsDir.empty()) return options.assetsDir;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("data") : (exe.parent_path() / "data").string();
+    if (!ec && std::filesystem::is_directory(exe.parent_path() / "data", ec)) return (exe.parent_path() / "data").string();
+    // Programs of the build that are not the game (tests, benchmarks) use the game's folder.
+    return PELLIMO_BUILT_ASSETS_DIR;
 }
 
 engine::MeshPtr Cosmetics::Shape() const {

@@ -20,7 +20,8 @@ namespace pellimo::app {
 
 struct AppOptions;
 
-// The read-only data folder: --assets-dir, else "data" beside the running executable.
+// The read-only data folder: --assets-dir, else "data" beside the running executable, else the
+// one the build made beside the game.
 std::string AssetsDir(const AppOptions& options);
 
 class Cosmetics : public engine::Component, public ILadleAssets {
