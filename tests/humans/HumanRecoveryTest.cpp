@@ -10,6 +10,7 @@
 #include "humans/ExitController.h"
 #include "humans/HumanController.h"
 #include "humans/HumanLadleStates.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -131,6 +132,7 @@ TEST_F(HumanRecovery, AHumanFallenOffTheFieldIsRemovedAsEscapedOnce) {
     EXPECT_EQ(s->Census().escaped, 1);
     EXPECT_EQ(s->Census().caught, 0);
     EXPECT_EQ(s->Level().HumanCount(), 0);
+    testsupport::ExpectEveryHumanCountedOnce(s->Census());
 }
 
 TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
@@ -149,6 +151,7 @@ TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
         EXPECT_EQ(h.IsLeaving(), !row.placed);
         s->Frames(1);
         EXPECT_EQ(s->Census().escaped, row.placed ? 0 : 1);
+        testsupport::ExpectEveryHumanCountedOnce(s->Census());
         if (row.placed) {
             EXPECT_EQ(h.CurrentState(), HumanState::RUN);
             EXPECT_TRUE(h.navigationAgent->IsOnNavMesh());

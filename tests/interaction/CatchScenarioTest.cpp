@@ -4,6 +4,7 @@
 
 #include "GameSceneKit.h"
 #include "humans/HumanLadleStates.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -89,6 +90,7 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     const HumanCensus census = TakeHumanCensus(g.Level());
     EXPECT_EQ(census.In(HumanState::INSIDE_LADLE), riding);
     EXPECT_EQ(census.onField, g.Level().HumanCount());
+    testsupport::ExpectEveryHumanCountedOnce(census);
 }
 
 TEST_F(CatchScenario, AFullLadleKnocksTheNextHumanOffAndItGetsUpAndRuns) {
