@@ -65,6 +65,9 @@ void Ladle::Start() {
 // ---- each physics tick ----
 
 void Ladle::FixedUpdate() {
+    tickStartPosition_ = transform().Position();
+    tickStartRotation_ = transform().Rotation();
+    hasTickStart_ = true;
     // An emptied bowl opens its mouth again even when no human re-parents itself.
     ChangeBlockCatchZoneParametersIfNeed();
     if (!setup_.gameController || setup_.gameController->State() != GameState::PLAY) return;
@@ -159,7 +162,15 @@ void Ladle::DestroyAllHumansInLadle() {
 // ---- crash, reset, scale ----
 
 void Ladle::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag(Tags::DESTROYER_OBSTACLE)) Crash();
+    if (!collision.gameObject || !collision.gameObject->CompareTag(Tags::DESTROYER_OBSTACLE)) return;
+    if (!crashed_) TakeBackTheTicksPush();
+    Crash();
+}
+
+void Ladle::TakeBackTheTicksPush() {
+    // Contacts are reported after the physics step that found them, and in that step the
+    // obstacle already pushed the bowl (a spinning saw: about 0.1 units and a few degrees).
+    if (hasTickStart_) transform().SetPositionAndRotation(tickStartPosition_, tickStartRotation_);
 }
 
 void Ladle::Crash() {

@@ -165,6 +165,44 @@ TEST_F(PhysicsTest, CollisionEnterOnlyOnFirstStepOfContact) {
     EXPECT_EQ(crateLog.Count("collide:Ground"), 2);
 }
 
+// A kinematic box driven into a resting body: the solver starts pushing while the shapes are
+// still a gap apart, and the enter comes no later than the step in which the body first moves
+// (a saw reached the ladle and shoved it for many steps before the crash was reported).
+TEST_F(PhysicsTest, KinematicPusherReportsItsEnterByTheStepItFirstMovesTheBody) {
+    for (float speed : {1.0f, 4.0f, 12.0f}) {
+        SCOPED_TRACE(speed);
+        Runtime localRuntime;
+        PhysicsWorld localWorld{localRuntime};
+        localWorld.SetSubsteps(2);
+        Scene& local = localRuntime.ActiveScene();
+        GameObject& pusher = local.CreateGameObject("Saw");
+        pusher.transform.SetPosition(Vector3(-2, 0, 0));
+        pusher.AddComponent<BoxCollider>().SetSize(Vector3(1, 1, 1));
+        pusher.AddComponent<Rigidbody>().SetIsKinematic(true);
+        GameObject& bowl = local.CreateGameObject("Bowl");
+        bowl.AddComponent<BoxCollider>().SetSize(Vector3(1, 1, 1));
+        auto& body = bowl.AddComponent<Rigidbody>();
+        body.SetMass(1000);
+        body.SetUseGravity(false);
+        auto& log = bowl.AddComponent<ContactLog>();
+        const float dt = localRuntime.Clock().fixedDeltaTime;
+        int firstMoved = -1;
+        int entered = -1;
+        for (int step = 1; step <= 200 && (firstMoved < 0 || entered < 0); ++step) {
+            pusher.transform.SetPosition(Vector3(-2 + speed * dt * static_cast<float>(step), 0, 0));
+            localRuntime.Frame(dt);
+            if (firstMoved < 0 && std::abs(bowl.transform.Position().x) > 1e-4f) firstMoved = step;
+            if (entered < 0 && log.Count("collide:Saw") > 0) entered = step;
+        }
+        ASSERT_GT(firstMoved, 0) << "the saw never reached the body";
+        ASSERT_GT(entered, 0) << "no enter reported";
+        EXPECT_LE(entered, firstMoved);
+        EXPECT_EQ(log.Count("collide:Saw"), 1);
+        ASSERT_EQ(log.collisions.size(), 1u);
+        EXPECT_FALSE(log.collisions[0].contacts.empty());
+    }
+}
+
 // A trigger zone turned solid drops its overlaps without exit and pushes the ball out of it.
 TEST_F(PhysicsTest, TriggerTurnedSolidPushesBodiesOut) {
     Ground();
