@@ -106,22 +106,33 @@ void Ladle::Move() {
 
 void Ladle::Rotate() {
     engine::Rigidbody* rb = setup_.parts.rb;
-    if (!rb || drag_ == engine::Vector3(0.0f)) return;
+    if (!rb) return;
     const LadleConfig& config = Config();
     const LadleConfig& base = *setup_.ladleConfig;
-    const float target = glm::degrees(std::atan2(drag_.x, drag_.z));
-    const engine::Vector3 euler = engine::ToEulerDegrees(transform().Rotation());
-    float angle = DeltaAngle(euler.y, target);
-    if (std::fabs(angle) < config.rotationDeadZone) angle = 0.0f;
-    if (std::fabs(angle) > config.honestAngle) {
-        // A reversal snaps about the bowl's centre: a spin that fast would fling the riders out.
-        transform().SetRotation(engine::EulerDegrees(0.0f, target, 0.0f));
-        return;
+    // The heading error; with no drag yet there is none, and the bowl only comes to rest.
+    float angle = 0.0f;
+    if (drag_ != engine::Vector3(0.0f)) {
+        const float target = glm::degrees(std::atan2(drag_.x, drag_.z));
+        const engine::Vector3 euler = engine::ToEulerDegrees(transform().Rotation());
+        angle = DeltaAngle(euler.y, target);
+        if (std::fabs(angle) < config.rotationDeadZone) angle = 0.0f;
+        if (std::fabs(angle) > config.honestAngle) {
+            // A reversal snaps about the bowl's centre: a spin that fast would fling the riders out.
+            transform().SetRotation(engine::EulerDegrees(0.0f, target, 0.0f));
+            rb->SetAngularVelocity(engine::Vector3(0.0f));
+            return;
+        }
     }
-    const engine::Vector3 step(0.0f, angle * base.rotationSpeed, 0.0f);
-    const float t = std::clamp(base.rotationSmooth * engine::Time::FixedDeltaTime(), 0.0f, 1.0f);
-    const engine::Vector3 blend = glm::mix(rb->AngularVelocity(), step, t);
-    rb->MoveRotation(engine::EulerDegrees(euler + blend));
+    // Turning rates in degrees per tick: the body's own (a contact may have changed it) blended
+    // towards the step the heading error asks for, and given to the body as its yaw rate. With
+    // no error the step is zero, so a spin a crate gave the bowl dies out like the linear coast.
+    const float dt = engine::Time::FixedDeltaTime();
+    if (dt <= 0.0f) return;
+    const float current = glm::degrees(rb->AngularVelocity().y) * dt;
+    const float step = angle * base.rotationSpeed;
+    const float t = std::clamp(base.rotationSmooth * dt, 0.0f, 1.0f);
+    const float turn = glm::mix(current, step, t);
+    rb->SetAngularVelocity(engine::Vector3(0.0f, glm::radians(turn) / dt, 0.0f));
 }
 
 // ---- the mouth and the riders ----
