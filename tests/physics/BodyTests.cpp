@@ -14,7 +14,8 @@ struct DragCase {
     float drag;
     bool underCarrier;   // parented under a body moving at 5 u/s along x
     float startSpeed;    // rider's starting speed along x
-    float expectedSpeed; // after 50 steps of 0.02 s
+    float expectedSpeed; // after `steps` steps of 0.02 s
+    int steps = 50;
 };
 
 class DragTest : public PhysicsTest, public ::testing::WithParamInterface<DragCase> {};
@@ -34,7 +35,7 @@ TEST_P(DragTest, DampsInTheRightFrame) {
     rb.SetUseGravity(false);
     rb.SetDrag(c.drag);
     rb.SetVelocity(Vector3(c.startSpeed, 0, 0));
-    Step(50);
+    Step(c.steps);
     EXPECT_NEAR(carrierBody.Velocity().x, 5.0f, 1e-4f);
     EXPECT_NEAR(rb.Velocity().x, c.expectedSpeed, 2e-3f);
 }
@@ -42,7 +43,9 @@ TEST_P(DragTest, DampsInTheRightFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragTest,
     ::testing::Values(DragCase{"WorldFrame", 3, false, 5, 5 * std::pow(1.06f, -50.0f)},
-                      DragCase{"HighDragIsNotFrozenOrClamped", 10, false, 5, 5 * std::pow(1.2f, -50.0f) + 0.0f},
+                      // Ten steps leave 0.81 u/s: a frozen body (0) or a drag clamped lower
+                      // (8: 1.13 u/s) is far outside the tolerance.
+                      DragCase{"HighDragIsNotFrozenOrClamped", 10, false, 5, 5 * std::pow(1.2f, -10.0f), 10},
                       DragCase{"RiderMovingWithCarrierKeepsItsSpeed", 3, true, 5, 5},
                       DragCase{"RiderAtRestIsTakenAlong", 3, true, 0, 5 - 5 * std::pow(1.06f, -50.0f)},
                       DragCase{"NoDrag", 0, true, 0, 0}),
