@@ -106,7 +106,6 @@ class HumanController : public engine::Component,
     void OnDetectorTriggerStay(engine::Collider& other);
     void OnDetectorTriggerExit(engine::Collider& other);
     void OnDetectorCollisionEnter(const engine::Collision& collision);
-    void Sleep() {}
 
     // IHumanStateOwner.
     HumanState CurrentState() const override { return stateMachine.CurrentState(); }
