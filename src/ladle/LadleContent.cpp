@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonText.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -27,6 +28,10 @@ class Reader {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        if (engine::IsJsonNestedDeeperThan(text.str())) {
+            errors_.push_back({Shown(rel), "", "", "not valid JSON: " + engine::TooDeepReason()});
+            return nullptr;
+        }
         try {
             return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
         } catch (const nlohmann::json::exception& e) {

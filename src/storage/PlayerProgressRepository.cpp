@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Guid.h"
+#include "engine/platform/JsonText.h"
 
 namespace pellimo {
 namespace {
@@ -51,6 +52,10 @@ std::optional<E> MemberFromJson(const Json& object, const char* member) {
 
 // The state in `text`, or the reason it is none.
 std::optional<ExclamationPointSaveState> ParseState(const std::string& text, std::string* problem) {
+    if (engine::IsJsonNestedDeeperThan(text)) {
+        *problem = engine::TooDeepReason();
+        return std::nullopt;
+    }
     Json object = Json::parse(text, nullptr, false);
     if (object.is_discarded() || !object.is_object()) {
         *problem = "is not a JSON object";
@@ -153,6 +158,14 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
         throw engine::InvalidOperationError("cannot read the saved file '" +
                                             files.FilePath(name).string() + "': " + reason);
     }
+    if (engine::IsJsonNestedDeeperThan(*text)) {
+        SetAside(name, engine::TooDeepReason());
+        return {defaultItem};
+    }
+    if (engine::IsJsonNestedDeeperThan(*text)) {
+        SetAside(name, engine::TooDeepReason());
+        return {};
+    }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
         SetAside(name, array.is_discarded() ? "is not valid JSON" : "is not a JSON array");
@@ -164,7 +177,7 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
         std::optional<E> item;
         if (element.is_string()) item = ParseNameOrNumber<E>(element.get<std::string>());
         if (!item) {
-            SetAside(name, "holds " + element.dump() + " at index " + std::to_string(i) +
+            SetAside(name, "holds " + engine::JsonExcerpt(element) + " at index " + std::to_string(i) +
                                ", which names no " + std::string(EnumNames<E>::typeName) +
                                " member");
             return {defaultItem};
@@ -200,7 +213,7 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
         std::optional<ExclamationPointSaveState> state;
         if (array[i].is_string()) state = ParseState(array[i].get<std::string>(), &problem);
         if (!state) {
-            SetAside(name, "holds " + array[i].dump() + " at index " + std::to_string(i) +
+            SetAside(name, "holds " + engine::JsonExcerpt(array[i]) + " at index " + std::to_string(i) +
                                ", which " + problem);
             return {};
         }
@@ -417,6 +430,8 @@ std::optional<ExclamationPointSaveState> PlayerProgressRepository::GetExclamatio
 // ---- clearing
 
 void PlayerProgressRepository::Clear() {
+    // Lists whose writes failed earlier must not come back with their old texts after the clear.
+    unsavedFiles.clear();
     settings.DeleteAll();
     purchasedHumanSkins.clear();
     purchasedLadleSkins.clear();

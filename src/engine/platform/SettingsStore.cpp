@@ -6,6 +6,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 namespace {
@@ -39,7 +40,9 @@ void SettingsStore::Load() {
         throw InvalidOperationError("cannot read the settings file '" + path + "': " + reason);
     }
     Json root;
-    if (text) {
+    if (text && IsJsonNestedDeeperThan(*text)) {
+        reason = TooDeepReason();
+    } else if (text) {
         root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (root.is_discarded())
             reason = "not valid JSON";
@@ -61,7 +64,7 @@ void SettingsStore::Load() {
         } else if (value.is_string()) {
             values_[key] = value.get<std::string>();
         } else {
-            badKeys += (badKeys.empty() ? "'" : ", '") + key + "' = " + value.dump();
+            badKeys += (badKeys.empty() ? "'" : ", '") + key + "' = " + JsonExcerpt(value);
         }
     }
     if (!badKeys.empty()) {

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonText.h"
+
 namespace pellimo {
 namespace {
 
@@ -43,6 +45,7 @@ std::unique_ptr<nlohmann::json> ContentReader::Parse(const std::string& rel) {
     text << in.rdbuf();
     if (!in) return fail("file cannot be read");
     ++filesRead_;
+    if (engine::IsJsonNestedDeeperThan(text.str())) return fail("not valid JSON: " + engine::TooDeepReason());
     try {
         return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
     } catch (const nlohmann::json::exception& e) {
