@@ -78,9 +78,10 @@ std::optional<ExclamationPointSaveState> ParseState(const std::string& text, std
 
 }  // namespace
 
-PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& dataFolder)
-    : files(dataFolder),
-      settings(engine::DataFolder(dataFolder)),
+PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& dataFolder,
+                                                   engine::FileSystem& fileSystem)
+    : files(dataFolder, fileSystem),
+      settings(files),
       coins(settings.GetInt(COINS_KEY, 0)),
       levelId(LoadLevelIndex()),
       nextLevelLock(settings.GetInt(NEXT_LEVEL_LOCK_KEY, 0)),
@@ -150,7 +151,7 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+        if (!files.IsRegularFile(name)) {
             SetAside(name, "is not a regular file");
             return {defaultItem};
         }
@@ -194,7 +195,7 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+        if (!files.IsRegularFile(name)) {
             SetAside(name, "is not a regular file");
             return {};
         }
@@ -244,10 +245,10 @@ void PlayerProgressRepository::WriteList(const std::string& name, std::string te
 }
 
 // A list whose write failed is written again with the next change of any value; its error was
-// logged when it first failed.
+// logged when it first failed, and its success is logged by the data folder.
 void PlayerProgressRepository::RetryUnsavedFiles() {
     for (auto it = unsavedFiles.begin(); it != unsavedFiles.end();) {
-        if (engine::WriteFileAtomically(files.FilePath(it->first), it->second).ok)
+        if (files.WriteAllText(it->first, it->second))
             it = unsavedFiles.erase(it);
         else
             ++it;

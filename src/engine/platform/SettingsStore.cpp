@@ -35,7 +35,7 @@ void SettingsStore::Load() {
     const std::string path = folder_.FilePath(FILE_NAME).string();
     std::string reason;
     std::optional<std::string> text = folder_.ReadAllText(FILE_NAME, &reason);
-    if (!text && std::filesystem::is_regular_file(folder_.FilePath(FILE_NAME))) {
+    if (!text && folder_.IsRegularFile(FILE_NAME)) {
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw InvalidOperationError("cannot read the settings file '" + path + "': " + reason);
     }
