@@ -22,6 +22,14 @@ class PosixFileSystem final : public FileSystem {
         return FileKind::OTHER;
     }
 
+    int Size(const std::filesystem::path& path, std::uintmax_t& size) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) return errno;
+        if (!S_ISREG(info.st_mode)) return NOT_A_REGULAR_FILE;
+        size = static_cast<std::uintmax_t>(info.st_size);
+        return 0;
+    }
+
     int ReadFile(const std::filesystem::path& path, std::string& out) override {
         out.clear();
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ class FileSystem {
     virtual ~FileSystem() = default;
 
     virtual FileKind Kind(const std::filesystem::path& path) = 0;
+    // The size in bytes of a regular file (checked before reading one that may be huge).
+    virtual int Size(const std::filesystem::path& path, std::uintmax_t& size) = 0;
     // The whole content of a regular file.
     virtual int ReadFile(const std::filesystem::path& path, std::string& out) = 0;
     // Creates the folder and its parents; 0 when it exists already.

@@ -73,6 +73,14 @@ FileKind MemoryFileSystem::Kind(const std::filesystem::path& path) {
     return FileKind::NONE;
 }
 
+int MemoryFileSystem::Size(const std::filesystem::path& path, std::uintmax_t& size) {
+    const std::string key = Key(path);
+    auto it = files_.find(key);
+    if (it == files_.end()) return Kind(path) == FileKind::NONE ? ENOENT : NOT_A_REGULAR_FILE;
+    size = it->second.size();
+    return 0;
+}
+
 int MemoryFileSystem::ReadFile(const std::filesystem::path& path, std::string& out) {
     const std::string key = Key(path);
     out.clear();

@@ -45,6 +45,7 @@ class MemoryFileSystem final : public FileSystem {
     int OpenHandles() const { return static_cast<int>(open_.size()); }
 
     FileKind Kind(const std::filesystem::path& path) override;
+    int Size(const std::filesystem::path& path, std::uintmax_t& size) override;
     int ReadFile(const std::filesystem::path& path, std::string& out) override;
     int CreateFolders(const std::filesystem::path& folder) override;
     int CreateNew(const std::filesystem::path& path, int& handle) override;

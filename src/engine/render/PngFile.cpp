@@ -3,6 +3,7 @@
 #include "engine/render/PngFile.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include <stb_image.h>
@@ -91,6 +92,32 @@ void WritePng(const std::string& path, const Image& image, int compression) {
         fs::remove(temp, ec);
         throw InvalidOperationError("cannot write picture '" + path + "': " + ec.message());
     }
+}
+
+Image DecodePng(std::string_view bytes, const std::string& name, int maxSide) {
+    auto fail = [&](const std::string& why) { return FormatError("cannot read picture '" + name + "': " + why); };
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw fail("the file is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The size is read from the header first: a few bytes can claim a picture of gigabytes.
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w <= 0 || h <= 0) {
+        const char* why = stbi_failure_reason();
+        throw fail(why ? why : "not a picture");
+    }
+    if (w > maxSide || h > maxSide) {
+        throw fail(std::to_string(w) + "x" + std::to_string(h) + " pixels, above the " + std::to_string(maxSide) +
+                   " a side this reader takes");
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &w, &h, &channels, 4),
+                                                     stbi_image_free);
+    if (!pixels || w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        const char* why = stbi_failure_reason();
+        throw fail(why ? why : "not a picture");
+    }
+    Image image(w, h);
+    CopyFlipped(pixels.get(), image.Rgba().data(), w, h);
+    return image;
 }
 
 bool IsReadablePicture(const std::string& path) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/FileSystem.h"
 #include "game/CoinBonusConfig.h"
 #include "game/GiftConfig.h"
 #include "game/LevelManagerConfig.h"
@@ -45,9 +46,12 @@ struct ContentReport {
 // non-negative times, waves with humans, 1 <= successCount <= humans, exits, targets and
 // waypoints inside the wave's borders, and exits in every wave
 // of a level whose humans run to exits. A missing or empty folder is an error too.
-ContentReport ReadContent(const std::filesystem::path& dir);
+// Files are read through `fs` (the disk by default).
+ContentReport ReadContent(const std::filesystem::path& dir,
+                          engine::FileSystem& fs = engine::RealFileSystem());
 
 // ReadContent, throwing ContentLoadError with every fault when there is any.
-GameContent LoadContent(const std::filesystem::path& dir);
+GameContent LoadContent(const std::filesystem::path& dir,
+                        engine::FileSystem& fs = engine::RealFileSystem());
 
 }  // namespace pellimo
