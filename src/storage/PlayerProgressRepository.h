@@ -122,6 +122,11 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
         LadleShape ladleShape) const override;
     void Clear() override;
 
+    // Every saved exclamation state, in the saved order.
+    const std::vector<ExclamationPointSaveState>& ExclamationPointSaveStates() const {
+        return exclamationPointSaveStates;
+    }
+
   private:
     template <class E>
     E LoadLastUsed(std::string_view key);

@@ -112,6 +112,17 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool SettingsStore::HoldsInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int32_t>(it->second);
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     values_.insert_or_assign(std::string(key), value);
     Save();

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/DataFolder.h"
 
@@ -29,6 +30,10 @@ class SettingsStore {
     // The text under `key`; `defaultValue` when missing or holding an int.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Whether `key` holds an int (false for text or no value).
+    bool HoldsInt(std::string_view key) const;
+    // Every key, in name order.
+    std::vector<std::string> Keys() const;
 
     void SetInt(std::string_view key, int32_t value);
     void SetString(std::string_view key, std::string_view value);
