@@ -28,9 +28,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         engine::SettingsStore store{engine::DataFolder("/d", fs)};
         loaded = Describe(store);
-        // A change writes every value.
-        store.SetInt("FUZZ_KEY", 1);
-        store.DeleteKey("FUZZ_KEY");
+        // A change writes every value: the first key set to what it holds, or a key set and
+        // deleted again in an empty store.
+        const std::vector<std::string> keys = store.Keys();
+        if (keys.empty()) {
+            store.SetInt("FUZZ_KEY", 1);
+            store.DeleteKey("FUZZ_KEY");
+        } else if (store.HoldsInt(keys[0])) {
+            store.SetInt(keys[0], store.GetInt(keys[0]));
+        } else {
+            store.SetString(keys[0], store.GetString(keys[0]));
+        }
         FUZZ_REQUIRE(store.IsSaved(), "the memory layer never fails");
     }
     const int warnings = log.warnings;
