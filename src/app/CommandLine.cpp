@@ -46,6 +46,8 @@ std::string CheckCombination(AppOptions& o) {
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
+        return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
     }
@@ -107,6 +109,9 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--save-journal", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.saveJournal = v, true); }},
+        {"--print-saves", false, "", [](const std::string&, AppOptions& o) { return o.printSaves = true; }},
     };
     return flags;
 }
@@ -192,6 +197,10 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --save-journal FILE  append 'begin <seq> <key or file> <value>' before each save and\n"
+           "                       'done <seq>' after it\n"
+           "  --print-saves        print the data folder's saved progress as JSON and exit (1: it\n"
+           "                       needed recovery)\n"
            "  --help               this text\n";
 }
 

@@ -25,6 +25,8 @@ struct AppOptions {
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
+    std::optional<std::string> saveJournal;   // --save-journal FILE: a line before and after each save
+    bool printSaves = false;                  // --print-saves: print the data folder's progress as JSON
 };
 
 struct ParseResult {

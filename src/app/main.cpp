@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/HeadlessLoop.h"
+#include "app/SaveTools.h"
 #include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
+    if (options.printSaves) return PrintSaves(options);
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;

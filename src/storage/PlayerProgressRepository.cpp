@@ -9,6 +9,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Guid.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/SaveJournal.h"
 
 namespace pellimo {
 namespace {
@@ -241,7 +242,11 @@ void PlayerProgressRepository::SaveStructToFile(const std::vector<ExclamationPoi
 
 void PlayerProgressRepository::WriteList(const std::string& name, std::string text) {
     unsavedFiles.erase(name);
-    if (!files.WriteAllText(name, text)) unsavedFiles.emplace(name, std::move(text));
+    const uint64_t seq = engine::SaveJournal::Begin(name, text);
+    if (files.WriteAllText(name, text))
+        engine::SaveJournal::Done(seq);
+    else
+        unsavedFiles.emplace(name, std::move(text));
 }
 
 // A list whose write failed is written again with the next change of any value; its error was

@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/JsonText.h"
+#include "engine/platform/SaveJournal.h"
 
 namespace engine {
 namespace {
@@ -125,24 +126,30 @@ std::vector<std::string> SettingsStore::Keys() const {
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     values_.insert_or_assign(std::string(key), value);
-    Save();
+    Save(key, std::to_string(value));
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
-    Save();
+    Save(key, Json(std::string(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Save();
+    Save(key, "null");
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    Save("*", "{}");
+}
+
+void SettingsStore::Save(std::string_view key, const std::string& value) {
+    const uint64_t seq = SaveJournal::Begin(key, value);
     Save();
+    if (saved_) SaveJournal::Done(seq);
 }
 
 }  // namespace engine

@@ -49,6 +49,8 @@ class SettingsStore {
     using Value = std::variant<int32_t, std::string>;
     void Load();
     void Save();
+    // Save() of a change of `key` to `value` (JSON text), between its journal lines.
+    void Save(std::string_view key, const std::string& value);
 
     DataFolder folder_;
     std::map<std::string, Value, std::less<>> values_;
