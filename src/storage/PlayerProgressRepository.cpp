@@ -149,6 +149,10 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
                                                             E defaultItem) {
     const std::string name = JsonFileName(fileName);
     if (!files.Exists(name)) return {defaultItem};
+    if (files.IsTooLarge(name)) {
+        SetAside(name, engine::TooLargeReason());
+        return {defaultItem};
+    }
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
@@ -163,10 +167,6 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
     if (engine::IsJsonNestedDeeperThan(*text)) {
         SetAside(name, engine::TooDeepReason());
         return {defaultItem};
-    }
-    if (engine::IsJsonNestedDeeperThan(*text)) {
-        SetAside(name, engine::TooDeepReason());
-        return {};
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
@@ -193,6 +193,10 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
     std::string_view fileName) {
     const std::string name = JsonFileName(fileName);
     if (!files.Exists(name)) return {};
+    if (files.IsTooLarge(name)) {
+        SetAside(name, engine::TooLargeReason());
+        return {};
+    }
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
@@ -203,6 +207,10 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw engine::InvalidOperationError("cannot read the saved file '" +
                                             files.FilePath(name).string() + "': " + reason);
+    }
+    if (engine::IsJsonNestedDeeperThan(*text)) {
+        SetAside(name, engine::TooDeepReason());
+        return {};
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {

@@ -59,6 +59,18 @@ const DamageCase kCases[] = {
      "humans_skins.json",
      {{"humanSkins", "DEFAULT"}},
      "[[[[[...]]]]] at index 0"},
+    {"exclamation list nested 100,000 deep",
+     [](ProgressFolder& f) { WriteFile(f.File("exclamation_points.json"), Nested(100000)); },
+     "exclamation_points.json",
+     {{"exclamations", ""}},
+     "deeper than 64 levels"},
+    {"list larger than any save (whitespace around a good list)",
+     [](ProgressFolder& f) {
+         WriteFile(f.File("ladle_shapes.json"), std::string(17u << 20, ' ') + "[\"DEFAULT\"]");
+     },
+     "ladle_shapes.json",
+     {{"ladleShapes", "DEFAULT"}},
+     "larger than 16 MB"},
     {"state text nested 100,000 deep",
      [](ProgressFolder& f) {
          WriteFile(f.File("exclamation_points.json"), "[\"" + Nested(100000) + "\"]");

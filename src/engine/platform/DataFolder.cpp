@@ -70,6 +70,15 @@ bool DataFolder::IsRegularFile(std::string_view fileName) const {
     return fs_->Kind(FilePath(fileName)) == FileKind::REGULAR;
 }
 
+std::string TooLargeReason() {
+    return "is larger than " + std::to_string(MAX_SAVE_FILE_BYTES >> 20) + " MB, which no save is";
+}
+
+bool DataFolder::IsTooLarge(std::string_view fileName) const {
+    std::uintmax_t size = 0;
+    return fs_->Size(FilePath(fileName), size) == 0 && size > MAX_SAVE_FILE_BYTES;
+}
+
 std::optional<std::string> DataFolder::ReadAllText(std::string_view fileName,
                                                    std::string* reason) const {
     return ReadWholeFile(FilePath(fileName), reason, *fs_);

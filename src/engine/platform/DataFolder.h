@@ -10,6 +10,7 @@
 // the settings store and the saved lists of one folder report together.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +32,11 @@ std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag);
 using SaveNoticeHook = std::function<void(std::string_view line, bool failed)>;
 void SetSaveNoticeHook(SaveNoticeHook hook);
 
+// No save comes near this size; a file beyond it is damage, and is not read into memory.
+inline constexpr std::uintmax_t MAX_SAVE_FILE_BYTES = 16u << 20;
+// "is larger than 16 MB, which no save is".
+std::string TooLargeReason();
+
 class DataFolder {
   public:
     explicit DataFolder(std::filesystem::path folder, FileSystem& fs = RealFileSystem());
@@ -42,6 +48,8 @@ class DataFolder {
 
     bool Exists(std::string_view fileName) const;
     bool IsRegularFile(std::string_view fileName) const;
+    // Whether the file is a regular file above MAX_SAVE_FILE_BYTES.
+    bool IsTooLarge(std::string_view fileName) const;
     // The file's whole text; none when it is missing or unreadable (then `reason` says why).
     std::optional<std::string> ReadAllText(std::string_view fileName,
                                            std::string* reason = nullptr) const;

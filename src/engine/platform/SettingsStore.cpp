@@ -35,8 +35,12 @@ void SettingsStore::Load() {
     if (!folder_.Exists(FILE_NAME)) return;
     const std::string path = folder_.FilePath(FILE_NAME).string();
     std::string reason;
-    std::optional<std::string> text = folder_.ReadAllText(FILE_NAME, &reason);
-    if (!text && folder_.IsRegularFile(FILE_NAME)) {
+    std::optional<std::string> text;
+    if (folder_.IsTooLarge(FILE_NAME))
+        reason = TooLargeReason();
+    else
+        text = folder_.ReadAllText(FILE_NAME, &reason);
+    if (!text && reason != TooLargeReason() && folder_.IsRegularFile(FILE_NAME)) {
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw InvalidOperationError("cannot read the settings file '" + path + "': " + reason);
     }
