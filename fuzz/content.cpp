@@ -1,7 +1,7 @@
 // Fuzz target: the shipped content on the in-memory file layer with one file replaced by the
-// bytes after the first, which picks the file. ReadContent returns its ContentErrors, each naming
-// a file of the folder; LoadContent gives the content exactly when there is none, and throws only
-// ContentLoadError otherwise (a JSON type error or any other exception is a finding).
+// bytes after the first, which picks the file. LoadContent (ReadContent, then its faults thrown)
+// gives the content, or throws only ContentLoadError with its ContentErrors, each naming a file of
+// the folder (a JSON type error or any other exception is a finding).
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -47,17 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& replaced = shipped.files[data[0] % shipped.files.size()].first;
     fs.PutFile(replaced, std::string(fuzz::Bytes(data + 1, size - 1)));
 
-    const pellimo::ContentReport report = pellimo::ReadContent("/c", fs);
-    for (const pellimo::ContentError& e : report.errors) {
-        FUZZ_REQUIRE(e.file.rfind("/c", 0) == 0, "a fault naming no file of the folder: " + e.ToLine());
-        FUZZ_REQUIRE(!e.message.empty(), "a fault with no message: " + e.ToLine());
-    }
+    // LoadContent is ReadContent, then its faults thrown: one read covers both.
     try {
         pellimo::GameContent content = pellimo::LoadContent("/c", fs);
-        FUZZ_REQUIRE(report.ok(), "content with faults loaded");
-        FUZZ_REQUIRE(content.levelManager && content.giftConfig && content.defaultCoinBonus, "loaded content is missing an asset");
-    } catch (const pellimo::ContentLoadError&) {
-        FUZZ_REQUIRE(!report.ok(), "sound content refused");
+        FUZZ_REQUIRE(content.levelManager && content.giftConfig && content.defaultCoinBonus,
+                     "loaded content is missing an asset");
+    } catch (const pellimo::ContentLoadError& e) {
+        FUZZ_REQUIRE(!e.Errors().empty(), "refused with no fault named");
+        for (const pellimo::ContentError& fault : e.Errors()) {
+            FUZZ_REQUIRE(fault.file.rfind("/c", 0) == 0, "a fault naming no file of the folder: " + fault.ToLine());
+            FUZZ_REQUIRE(!fault.message.empty(), "a fault with no message: " + fault.ToLine());
+        }
     }
     return 0;
 }
