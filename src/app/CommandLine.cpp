@@ -47,6 +47,8 @@ std::string CheckCombination(AppOptions& o) {
     }
     if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
+        return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
     }
@@ -112,6 +114,9 @@ const std::vector<Flag>& Flags() {
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.assetsDir = v, true); }},
         {"--list-archive", true, "an asset archive's path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.listArchive = v, true); }},
+        {"--save-journal", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.saveJournal = v, true); }},
+        {"--print-saves", false, "", [](const std::string&, AppOptions& o) { return o.printSaves = true; }},
     };
     return flags;
 }
@@ -200,6 +205,10 @@ std::string UsageText() {
            "  --assets-dir DIR     the read-only data folder with AssetBundles/Android (default: data/\n"
            "                       beside the program)\n"
            "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"
+           "  --save-journal FILE  append 'begin <seq> <key or file> <value>' before each save and\n"
+           "                       'done <seq>' after it\n"
+           "  --print-saves        print the data folder's saved progress as JSON and exit (1: it\n"
+           "                       needed recovery)\n"
            "  --help               this text\n";
 }
 

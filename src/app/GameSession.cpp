@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "app/SaveTools.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -37,9 +38,13 @@ GameSession StartGameSession(const AppOptions& options) {
         session.exitCode = 1;
         return session;
     }
+    if (!OpenSaveJournal(options)) {
+        session.exitCode = 2;
+        return session;
+    }
     // The saved progress is loaded before any scene exists, as every scene reads it.
     try {
-        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir), SaveFileSystem());
     } catch (const engine::InvalidOperationError& e) {
         engine::Log::Error(e.what());
         session.exitCode = 1;

@@ -12,6 +12,7 @@
 #include "app/ContentCheck.h"
 #include "app/Cosmetics.h"
 #include "app/HeadlessLoop.h"
+#include "app/SaveTools.h"
 #include "app/WindowLoop.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
     }
     if (options.listArchive) return ListArchive(*options.listArchive);
     if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent), AssetsDir(options));
+    if (options.printSaves) return PrintSaves(options);
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;

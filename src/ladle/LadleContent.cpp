@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "game/Level.h"
+#include "engine/platform/JsonText.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -29,6 +30,10 @@ class Reader {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        if (engine::IsJsonNestedDeeperThan(text.str())) {
+            errors_.push_back({Shown(rel), "", "", "not valid JSON: " + engine::TooDeepReason()});
+            return nullptr;
+        }
         try {
             return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
         } catch (const nlohmann::json::exception& e) {

@@ -124,6 +124,16 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { Set(c, "LevelManagerConfig.json", "preserveBonusLevelsFrequency", 1); }},
         {"not JSON", "levels/Level04.json", "",
          [](auto& c) { c.Write("levels/Level04.json", "{\"levelId\": 3,"); }},
+        {"nested 100,000 deep", "levels/Level04.json", "",
+         [](auto& c) {
+             c.Write("levels/Level04.json",
+                     "{\"levelId\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+         }},
+        {"a value nested deep is shown shortened", "waves/Level01_Wave1.json", "successCount",
+         [](auto& c) {
+             c.Write("waves/Level01_Wave1.json",
+                     "{\"successCount\": " + std::string(60, '[') + std::string(60, ']') + "}");
+         }},
         {"missing asset file", "GiftConfig.json", "",
          [](auto& c) { fs::remove(c.Dir() / "GiftConfig.json"); }},
         {"an unreferenced broken file", "waves/Stray.json", "exitz",

@@ -40,7 +40,14 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         const char* text;
         const char* named;  // "file: field = value"
     };
+    // Nested 100,000 deep: printing or comparing the parsed value would overflow the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepCamera = "{\"width\": " + deep + "}";
+    const std::string deepLayers = "{\"ignore\": [" + deep + "]}";
     const Case cases[] = {
+        {"camera/Camera_9x16.json", deepCamera.c_str(),
+         "camera/Camera_9x16.json: not valid JSON: nests arrays or objects deeper than 64 levels"},
+        {"physics/layers.json", deepLayers.c_str(), "physics/layers.json"},
         {"ladle/LadleConfig.json",
          R"({"defaultScale": [0, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
          "ladle/LadleConfig.json: defaultScale = [0,1,1]"},

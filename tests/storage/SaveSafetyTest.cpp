@@ -49,6 +49,24 @@ TEST(SaveSafety, AFailedListWriteIsWrittenByTheNextChange) {
     EXPECT_TRUE(next->IsItemPurchased(HumanSkinAsset{HumanSkin::NINJA})) << "paid for, not owned";
 }
 
+// A clear forgets the list writes that failed before it: retried after the clear, they would
+// bring the deleted list back with its old items.
+TEST(SaveSafety, AClearForgetsListWritesThatFailedBeforeIt) {
+    ProgressFolder f;
+    {
+        auto repo = f.Launch();
+        BlockWrite(f, "humans_skins.json");
+        repo->PurchaseItem(HumanSkinAsset{HumanSkin::NINJA});
+        UnblockWrite(f, "humans_skins.json");
+        repo->Clear();
+        EXPECT_FALSE(std::filesystem::exists(f.File("humans_skins.json")));
+        repo->SetCoins(5);
+        EXPECT_FALSE(std::filesystem::exists(f.File("humans_skins.json")));
+    }
+    auto next = f.Launch();
+    EXPECT_EQ(next->PurchasedHumansSkins(), std::vector<HumanSkin>{HumanSkin::DEFAULT});
+}
+
 // A settings file with one bad value is repaired by writing its good part back; if that write
 // fails, the original stays in place for the next launch.
 TEST(SaveSafety, ARepairWhoseWriteFailsKeepsTheGoodSettings) {

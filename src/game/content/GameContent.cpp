@@ -224,18 +224,17 @@ class Checker {
 
 }  // namespace
 
-ContentReport ReadContent(const std::filesystem::path& dir) {
+ContentReport ReadContent(const std::filesystem::path& dir, engine::FileSystem& fs) {
     ContentReport report;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
+    if (fs.Kind(dir) != engine::FileKind::FOLDER) {
         report.errors.push_back({dir.generic_string(), "", "", "content folder not found"});
         return report;
     }
-    if (std::filesystem::is_empty(dir, ec)) {
+    if (fs.List(dir).empty()) {
         report.errors.push_back({dir.generic_string(), "", "", "content folder is empty"});
         return report;
     }
-    ContentReader reader(dir, report.errors);
+    ContentReader reader(dir, report.errors, fs);
     report.content.levelManager = reader.ReadLevelManager(kLevelManagerFile);
     report.content.giftConfig = reader.ReadGiftConfig(kGiftConfigFile);
     report.content.defaultCoinBonus = reader.ReadCoinBonus(kDefaultCoinBonusFile);
@@ -253,8 +252,8 @@ ContentReport ReadContent(const std::filesystem::path& dir) {
     return report;
 }
 
-GameContent LoadContent(const std::filesystem::path& dir) {
-    ContentReport report = ReadContent(dir);
+GameContent LoadContent(const std::filesystem::path& dir, engine::FileSystem& fs) {
+    ContentReport report = ReadContent(dir, fs);
     if (!report.ok()) throw ContentLoadError(std::move(report.errors));
     return std::move(report.content);
 }

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/FileSystem.h"
 #include "game/CoinBonusConfig.h"
 #include "game/GiftConfig.h"
 #include "game/LevelManagerConfig.h"
@@ -46,10 +47,13 @@ struct ContentReport {
 // waypoints inside the wave's borders (the default ones when it has none), obstacles and
 // destroyer zones with every axis of their size above 0, exits in every wave of a level whose
 // humans run to exits, and an exit or a target in every wave of a level whose humans run
-// randomly. A missing or empty folder is an error too.
-ContentReport ReadContent(const std::filesystem::path& dir);
+// randomly. A missing or empty folder is an error too. Files are read through `fs` (the disk by
+// default).
+ContentReport ReadContent(const std::filesystem::path& dir,
+                          engine::FileSystem& fs = engine::RealFileSystem());
 
 // ReadContent, throwing ContentLoadError with every fault when there is any.
-GameContent LoadContent(const std::filesystem::path& dir);
+GameContent LoadContent(const std::filesystem::path& dir,
+                        engine::FileSystem& fs = engine::RealFileSystem());
 
 }  // namespace pellimo
