@@ -129,7 +129,11 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
         }
         if (!verb) {
             std::string expected;
-            for (const Verb& v : kVerbs) expected += (expected.empty() ? "'<seconds> " : ", '<seconds> ") + std::string(v.usage) + "'";
+            const size_t count = std::size(kVerbs);
+            for (size_t i = 0; i < count; ++i) {
+                expected += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+                expected += "'<seconds> " + std::string(kVerbs[i].usage) + "'";
+            }
             fail("expected " + expected);
         }
         verb->parse(std::vector<std::string_view>(w.begin() + 2, w.end()), state, e, fail);
