@@ -8,6 +8,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Image.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace {
@@ -55,6 +56,20 @@ TEST_F(TapTest, AnUnknownOrInactiveNameIsAnErrorNamingIt) {
     EXPECT_TRUE(log.Contains("tour.txt:1: tap 'Shop': no UI object has that name"));
     EXPECT_TRUE(log.Contains("tour.txt:2: tap 'Settings': the UI object is not active"));
     EXPECT_EQ(playClicks, 1);  // the run goes on
+}
+
+TEST_F(TapTest, ATapGoesThroughTheHitTestAndSaysWhatCoversItsTarget) {
+    Canvas& popup = CreateCanvas(runtime.ActiveScene(), "Popup", 5);
+    CreateImage(popup.gameObject(), "Fade", engine::Vector4(0, 0, 0, 0.5f)).rectTransform().Stretch();
+    engine::LogCapture log;
+    Run("0.05 tap Play\n0.1 tap PlayLabel\n", 10);
+    EXPECT_EQ(playClicks, 0);  // the fade took both
+    EXPECT_TRUE(log.Contains("tour.txt:1: tap 'Play': its centre is covered by 'Fade'"));
+    EXPECT_EQ(log.Count(engine::LogLevel::ERROR), 0);
+    // A label inside the button is no cover: tapping it clicks the button.
+    popup.SetEnabled(false);
+    Run("0.2 tap PlayLabel\n", 4);
+    EXPECT_EQ(playClicks, 1);
 }
 
 TEST_F(TapTest, ATapNeedsALiftedFingerAndOneName) {
