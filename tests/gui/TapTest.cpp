@@ -1,6 +1,7 @@
 // The input scripts' `tap NAME`: a press and a release on the centre of the named UI object,
 // through the hit test; a name that is unknown or inactive is an error naming it.
 #include <climits>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include "engine/gui/Button.h"
 #include "engine/gui/Image.h"
 #include "engine/input/ScriptedInput.h"
+#include "platform/TempFolder.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -77,6 +80,18 @@ TEST_F(TapTest, ATapNeedsALiftedFingerAndOneName) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(engine::ScriptedInput::Parse(bad, "tour.txt"), engine::FormatError);
     }
+}
+
+// The program: a tap on a name the game's screen does not have fails the run, naming it.
+TEST(TapProgramTest, AHeadlessRunWithATapOnAnUnknownNameExitsOne) {
+    const testing_support::TempFolder folder;
+    const std::string script = (folder / "tour.txt").string();
+    std::ofstream(script) << "0.1 tap NoSuchButton\n";
+    const pellimo::ProgramRun run = pellimo::Pellimo("--headless --frames 20 --data-dir " + (folder / "data").string() +
+                                                     " --input-script " + script);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(script + ":1: tap 'NoSuchButton': no UI object has that name"), std::string::npos)
+        << run.output;
 }
 
 }  // namespace
