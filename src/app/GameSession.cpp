@@ -48,7 +48,7 @@ GameSession StartGameSession(const AppOptions& options) {
 }
 
 GameSystems::GameSystems(engine::Runtime& runtime, GameSession& session)
-    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime) {
+    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime), ui(&runtime) {
     runtime.AddSystem(input, INT_MIN);  // input first: a frame sees one state of the pointer
     if (session.script) input.AddSource(*session.script);
     if (session.autoPlayer) input.AddSource(*session.autoPlayer);

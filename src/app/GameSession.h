@@ -12,6 +12,7 @@
 #include "app/ContentCheck.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavigationSystem.h"
@@ -42,6 +43,7 @@ struct GameSystems {
     engine::AnimationSystem animation;
     engine::ParticleSimulation particles;
     engine::Input input;
+    engine::gui::EventSystem ui;  // the pointer against the UI, right after the input
 };
 
 }  // namespace pellimo::app

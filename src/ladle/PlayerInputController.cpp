@@ -2,6 +2,7 @@
 // origin, y up, so a drag up the screen steers towards +z, away from the camera).
 #include "ladle/PlayerInputController.h"
 
+#include "engine/gui/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 
@@ -11,7 +12,11 @@ int PlayerInputController::GetPointerCount() const {
     const engine::Input* input = engine::Input::Current();
     // A finger lifted this frame no longer touches: the next touch, even in the very next frame,
     // starts without a jump from where this one ended.
-    return input && input->PointerHeld() ? 1 : 0;
+    if (!input || !input->PointerHeld()) return 0;
+    if (engine::gui::EventSystem* ui = engine::gui::EventSystem::Current()) {
+        if (ui->IsPointerOverUi() || ui->CurrentSelected()) return 0;
+    }
+    return 1;
 }
 
 uint64_t PlayerInputController::GetTouchNumber() const {

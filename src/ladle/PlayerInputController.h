@@ -15,7 +15,8 @@ class PlayerInputController : public engine::Singleton<PlayerInputController> {
     float pixelMultipler = 1660.0f;
 
     // Fingers touching the screen at the end of the frame's events (one: the engine has one
-    // finger); 0 with no input module. Nothing is over the user interface until it has a hit test.
+    // finger); 0 with no input module, while the finger is over a UI element that takes the
+    // pointer, and while a UI control is selected (a finger on a button does not steer).
     int GetPointerCount() const;
     // The first touch, origin at the bottom-left corner, y upwards, divided by the screen height in
     // pixels and multiplied by pixelMultipler: one screen height is pixelMultipler units.

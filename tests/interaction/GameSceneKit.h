@@ -22,6 +22,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/input/ScriptedInput.h"
@@ -123,6 +124,7 @@ class GameScene {
     engine::AnimationSystem animation_{runtime_};
     engine::ParticleSimulation particles_{runtime_};
     engine::Input input_;
+    engine::gui::EventSystem ui_{&runtime_};
     std::unique_ptr<engine::ScriptedInput> script_;
     LevelController* levels_ = nullptr;
     Ladle* ladle_ = nullptr;

@@ -45,6 +45,7 @@ void Input::Apply(const InputQueue& queue) {
     keysDown_.fill(false);
     keysUp_.fill(false);
     previousPosition_ = position_;
+    if (&queue != &applied_) applied_ = queue;
     for (const auto& e : queue.Entries()) {
         if (e.isPointer) ApplyPointer(e.pointer);
         else ApplyKey(e.key);

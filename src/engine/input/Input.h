@@ -104,6 +104,9 @@ public:
     bool GetKeyDown(Key key) const { return keysDown_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
 
+    // The events this frame applied, in order (a press and its release can share a frame).
+    const InputQueue& FrameEvents() const { return applied_; }
+
     // Applies events at once, outside a frame; what BeginFrame does after polling.
     void Apply(const InputQueue& queue);
 
@@ -115,6 +118,7 @@ private:
     std::vector<InputSource*> sources_;
     InputQueue pending_;
     InputQueue polled_;
+    InputQueue applied_;
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;

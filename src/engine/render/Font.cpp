@@ -10,9 +10,8 @@
 
 namespace engine {
 namespace {
-constexpr int kAtlasWidth = 1024;
-constexpr int kPackHeight = 1020;  // the last rows hold the white patch
-constexpr int kAtlasHeight = 1024;
+// Glyphs baked above 64 px (titles on a 1080 x 1920 screen) need four times the room.
+int AtlasSizeFor(float bakePixelHeight) { return bakePixelHeight > 64.0f ? 2048 : 1024; }
 
 struct Range {
     int first;
@@ -40,6 +39,9 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 
 Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std::string& name)
     : file_(std::move(fileData)), bakeSize_(bakePixelHeight) {
+    const int atlasWidth = AtlasSizeFor(bakePixelHeight);
+    const int atlasHeight = atlasWidth;
+    const int packHeight = atlasHeight - 4;  // the last rows hold the white patch
     stbtt_fontinfo info;
     if (file_.empty() || !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
         throw FormatError("'" + name + "' is not a TrueType font");
@@ -48,9 +50,9 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, bakeSize_);
 
-    std::vector<unsigned char> coverage(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    std::vector<unsigned char> coverage(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, coverage.data(), kAtlasWidth, kPackHeight, kAtlasWidth, 1, nullptr)) {
+    if (!stbtt_PackBegin(&pack, coverage.data(), atlasWidth, packHeight, atlasWidth, 1, nullptr)) {
         throw FormatError("cannot bake font '" + name + "'");
     }
     std::vector<std::vector<stbtt_packedchar>> packed;
@@ -60,18 +62,18 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
     }
     stbtt_PackEnd(&pack);
     // The white patch for untextured quads, in the rows the packer did not use.
-    for (int y = kPackHeight; y < kAtlasHeight; ++y) {
-        for (int x = 0; x < 4; ++x) coverage[static_cast<size_t>(y) * kAtlasWidth + x] = 255;
+    for (int y = packHeight; y < atlasHeight; ++y) {
+        for (int x = 0; x < 4; ++x) coverage[static_cast<size_t>(y) * atlasWidth + x] = 255;
     }
-    whiteUv_ = {2.0f / kAtlasWidth, (kPackHeight + 2.0f) / kAtlasHeight};
+    whiteUv_ = {2.0f / atlasWidth, (packHeight + 2.0f) / atlasHeight};
 
     // Coverage rows run from the top, the image's from the bottom; glyph coordinates stay top-down
     // as the UI counts them.
-    Image image = FilledImage(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
-    for (int y = 0; y < kAtlasHeight; ++y) {
-        for (int x = 0; x < kAtlasWidth; ++x) {
-            image.Rgba()[(static_cast<size_t>(kAtlasHeight - 1 - y) * kAtlasWidth + x) * 4 + 3] =
-                coverage[static_cast<size_t>(y) * kAtlasWidth + x];
+    Image image = FilledImage(atlasWidth, atlasHeight, {255, 255, 255, 0});
+    for (int y = 0; y < atlasHeight; ++y) {
+        for (int x = 0; x < atlasWidth; ++x) {
+            image.Rgba()[(static_cast<size_t>(atlasHeight - 1 - y) * atlasWidth + x) * 4 + 3] =
+                coverage[static_cast<size_t>(y) * atlasWidth + x];
         }
     }
     atlas_ = std::make_shared<Texture>(std::move(image), name + " atlas");
@@ -80,10 +82,10 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
         for (int k = 0; k < kRanges[ri].count; ++k) {
             const stbtt_packedchar& pc = packed[ri][static_cast<size_t>(k)];
             Glyph g{};
-            g.u0 = pc.x0 / static_cast<float>(kAtlasWidth);
-            g.v0 = pc.y0 / static_cast<float>(kAtlasHeight);
-            g.u1 = pc.x1 / static_cast<float>(kAtlasWidth);
-            g.v1 = pc.y1 / static_cast<float>(kAtlasHeight);
+            g.u0 = pc.x0 / static_cast<float>(atlasWidth);
+            g.v0 = pc.y0 / static_cast<float>(atlasHeight);
+            g.u1 = pc.x1 / static_cast<float>(atlasWidth);
+            g.v1 = pc.y1 / static_cast<float>(atlasHeight);
             g.x0 = pc.xoff;
             g.y0 = pc.yoff;
             g.x1 = pc.xoff2;

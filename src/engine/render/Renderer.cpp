@@ -399,6 +399,17 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawList::Command& cmd : ui.Commands()) {
         if (cmd.indexCount == 0) continue;
+        // A clip rectangle is in the game screen's pixels from its top-left; the scissor counts
+        // framebuffer pixels from the bottom-left. Either way it stays inside the game viewport.
+        if (cmd.clipped) {
+            const int x0 = std::clamp(static_cast<int>(std::floor(cmd.clip.x)), 0, viewport.width);
+            const int x1 = std::clamp(static_cast<int>(std::ceil(cmd.clip.x + cmd.clip.width)), x0, viewport.width);
+            const int top = std::clamp(static_cast<int>(std::floor(cmd.clip.y)), 0, viewport.height);
+            const int bottom = std::clamp(static_cast<int>(std::ceil(cmd.clip.y + cmd.clip.height)), top, viewport.height);
+            glScissor(viewport.x + x0, viewport.y + viewport.height - bottom, x1 - x0, bottom - top);
+        } else {
+            glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
+        }
         glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture.get()));
         Draw(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
     }

@@ -12,13 +12,27 @@ void UiDrawList::Clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    clipped_ = false;
 }
 
+void UiDrawList::SetClip(const Rect& clip) {
+    clipped_ = true;
+    clip_ = clip;
+}
+
+void UiDrawList::ClearClip() { clipped_ = false; }
+
 UiDrawList::Command& UiDrawList::CommandFor(const TexturePtr& texture, const Vector2& whiteUv) {
-    if (commands_.empty() || commands_.back().texture != texture) {
+    const auto sameClip = [&](const Command& c) {
+        return c.clipped == clipped_ && (!clipped_ || (c.clip.x == clip_.x && c.clip.y == clip_.y &&
+                                                       c.clip.width == clip_.width && c.clip.height == clip_.height));
+    };
+    if (commands_.empty() || commands_.back().texture != texture || !sameClip(commands_.back())) {
         Command cmd;
         cmd.texture = texture;
         cmd.whiteUv = whiteUv;
+        cmd.clipped = clipped_;
+        cmd.clip = clip_;
         cmd.firstIndex = static_cast<uint32_t>(indices_.size());
         commands_.push_back(cmd);
     }
@@ -38,8 +52,12 @@ void UiDrawList::PushQuad(Command& cmd, const Vector2& p0, const Vector2& p1, co
 
 void UiDrawList::AddQuad(const Rect& rect, const Vector4& color) {
     // Stay in the current batch: every command's texture has a white texel at its whiteUv.
-    if (commands_.empty() || commands_.back().whiteUv.x < 0.0f) CommandFor(nullptr, Vector2(0.5f));
-    Command& cmd = commands_.back();
+    Command* current = commands_.empty() ? nullptr : &commands_.back();
+    const bool sameClip = current && current->clipped == clipped_ &&
+                          (!clipped_ || (current->clip.x == clip_.x && current->clip.y == clip_.y &&
+                                         current->clip.width == clip_.width && current->clip.height == clip_.height));
+    Command& cmd = current && sameClip && current->whiteUv.x >= 0.0f ? *current
+                                                                        : CommandFor(nullptr, Vector2(0.5f));
     PushQuad(cmd, {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height}, cmd.whiteUv, cmd.whiteUv, color);
 }
 
@@ -62,6 +80,21 @@ void UiDrawList::AddText(const Font& font, std::string_view utf8, const Rect& re
     // Whole pixels keep small text crisp.
     penX = std::round(penX);
     const float baseline = std::round(rect.y + (rect.height - pixelSize) * 0.5f + font.Ascent(pixelSize));
+    for (size_t i = 0; i < utf8.size();) {
+        const Font::Glyph& g = font.GetGlyph(NextCodepoint(utf8, i));
+        if (g.x1 > g.x0) {
+            PushQuad(cmd, {penX + g.x0 * scale, baseline + g.y0 * scale}, {penX + g.x1 * scale, baseline + g.y1 * scale},
+                     {g.u0, g.v0}, {g.u1, g.v1}, color);
+        }
+        penX += g.advance * scale;
+    }
+}
+
+void UiDrawList::AddTextLine(const Font& font, std::string_view utf8, float penX, float baseline, float pixelSize,
+                             const Vector4& color) {
+    if (utf8.empty() || pixelSize <= 0.0f) return;
+    Command& cmd = CommandFor(font.Atlas(), font.WhiteUv());
+    const float scale = pixelSize / font.BakedSize();
     for (size_t i = 0; i < utf8.size();) {
         const Font::Glyph& g = font.GetGlyph(NextCodepoint(utf8, i));
         if (g.x1 > g.x0) {

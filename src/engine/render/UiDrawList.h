@@ -4,7 +4,8 @@
 // a screen of panels and labels in one font is a single call.
 //
 // UiDrawSources (the UI toolkit's canvases, the overlay's labels, tests) are asked for their
-// primitives every drawn frame, in ascending order.
+// primitives every drawn frame, in ascending order. A clip rectangle (SetClip) cuts what follows
+// it to that rectangle (the renderer's scissor) until it is cleared.
 #pragma once
 
 #include <string_view>
@@ -39,6 +40,8 @@ public:
         Vector2 whiteUv{0.5f};
         uint32_t firstIndex = 0;
         uint32_t indexCount = 0;
+        bool clipped = false;
+        Rect clip;  // screen pixels, when `clipped`
     };
 
     void AddQuad(const Rect& rect, const Vector4& color);
@@ -49,6 +52,13 @@ public:
     // One line, aligned horizontally in `rect` and centred vertically on it.
     void AddText(const Font& font, std::string_view utf8, const Rect& rect, float pixelSize, const Vector4& color,
                  TextAlign align = TextAlign::LEFT);
+    // One line whose pen starts at `penX` on `baseline` (screen pixels), drawn at `pixelSize`.
+    void AddTextLine(const Font& font, std::string_view utf8, float penX, float baseline, float pixelSize,
+                     const Vector4& color);
+
+    // Primitives added from now on are cut to `clip` (screen pixels); ClearClip ends it.
+    void SetClip(const Rect& clip);
+    void ClearClip();
 
     void Clear();
     const std::vector<UiVertex>& Vertices() const { return vertices_; }
@@ -63,6 +73,8 @@ private:
     std::vector<UiVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Command> commands_;
+    bool clipped_ = false;
+    Rect clip_;
 };
 
 class UiDrawSource {
