@@ -1,9 +1,10 @@
 // pellimo_paint_ui: paints the interface's pictures from simple shapes (rounded panels and
-// buttons, icons, a coin, a gift box, a hand, banners and badges) with anti-aliased edges and
+// button bodies, icons, a hand, wave banners, the x2 badge, bars) with anti-aliased edges and
 // writes them as PNGs with alpha. Usage:
 //   pellimo_paint_ui FONT.ttf OUTPUT_FOLDER
 // The font draws the few letters baked into pictures (banners, the badge, the exclamation mark).
-// The same run always paints the same pixels. Panels and buttons are drawn for nine-slicing: their
+// The same run always paints the same pixels. (The coin, gift box and toggle pictures are the
+// widget painter's.) Panels and buttons are drawn for nine-slicing: their
 // corners lie within the border the layouts give them (kSlice pixels).
 #include <stb_truetype.h>
 
@@ -243,31 +244,7 @@ Canvas Button(uint32_t light, uint32_t dark, uint32_t edge) {
     return c;
 }
 
-Canvas Coin() {
-    Canvas c(128, 128);
-    c.Fill(Circle(64, 66, 60), Hex(0xB9770E));
-    c.Fill(Circle(64, 62, 58), Vertical(Hex(0xFFE066), Hex(0xF5A623), 4, 120));
-    c.Fill(Ring(64, 62, 44, 6), Hex(0xC98A12));
-    // a raised "P" shape: a bar and a bowl
-    c.Fill(Capsule(52, 40, 52, 86, 7), Hex(0xC98A12));
-    c.Fill(Ring(62, 52, 12, 12), Hex(0xC98A12));
-    c.Fill(Circle(42, 36, 10), Hex(0xFFFFFF, 0.45f));
-    return c;
-}
 
-Canvas GiftBox() {
-    Canvas c(192, 192);
-    const Rgba red = Hex(0xE8434F), redDark = Hex(0xB22A36), gold = Hex(0xFFD23F), goldDark = Hex(0xE0A800);
-    c.Fill(RoundRect(22, 80, 170, 184, 10), Vertical(red, redDark, 80, 184));   // box
-    c.Fill(RoundRect(12, 58, 180, 92, 10), Vertical(Hex(0xFF5A66), red, 58, 92));  // lid
-    c.Fill(RoundRect(82, 58, 110, 184, 2), Vertical(gold, goldDark, 58, 184));   // ribbon down
-    c.Fill(RoundRect(12, 66, 180, 80, 2), gold);                                // ribbon across lid
-    // the bow: two loops and a knot
-    c.Fill(Minus(Circle(66, 42, 24), Circle(66, 42, 11)), gold);
-    c.Fill(Minus(Circle(126, 42, 24), Circle(126, 42, 11)), gold);
-    c.Fill(Circle(96, 54, 14), goldDark);
-    return c;
-}
 
 // A pointing hand seen from the back: palm, index finger up, three folded fingers and a thumb.
 Canvas Hand() {
@@ -279,6 +256,10 @@ Canvas Hand() {
     c.Fill(Grow(shape, 6), edge);
     c.Fill(shape, Vertical(Hex(0xFFE6D0), skin, 20, 180));
     c.Fill(Capsule(62, 36, 62, 70, 4), Hex(0xFFFFFF, 0.5f));
+    // the folded fingers' knuckles and the thumb's edge, so the hand reads as pointing
+    c.Fill(Capsule(88, 96, 88, 122, 2.5f), Hex(0x6B3F2A, 0.7f));
+    c.Fill(Capsule(112, 104, 112, 128, 2.5f), Hex(0x6B3F2A, 0.7f));
+    c.Fill(Capsule(50, 136, 62, 150, 2.5f), Hex(0x6B3F2A, 0.7f));
     return c;
 }
 
@@ -381,19 +362,6 @@ Canvas Fill(uint32_t light, uint32_t dark) {
     return c;
 }
 
-// A round toggle knob picture: on (green tick) and off (grey cross).
-Canvas ToggleOn() {
-    Canvas c(128, 128);
-    c.Fill(Circle(64, 64, 58), Hex(0x3DBE5A));
-    c.Fill(Union(Capsule(38, 66, 56, 84, 8), Capsule(56, 84, 92, 44, 8)), Hex(0xFFFFFF));
-    return c;
-}
-Canvas ToggleOff() {
-    Canvas c(128, 128);
-    c.Fill(Circle(64, 64, 58), Hex(0x9AA3B5));
-    c.Fill(Union(Capsule(42, 42, 86, 86, 8), Capsule(86, 42, 42, 86, 8)), Hex(0xFFFFFF));
-    return c;
-}
 
 Canvas Sparkle() {
     Canvas c(64, 64);
@@ -415,29 +383,25 @@ int main(int argc, char** argv) {
             const char* name;
             std::function<Canvas()> paint;
         } pictures[] = {
-            {"panel", Panel},
-            {"button_green", [] { return Button(0x6EE27F, 0x2FAE4A, 0x1F7A33); }},
-            {"button_orange", [] { return Button(0xFFC25A, 0xF28C1E, 0xB8600B); }},
-            {"button_blue", [] { return Button(0x7CC8FF, 0x3C8DEB, 0x2457A8); }},
-            {"button_red", [] { return Button(0xFF8A80, 0xE8434F, 0xA3202B); }},
-            {"coin", Coin},
-            {"gift", GiftBox},
-            {"hand", Hand},
-            {"icon_settings", Gear},
-            {"icon_shop", Shop},
-            {"icon_video", Video},
-            {"icon_clock", Clock},
-            {"icon_person", Person},
-            {"exclamation", [&] { return Exclamation(text); }},
-            {"badge_x2", [&] { return Badge(text); }},
-            {"banner_wave1", [&] { return Banner(text, "WAVE 1", 0x7CC8FF, 0x3C8DEB); }},
-            {"banner_wave2", [&] { return Banner(text, "WAVE 2", 0xFFC25A, 0xF28C1E); }},
-            {"bar_track", Track},
-            {"bar_fill_green", [] { return Fill(0x8CF29A, 0x2FAE4A); }},
-            {"bar_fill_gold", [] { return Fill(0xFFE066, 0xF5A623); }},
-            {"toggle_on", ToggleOn},
-            {"toggle_off", ToggleOff},
-            {"sparkle", Sparkle},
+            {"Panel", Panel},
+            {"PillGreen", [] { return Button(0x6EE27F, 0x2FAE4A, 0x1F7A33); }},
+            {"PillOrange", [] { return Button(0xFFC25A, 0xF28C1E, 0xB8600B); }},
+            {"PillBlue", [] { return Button(0x7CC8FF, 0x3C8DEB, 0x2457A8); }},
+            {"PillRed", [] { return Button(0xFF8A80, 0xE8434F, 0xA3202B); }},
+            {"Hand", Hand},
+            {"IconSettings", Gear},
+            {"IconShop", Shop},
+            {"IconVideo", Video},
+            {"IconClock", Clock},
+            {"IconPerson", Person},
+            {"Exclamation", [&] { return Exclamation(text); }},
+            {"BadgeX2", [&] { return Badge(text); }},
+            {"BannerWave1", [&] { return Banner(text, "WAVE 1", 0x7CC8FF, 0x3C8DEB); }},
+            {"BannerWave2", [&] { return Banner(text, "WAVE 2", 0xFFC25A, 0xF28C1E); }},
+            {"BarTrack", Track},
+            {"BarFillGreen", [] { return Fill(0x8CF29A, 0x2FAE4A); }},
+            {"BarFillGold", [] { return Fill(0xFFE066, 0xF5A623); }},
+            {"Sparkle", Sparkle},
         };
         for (const auto& p : pictures) {
             const std::string path = folder + "/" + p.name + ".png";
