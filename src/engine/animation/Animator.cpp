@@ -64,6 +64,22 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     if (system_) system_->Unregister(*this);
+    if (!uiMode_) return;
+    // A panel hidden with its screen comes back in its default state, whatever it played last.
+    ResetParameters();
+    state_ = -1;
+    fromState_ = -1;
+    pendingEvents_.clear();
+}
+
+void Animator::SetUiMode(bool on) {
+    uiMode_ = on;
+    updateMode_ = on ? AnimatorUpdateMode::UNSCALED_TIME : AnimatorUpdateMode::NORMAL;
+}
+
+Animator::Value* Animator::Writable(int id, AnimatorParameterType type, const char* call) {
+    if (uiMode_ && !IsActiveAndEnabled()) return nullptr;
+    return Find(id, type, call);
 }
 
 int Animator::StringToHash(std::string_view name) {
@@ -114,31 +130,43 @@ Animator::Value* Animator::Find(int id, AnimatorParameterType type, const char* 
 }
 
 void Animator::SetFloat(int id, float value) {
-    if (Value* v = Find(id, AnimatorParameterType::FLOAT, "SetFloat")) v->f = value;
+    if (Value* v = Writable(id, AnimatorParameterType::FLOAT, "SetFloat")) {
+        v->changed = v->changed || v->f != value;
+        v->f = value;
+    }
 }
 float Animator::GetFloat(int id) const {
     const Value* v = Find(id, AnimatorParameterType::FLOAT, "GetFloat");
     return v ? v->f : 0.0f;
 }
 void Animator::SetInteger(int id, int value) {
-    if (Value* v = Find(id, AnimatorParameterType::INT, "SetInteger")) v->i = value;
+    if (Value* v = Writable(id, AnimatorParameterType::INT, "SetInteger")) {
+        v->changed = v->changed || v->i != value;
+        v->i = value;
+    }
 }
 int Animator::GetInteger(int id) const {
     const Value* v = Find(id, AnimatorParameterType::INT, "GetInteger");
     return v ? v->i : 0;
 }
 void Animator::SetBool(int id, bool value) {
-    if (Value* v = Find(id, AnimatorParameterType::BOOL, "SetBool")) v->b = value;
+    if (Value* v = Writable(id, AnimatorParameterType::BOOL, "SetBool")) {
+        v->changed = v->changed || v->b != value;
+        v->b = value;
+    }
 }
 bool Animator::GetBool(int id) const {
     const Value* v = Find(id, AnimatorParameterType::BOOL, "GetBool");
     return v && v->b;
 }
 void Animator::SetTrigger(int id) {
-    if (Value* v = Find(id, AnimatorParameterType::TRIGGER, "SetTrigger")) v->b = true;
+    if (Value* v = Writable(id, AnimatorParameterType::TRIGGER, "SetTrigger")) {
+        v->b = true;
+        v->changed = true;
+    }
 }
 void Animator::ResetTrigger(int id) {
-    if (Value* v = Find(id, AnimatorParameterType::TRIGGER, "ResetTrigger")) v->b = false;
+    if (Value* v = Writable(id, AnimatorParameterType::TRIGGER, "ResetTrigger")) v->b = false;
 }
 bool Animator::IsTriggerSet(std::string_view name) const {
     const Value* v = Find(StringToHash(name), AnimatorParameterType::TRIGGER, "IsTriggerSet");
@@ -250,6 +278,13 @@ bool Animator::ConditionsHold(size_t index) const {
     return !t.hasExitTime || CurrentNormalizedTime() >= t.exitTime;
 }
 
+bool Animator::ChangedSinceLastEvaluation(size_t index) const {
+    for (int p : compiled_[index].parameters) {
+        if (values_[static_cast<size_t>(p)].changed) return true;
+    }
+    return false;
+}
+
 void Animator::ConsumeTriggers(size_t index) {
     for (int p : compiled_[index].parameters) {
         Value& v = values_[static_cast<size_t>(p)];
@@ -278,6 +313,7 @@ bool Animator::TryTransitions() {
             if (pass == 0 ? !anyState : (anyState || c.from != state_)) continue;
             const AnimatorTransition& t = controller_->Transitions()[i];
             if (anyState && c.to == state_ && !t.canTransitionToSelf) continue;
+            if (uiMode_ && !t.conditions.empty() && !ChangedSinceLastEvaluation(i)) continue;
             if (!ConditionsHold(i)) continue;
             ConsumeTriggers(i);
             if (t.duration > 0.0f) {
@@ -333,6 +369,7 @@ void Animator::Evaluate(float dt) {
         if (transitionElapsed_ >= transitionDuration_) fromState_ = -1;
     }
     TryTransitions();
+    for (Value& v : values_) v.changed = false;
     ApplyPose();
     DispatchEvents();
     OnEvaluated.Raise();

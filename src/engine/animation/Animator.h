@@ -5,7 +5,14 @@
 //
 // Evaluated once per frame after LateUpdate by AnimationSystem, with the scaled frame time (stops
 // while paused) or, in UNSCALED_TIME mode (screens that animate during pauses), the unscaled one.
-// Disabling it freezes the pose and keeps the state and the parameters.
+// Disabling it freezes the pose and keeps the state and the parameters (the humans rely on that).
+//
+// UI mode (SetUiMode, for the interface's panels and titles) differs in four ways: it runs on
+// real time (fades and result screens play while the game is paused); a parameter set while the
+// animator is inactive is dropped; deactivation puts the parameters back to their defaults and the
+// graph back to its default state; and a transition with conditions fires only in the evaluation
+// after one of its parameters changed value or a trigger was set, so "State" = SHOW plays the show
+// animation once, not again from whatever state follows it.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +74,10 @@ public:
     // to the default state at its start offset. Float, integer and bool values are kept.
     void Rebind();
 
+    bool UiMode() const { return uiMode_; }
+    // On: also UNSCALED_TIME. Off: NORMAL.
+    void SetUiMode(bool on);
+
     AnimatorUpdateMode UpdateMode() const { return updateMode_; }
     void SetUpdateMode(AnimatorUpdateMode mode) { updateMode_ = mode; }
     // Playback rate for every state [>= 0], default 1.
@@ -101,6 +112,7 @@ private:
         float f;
         int i;
         bool b;
+        bool changed = false;  // set since the last evaluation (UI mode)
     };
     struct Receiver {
         Ref<Component> component;
@@ -108,6 +120,9 @@ private:
     };
 
     Value* Find(int id, AnimatorParameterType type, const char* call);
+    // The value a setter may write: null when it does not exist, or in UI mode while inactive.
+    Value* Writable(int id, AnimatorParameterType type, const char* call);
+    bool ChangedSinceLastEvaluation(size_t transition) const;
     const Value* Find(int id, AnimatorParameterType type, const char* call) const;
     void ResetParameters();
     void Bind();
@@ -146,6 +161,7 @@ private:
     std::vector<PendingEvent> pendingEvents_;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::NORMAL;
     float speed_ = 1.0f;
+    bool uiMode_ = false;
     AnimationSystem* system_ = nullptr;
 };
 

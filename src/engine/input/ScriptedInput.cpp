@@ -4,11 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Screen.h"
+#include "engine/input/UiLocator.h"
 
 namespace engine {
 namespace {
@@ -31,63 +34,111 @@ bool Number(std::string_view word, double& out) {
     return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
 }
 
+// What a verb's parser knows of the lines before: where the finger is.
+struct ParseState {
+    Vector2 last{0.0f};
+    int downLine = 0;  // the line that landed the finger, 0 while it is lifted
+    int lineNumber = 0;
+};
+
+
+struct Verb {
+    std::string_view name;
+    std::string_view usage;  // after "<seconds> "
+    // Fills `e` from the words after the verb, or calls fail(reason).
+    void (*parse)(const std::vector<std::string_view>& args, ParseState& state, ScriptedPointerEvent& e,
+                  const std::function<void(const std::string&)>& fail);
+};
+
+void ParsePosition(const std::vector<std::string_view>& args, ScriptedPointerEvent& e, std::string_view verb,
+                   const std::function<void(const std::string&)>& fail) {
+    if (args.size() != 2) fail("expected '<seconds> " + std::string(verb) + " <x> <y>'");
+    double x = 0.0, y = 0.0;
+    if (!Number(args[0], x) || !Number(args[1], y) || x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0) {
+        fail("x and y are screen fractions from 0 to 1");
+    }
+    e.fraction = Vector2(static_cast<float>(x), static_cast<float>(y));
+}
+
+const Verb kVerbs[] = {
+    {"down", "down <x> <y>",
+     [](const auto& args, ParseState& state, ScriptedPointerEvent& e, const auto& fail) {
+         ParsePosition(args, e, "down", fail);
+         // The game would drop it, position and all: the finger is down already.
+         if (state.downLine != 0) fail("the finger is already down (since line " + std::to_string(state.downLine) + ")");
+         state.downLine = state.lineNumber;
+         e.phase = PointerPhase::DOWN;
+         state.last = e.fraction;
+     }},
+    {"move", "move <x> <y>",
+     [](const auto& args, ParseState& state, ScriptedPointerEvent& e, const auto& fail) {
+         ParsePosition(args, e, "move", fail);
+         e.phase = PointerPhase::MOVE;
+         state.last = e.fraction;
+     }},
+    {"up", "up",
+     [](const auto& args, ParseState& state, ScriptedPointerEvent& e, const auto& fail) {
+         if (!args.empty()) fail("'up' takes no position: '<seconds> up'");
+         // The game would drop it: there is no finger to lift.
+         if (state.downLine == 0) fail("the finger is not down");
+         state.downLine = 0;
+         e.phase = PointerPhase::UP;
+         e.fraction = state.last;
+     }},
+    {"tap", "tap NAME",
+     [](const auto& args, ParseState& state, ScriptedPointerEvent& e, const auto& fail) {
+         if (args.size() != 1) fail("expected '<seconds> tap NAME' (a UI object's name, without spaces)");
+         if (state.downLine != 0) fail("the finger is down (since line " + std::to_string(state.downLine) + ")");
+         e.phase = PointerPhase::DOWN;
+         e.tap = std::string(args[0]);
+     }},
+};
+
 }  // namespace
 
 ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fileName) {
     ScriptedInput script;
-    Vector2 last{0.0f};
+    script.fileName_ = fileName;
+    ParseState state;
     double lastSeconds = 0.0;
-    int lineNumber = 0;
-    int downLine = 0;  // the line that landed the finger, 0 while it is lifted
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        ++lineNumber;
+        ++state.lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const std::vector<std::string_view> w = Words(line);
         if (w.empty() || w[0].front() == '#') {
             if (end == text.size()) break;
             continue;
         }
-        auto fail = [&](const std::string& reason) {
-            throw FormatError(fileName + ":" + std::to_string(lineNumber) + ": bad input event '" +
+        const std::function<void(const std::string&)> fail = [&](const std::string& reason) {
+            throw FormatError(fileName + ":" + std::to_string(state.lineNumber) + ": bad input event '" +
                               std::string(line) + "': " + reason);
         };
         ScriptedPointerEvent e;
-        e.line = lineNumber;
+        e.line = state.lineNumber;
         if (!Number(w[0], e.seconds) || e.seconds < 0.0) fail("the time must be seconds >= 0");
         if (e.seconds < lastSeconds)
             fail("events must be in time order (after " + std::to_string(lastSeconds) + " s)");
-        const bool withPosition = w.size() > 1 && (w[1] == "down" || w[1] == "move");
-        if (w.size() > 1 && w[1] == "up") {
-            if (w.size() != 2) fail("'up' takes no position: '<seconds> up'");
-            // The game would drop it: there is no finger to lift.
-            if (downLine == 0) fail("the finger is not down");
-            downLine = 0;
-            e.phase = PointerPhase::UP;
-            e.fraction = last;
-        } else if (withPosition) {
-            if (w.size() != 4) fail("expected '<seconds> " + std::string(w[1]) + " <x> <y>'");
-            double x = 0.0, y = 0.0;
-            if (!Number(w[2], x) || !Number(w[3], y) || x < 0.0 || x > 1.0 || y < 0.0 || y > 1.0) {
-                fail("x and y are screen fractions from 0 to 1");
-            }
-            e.phase = w[1] == "down" ? PointerPhase::DOWN : PointerPhase::MOVE;
-            if (e.phase == PointerPhase::DOWN) {
-                // The game would drop it, position and all: the finger is down already.
-                if (downLine != 0)
-                    fail("the finger is already down (since line " + std::to_string(downLine) + ")");
-                downLine = lineNumber;
-            }
-            e.fraction = last = Vector2(static_cast<float>(x), static_cast<float>(y));
-        } else {
-            fail("expected '<seconds> down <x> <y>', '<seconds> move <x> <y>' or '<seconds> up'");
+        const Verb* verb = nullptr;
+        for (const Verb& v : kVerbs) {
+            if (w.size() > 1 && w[1] == v.name) verb = &v;
         }
+        if (!verb) {
+            std::string expected;
+            const size_t count = std::size(kVerbs);
+            for (size_t i = 0; i < count; ++i) {
+                expected += i == 0 ? "" : i + 1 == count ? " or " : ", ";
+                expected += "'<seconds> " + std::string(kVerbs[i].usage) + "'";
+            }
+            fail("expected " + expected);
+        }
+        verb->parse(std::vector<std::string_view>(w.begin() + 2, w.end()), state, e, fail);
         lastSeconds = e.seconds;
-        script.events_.push_back(e);
+        script.events_.push_back(std::move(e));
         if (end == text.size()) break;
     }
     return script;
@@ -105,12 +156,40 @@ void ScriptedInput::Poll(int64_t /*frame*/, InputQueue& queue) {
     const double now = Runtime::HasCurrent() ? Runtime::Current().Clock().unscaledTime : 0.0;
     const float width = static_cast<float>(Screen::Width());
     const float height = static_cast<float>(Screen::Height());
+    // A tap lifts on the frame after it landed, before anything else of this frame.
+    if (liftPending_) {
+        liftPending_ = false;
+        queue.Push(PointerEvent{PointerPhase::UP, liftAt_});
+    }
     // A small tolerance: frame times are sums of 1/60 s, a script's times are written decimals.
     while (next_ < events_.size() && events_[next_].seconds <= now + 1e-9) {
         const ScriptedPointerEvent& e = events_[next_++];
+        if (!e.tap.empty()) {
+            PushTap(e, queue);
+            if (liftPending_) break;  // the rest waits for the lift
+            continue;
+        }
         queue.Push(
             PointerEvent{e.phase, Vector2(e.fraction.x * width, (1.0f - e.fraction.y) * height)});
     }
+}
+
+void ScriptedInput::PushTap(const ScriptedPointerEvent& e, InputQueue& queue) {
+    const std::string where = fileName_ + ":" + std::to_string(e.line) + ": tap '" + e.tap + "'";
+    UiLocator* locator = UiLocator::Current();
+    const LocateResult found = locator ? locator->Locate(e.tap) : LocateResult{};
+    switch (found.status) {
+        case LocateResult::Status::UNKNOWN:
+            Log::Error(where + ": no UI object has that name");
+            return;
+        case LocateResult::Status::INACTIVE:
+            Log::Error(where + ": the UI object is not active");
+            return;
+        case LocateResult::Status::FOUND: break;
+    }
+    queue.Push(PointerEvent{PointerPhase::DOWN, found.center});
+    liftPending_ = true;
+    liftAt_ = found.center;
 }
 
 }  // namespace engine

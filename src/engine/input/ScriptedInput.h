@@ -3,10 +3,14 @@
 //   <seconds> down <x> <y>     the finger lands
 //   <seconds> move <x> <y>     the finger moves
 //   <seconds> up               the finger lifts (where it last was)
+//   <seconds> tap NAME         the finger lands on the centre of the active UI object NAME and
+//                              lifts on the next frame (through the UI's hit test, UiLocator); an
+//                              unknown or inactive NAME is an error of the run naming it
 // x and y are fractions of the screen from 0 to 1, origin at the bottom-left corner, y upwards;
 // seconds are unscaled frame time since start, never decreasing from line to line. An event is
 // delivered at the start of the first frame whose unscaled time has reached it; positions are not
-// interpolated between lines. Empty lines and lines starting with '#' are ignored.
+// interpolated between lines. Empty lines and lines starting with '#' are ignored. The verbs are
+// one table in ScriptedInput.cpp: a new verb is a row there.
 #pragma once
 
 #include <string>
@@ -22,6 +26,7 @@ struct ScriptedPointerEvent {
     PointerPhase phase = PointerPhase::MOVE;
     Vector2 fraction{0.0f};  // bottom-left origin; for UP the last position
     int line = 0;
+    std::string tap;  // a tap on the UI object of this name (the phase is DOWN, then an UP)
 };
 
 class ScriptedInput : public InputSource {
@@ -34,11 +39,16 @@ class ScriptedInput : public InputSource {
     const std::vector<ScriptedPointerEvent>& Events() const { return events_; }
     // Pushes the events due by the current unscaled time, in pixels of the current Screen.
     void Poll(int64_t frame, InputQueue& queue) override;
-    bool Finished() const { return next_ >= events_.size(); }
+    bool Finished() const { return next_ >= events_.size() && !liftPending_; }
 
   private:
+    void PushTap(const ScriptedPointerEvent& e, InputQueue& queue);
+
     std::vector<ScriptedPointerEvent> events_;
+    std::string fileName_;
     size_t next_ = 0;
+    bool liftPending_ = false;  // a tap's lift, due at the next poll
+    Vector2 liftAt_{0.0f};
 };
 
 }  // namespace engine
