@@ -1,0 +1,42 @@
+#include "ui/DragToStartPanelController.h"
+
+#include "engine/core/GameObject.h"
+#include "ui/UiAnimatableElement.h"
+
+namespace pellimo {
+
+void DragToStartPanelController::Init() {
+    // The panel's own object receives the begin-drag through the pointer dispatch; the event data
+    // is not used.
+    initialised_ = true;
+}
+
+void DragToStartPanelController::OnBeginDrag(const engine::gui::PointerEventData&) {
+    if (initialised_) OnDrag.Raise();
+}
+
+void DragToStartPanelController::Show(std::optional<float> delay) {
+    gameObject().SetActive(true);
+    if (delay) {
+        StartRoutine(ShowTitleAfter(*delay));
+    } else {
+        ShowTitle();
+    }
+}
+
+engine::Routine DragToStartPanelController::ShowTitleAfter(float delay) {
+    co_await engine::WaitForSeconds{delay};
+    ShowTitle();
+}
+
+void DragToStartPanelController::ShowTitle() {
+    if (title) title->Show(true);
+    OnShow.Raise();
+}
+
+void DragToStartPanelController::Hide() {
+    gameObject().SetActive(false);
+    if (title) title->Hide(false);
+}
+
+}  // namespace pellimo
