@@ -46,6 +46,8 @@ std::string CheckCombination(AppOptions& o) {
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.autoplay && o.uiScript)
+        return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
     if (o.screenshotAt && !o.screenshotPath) {
         return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
     }
@@ -107,6 +109,8 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--ui-script", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.uiScript = v, true); }},
     };
     return flags;
 }
@@ -192,6 +196,8 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --ui-script FILE     replay interface operations ('<seconds> <operation> <JSON args>')\n"
+           "                       over the level's scene, the game not driving the interface\n"
            "  --help               this text\n";
 }
 

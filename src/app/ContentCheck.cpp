@@ -10,6 +10,7 @@
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 #include "shop/ShopUiContent.h"
+#include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
 
 namespace pellimo::app {
@@ -44,6 +45,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
     ReadUiWidgetContent(dir, report.errors);
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
+    ReadUiScreensContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

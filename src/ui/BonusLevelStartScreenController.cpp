@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "game/UiSoundPorts.h"
 #include "game/UiState.h"
-#include "ui/ParticleEffects.h"
 #include "ui/UiAnimatableElement.h"
 
 namespace pellimo {
@@ -52,7 +51,7 @@ void BonusLevelStartScreenController::SetElementsVisibility(bool isVisible) {
 }
 
 void BonusLevelStartScreenController::PlayBonusLevelStartBurst() {
-    if (titleParticleSystem) titleParticleSystem->Play();
+    ++bursts_;
 }
 
 void BonusLevelStartScreenController::OnTitleShow() {

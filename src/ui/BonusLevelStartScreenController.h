@@ -35,6 +35,7 @@ class BonusLevelStartScreenController : public engine::Component, public IScreen
     void PlayBonusLevelStartBurst();
 
     bool HasPendingShow() const { return pendingShow_.index != UINT32_MAX; }
+    int Bursts() const { return bursts_; }  // bursts played so far
 
   private:
     void OnTitleShow();
@@ -43,6 +44,7 @@ class BonusLevelStartScreenController : public engine::Component, public IScreen
     engine::Routine DeactivateNextFrame();
 
     engine::RoutineHandle pendingShow_;
+    int bursts_ = 0;
 };
 
 }  // namespace pellimo

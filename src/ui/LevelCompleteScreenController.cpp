@@ -6,7 +6,6 @@
 #include "engine/gui/Text.h"
 #include "game/UiSoundPorts.h"
 #include "shop/GiftProgressBar.h"
-#include "ui/CoinCollectAnimationController.h"
 #include "ui/SlidingNumber.h"
 
 namespace pellimo {
@@ -93,8 +92,6 @@ void LevelCompleteScreenController::ResetLevelBonusAmount() {
 }
 
 void LevelCompleteScreenController::OnLevelBonusNumberChange() {
-    if (levelCompleteCoinCollectAnimationController)
-        levelCompleteCoinCollectAnimationController->PlayCoinCollectedAnimation(std::nullopt);
     OnCoinsOnWinScreenCharged.Raise();
 }
 

@@ -23,8 +23,8 @@ namespace pellimo {
 struct GameScreenControllerConfig {
     float waveLabelVisibleTime = 2.0f;  // [s] not read by the screen
     // Banner pictures: written inside the ui folder, held as paths from the working folder.
-    std::string firstWave = "art/banner_wave1.png";
-    std::string secondWave = "art/banner_wave2.png";
+    std::string firstWave = "art/BannerWave1.png";
+    std::string secondWave = "art/BannerWave2.png";
     float bonusLevelTimeOut = 5.0f;  // [s] at or below this the timer hurries
     // Opacity of the crash flash over its progress; the last key's time is its length [s].
     UiCurve lightningValue{{{0.0f, 0.0f}, {0.1f, 0.95f}, {0.5f, 0.3f}, {1.0f, 0.0f}}};

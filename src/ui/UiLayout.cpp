@@ -114,7 +114,10 @@ class Reader {
         f.Bool("active", out.active);
         if (const json* r = f.Value("rect")) Rect(*r, f.PathOf("rect"), out);
         if (const json* i = f.Value("image")) Image(*i, f.PathOf("image"), out);
-        if (const json* t = f.Value("text")) Text(*t, f.PathOf("text"), out);
+        if (const json* t = f.Value("text")) {
+            if (out.image) f.Fail(f.PathOf("text"), nullptr, "an element draws one picture or one text: put the text in a child");
+            Text(*t, f.PathOf("text"), out);
+        }
         if (const json* g = f.Value("group")) {
             JsonFields gf(*g, file_, f.PathOf("group"), errors_);
             UiLayoutNode::GroupPart part;
@@ -285,6 +288,7 @@ void Build(const UiLayoutNode& node, engine::GameObject& parent, const fs::path&
         Slider& slider = object.AddComponent<Slider>();
         slider.fillRect = byName.at(*node.sliderFill)->GetComponent<RectTransform>();
         slider.SetInteractable(false);  // the game's bars only show progress
+        slider.SetValueWithoutNotify(0.0f);  // draws the fill now that it has one
     }
     if (node.toggle) {
         Toggle& toggle = object.AddComponent<Toggle>();

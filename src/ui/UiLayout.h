@@ -111,8 +111,6 @@ class UiLayoutObjects {
 UiLayoutObjects BuildUiLayout(const UiLayoutFile& layout, engine::GameObject& parent,
                               const std::filesystem::path& contentDir);
 
-}  // namespace pellimo
-
 template <class T>
 T& UiLayoutObjects::Require(const std::string& name) const {
     T* component = Get(name).GetComponent<T>();
@@ -122,3 +120,5 @@ T& UiLayoutObjects::Require(const std::string& name) const {
     }
     return *component;
 }
+
+}  // namespace pellimo
