@@ -24,22 +24,20 @@ void ShowPair(bool active, engine::gui::Graphic* onPicture, engine::gui::Graphic
 
 void SettingsController::Init() {
     homeButton->onClick.Add(*this, [this] { OnFromSettingsToHomeButtonClicked.Raise(); });
-    const bool sound = storage->IsSoundEnabled();
-    const bool vibration = storage->IsVibrationEnabled();
-    if (soundToggle) soundToggle->SetIsOnWithoutNotify(sound);
-    if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(vibration);
-    SoundSettings(sound);
-    VibrationSettings(vibration);
+    SoundSettings(storage->IsSoundEnabled());
+    VibrationSettings(storage->IsVibrationEnabled());
 }
 
 void SettingsController::SoundSettings(bool active) {
     storage->SetIsSoundEnabled(active);
+    if (soundToggle) soundToggle->SetIsOnWithoutNotify(active);
     ShowPair(active, SoundOn, soundOnText, SoundOff, soundOffText);
     if (masterVolume) masterVolume->SetMasterVolume(active ? 1.0f : 0.0f);
 }
 
 void SettingsController::VibrationSettings(bool active) {
     storage->SetIsVibrationEnabled(active);
+    if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(active);
     ShowPair(active, VibrOn, VibrOnText, VibrOff, VibrOffText);
     OnChangeVibrationOnOff.Raise(active);
 }

@@ -4,9 +4,9 @@
 // sits on a canvas of its own, outside the UI controller's Init sweep; the game controller
 // initialises it.
 //
-// Init also sets the screen's two toggles from the stored switches without notifying, so the
-// first click on each flips the stored state (a toggle left at its default would first "switch"
-// to what is already stored).
+// Both switches also set their toggle without notifying, from Init on: the first click on each
+// flips the stored state (a toggle left at its default would first "switch" to what is already
+// stored), and a switch set from elsewhere never leaves its toggle showing the other state.
 #pragma once
 
 #include "engine/core/Component.h"

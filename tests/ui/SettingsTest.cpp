@@ -94,6 +94,8 @@ TEST_F(SettingsTest, TheFirstClickOnTheToggleFlipsTheStoredSwitch) {
     EXPECT_EQ(volume.volumes.back(), 1.0f);
     Click({540, 960});
     EXPECT_FALSE(storage.IsSoundEnabled());
+    settings->SoundSettings(true);
+    EXPECT_TRUE(soundToggle->IsOn()) << "the toggle follows a switch set from elsewhere";
 }
 
 TEST_F(SettingsTest, TheToggleAdapterCallsOnlyTheListOfTheNewValue) {

@@ -23,7 +23,10 @@
 #include "storage/Storage.h"
 #include "support/ContentCopy.h"
 #include "engine/gui/Text.h"
+#include "engine/core/Time.h"
+#include "engine/gui/Button.h"
 #include "ui/CoinCollectAnimationController.h"
+#include "ui/FadeInOutScreenController.h"
 #include "ui/PellimoCounterSpawner.h"
 #include "ui/SettingsController.h"
 #include "ui/WidgetScreens.h"
@@ -114,6 +117,49 @@ TEST_F(WidgetPixelTest, TheSettingsScreenDrawsTheOnPictureAndNotTheOffPicture) {
     settings.SoundSettings(false);
     image = Draw();
     EXPECT_GT(Centroid(image, icon, Red).second, 100) << "the off-picture's cross is drawn";
+}
+
+TEST_F(WidgetPixelTest, TheFadeCoversTheWholeScreenWhilePausedAndTakesNoPointerOnceGone) {
+    Open(540, 960);
+    engine::gui::Canvas& canvas = engine::gui::CreateCanvas(runtime.ActiveScene(), "Canvas");
+    auto& field = engine::gui::CreateImage(canvas.gameObject(), "Field", {0.2f, 0.6f, 0.2f, 1.0f});
+    field.rectTransform().Stretch();
+    engine::gui::Button& below = engine::gui::CreateButton(canvas.gameObject(), "Below", "GO");
+    int clicks = 0;
+    below.onClick.Add([&] { ++clicks; });
+    FadeInOutScreenController& fade = BuildFadeScreen(canvas.gameObject(), testsupport::kShippedContent);
+    fade.Init();
+    int covered = 0, uncovered = 0;
+    fade.OnFadeOut.Add([&] { ++covered; });
+    fade.OnFadeIn.Add([&] { ++uncovered; });
+    engine::Time::SetTimeScale(0.0f);  // the level switch happens while the game is paused
+    runtime.Frame(1.0 / 60.0);
+    const engine::Vector2 button = below.gameObject().GetComponent<engine::gui::RectTransform>()->ScreenCenter();
+    auto click = [&] {
+        events.Process({engine::PointerPhase::DOWN, button});
+        events.Process({engine::PointerPhase::UP, button});
+    };
+    click();
+    EXPECT_EQ(clicks, 1) << "the hidden overlay lets the pointer through";
+
+    fade.Show();
+    for (int i = 0; i < 30; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(covered, 1);
+    const engine::Image image = Draw();
+    const engine::Rect all{0, 0, static_cast<float>(image.Width()), static_cast<float>(image.Height())};
+    EXPECT_EQ(Centroid(image, all, [](engine::Color32 p) { return p.r + p.g + p.b > 6; }).second, 0)
+        << "every pixel is covered";
+    click();
+    EXPECT_EQ(clicks, 1) << "the overlay takes the pointer while it covers";
+
+    fade.Hide();
+    for (int i = 0; i < 30; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(uncovered, 1);
+    const engine::Image after = Draw();
+    EXPECT_GT(Centroid(after, all, [](engine::Color32 p) { return p.g > 120 && p.r < 80; }).second,
+              after.Width() * after.Height() / 2) << "the field shows again";
+    click();
+    EXPECT_EQ(clicks, 2);
 }
 
 // The target's world point, its projected pixel, the canvas and a camera looking at the field.
