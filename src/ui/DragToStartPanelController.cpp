@@ -1,18 +1,14 @@
 #include "ui/DragToStartPanelController.h"
 
 #include "engine/core/GameObject.h"
+#include "ui/DragEventTrigger.h"
 #include "ui/UiAnimatableElement.h"
 
 namespace pellimo {
 
 void DragToStartPanelController::Init() {
-    // The panel's own object receives the begin-drag through the pointer dispatch; the event data
-    // is not used.
-    initialised_ = true;
-}
-
-void DragToStartPanelController::OnBeginDrag(const engine::gui::PointerEventData&) {
-    if (initialised_) OnDrag.Raise();
+    dragEventTrigger_ = gameObject().GetComponent<DragEventTrigger>();
+    if (dragEventTrigger_) dragEventTrigger_->onBeginDrag.Add(*this, [this] { OnDrag.Raise(); });
 }
 
 void DragToStartPanelController::Show(std::optional<float> delay) {

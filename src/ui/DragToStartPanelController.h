@@ -8,16 +8,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Routine.h"
-#include "engine/gui/PointerEvents.h"
 #include "game/IScreenController.h"
 
 namespace pellimo {
 
+class DragEventTrigger;
 class UiAnimatableElement;
 
-class DragToStartPanelController : public engine::Component,
-                                   public IScreenController,
-                                   public engine::gui::IBeginDragHandler {
+class DragToStartPanelController : public engine::Component, public IScreenController {
   public:
     UiAnimatableElement* title = nullptr;
 
@@ -30,12 +28,10 @@ class DragToStartPanelController : public engine::Component,
     // Inactive at once (a pending delayed title show ends with it), the title reset unanimated.
     void Hide();
 
-    void OnBeginDrag(const engine::gui::PointerEventData& e) override;
-
   private:
     void ShowTitle();
     engine::Routine ShowTitleAfter(float delay);
-    bool initialised_ = false;
+    DragEventTrigger* dragEventTrigger_ = nullptr;
 };
 
 }  // namespace pellimo

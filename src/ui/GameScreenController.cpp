@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/CanvasGroup.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Slider.h"
 #include "engine/gui/Text.h"
@@ -116,6 +117,13 @@ void GameScreenController::ShowInternal(const std::optional<GameScreenState>& st
     const GameScreenUiState s = GetGameScreenUiState(state);
     SetActive(levelProgressView, s.isLevelProgressVisible);
     if (skipLevelButtonAnimator) skipLevelButtonAnimator->SetInteger(StateId(), s.isLevelSkipButtonVisible ? 1 : 0);
+    // Hidden by its animation, the button must not take taps either.
+    if (levelSkipButton) {
+        if (auto* group = levelSkipButton->gameObject().GetComponent<engine::gui::CanvasGroup>()) {
+            group->blocksRaycasts = s.isLevelSkipButtonVisible;
+            group->interactable = s.isLevelSkipButtonVisible;
+        }
+    }
     if (collectedHumans) collectedHumans->gameObject().SetActive(s.isHumanCounterVisible);
     if (maxCollectedHumans) maxCollectedHumans->gameObject().SetActive(s.isHumanCounterVisible);
     SetActive(coinsView, s.isCoinsElementVisible);

@@ -16,6 +16,7 @@
 #include "shop/GiftProgressBar.h"
 #include "ui/BonusLevelEndScreenController.h"
 #include "ui/BonusLevelStartScreenController.h"
+#include "ui/DragEventTrigger.h"
 #include "ui/DragToStartPanelController.h"
 #include "ui/GameScreenController.h"
 #include "ui/HandController.h"
@@ -66,6 +67,7 @@ struct Builder {
 
     DragToStartPanelController& DragPanel() {
         const UiLayoutObjects& l = L("DragToStartPanel");
+        l.Root().AddComponent<DragEventTrigger>();
         auto& c = l.Root().AddComponent<DragToStartPanelController>();
         c.title = &Animatable(l, "DragToStartTitle");
         return c;
@@ -103,6 +105,13 @@ struct Builder {
         c.shopExclamationPoint = ports.shopMark;
         c.sideAds = &l.Get("SideAds");
         c.settingsButton = &l.Require<Button>("SettingsButton");
+        c.animator = &l.Require<engine::Animator>("StartGameScreen");
+        auto& hand = l.Get("TutorialHand").AddComponent<HandController>();
+        hand.rectTransform = &l.Require<engine::gui::RectTransform>("TutorialHand");
+        hand.animator = &l.Require<engine::Animator>("TutorialHand");
+        c.hand = &hand;
+        // The hourly button keeps its time in the player's progress: without one it is left out.
+        if (!ports.storage) return c;
         auto& hourly = l.Get("HourlyBonusButton").AddComponent<AdsButtonController>();
         hourly.config.activeBonusButton = Image::LoadTexture(content.shop.adsButton.activeBonusButton);
         hourly.config.inactiveBonusButton = Image::LoadTexture(content.shop.adsButton.inactiveBonusButton);
@@ -110,11 +119,6 @@ struct Builder {
         hourly.giftConfig = &content.gifts;
         hourly.timerLabel = &l.Require<Text>("HourlyBonusTimerLabel");
         c.hourlyBonusButton = &hourly;
-        c.animator = &l.Require<engine::Animator>("StartGameScreen");
-        auto& hand = l.Get("TutorialHand").AddComponent<HandController>();
-        hand.rectTransform = &l.Require<engine::gui::RectTransform>("TutorialHand");
-        hand.animator = &l.Require<engine::Animator>("TutorialHand");
-        c.hand = &hand;
         return c;
     }
 

@@ -4,12 +4,16 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/CanvasGroup.h"
 #include "game/ShopButtonMark.h"
 #include "shop/AdsButtonController.h"
 #include "ui/HandController.h"
 
 namespace pellimo {
 namespace {
+bool IsShowingState(BaseUiElementState s) {
+    return s == BaseUiElementState::SHOW || s == BaseUiElementState::APPEAR_WITHOUT_ANIMATION;
+}
 int StateId() {
     static const int id = engine::Animator::StringToHash("State");
     return id;
@@ -39,15 +43,24 @@ void StartGameScreenController::Show(const StartGamePanelState& state) {
     const StartGamePanelUiState s = GetStartGamePanelUiState(state);
     if (hourlyBonusButton) hourlyBonusButton->UpdateTime();
     gameObject().SetActive(true);
+    SetTakesPointer(IsShowingState(s.animationState));
     if (animator) animator->SetInteger(StateId(), static_cast<int>(s.animationState));
     if (s.shouldShowTutorialHand && hand) hand->Show(true);
 }
 
 void StartGameScreenController::Hide(bool withAnimation) {
+    SetTakesPointer(false);  // a screen on its way out takes no tap
     if (animator)
         animator->SetInteger(StateId(), static_cast<int>(withAnimation ? BaseUiElementState::HIDE
                                                                        : BaseUiElementState::DISAPPEAR_WITHOUT_ANIMATION));
     if (hand) hand->Hide(true);
+}
+
+void StartGameScreenController::SetTakesPointer(bool on) {
+    if (auto* group = gameObject().GetComponent<engine::gui::CanvasGroup>()) {
+        group->blocksRaycasts = on;
+        group->interactable = on;
+    }
 }
 
 void StartGameScreenController::OnHideAnimationEnd() {

@@ -58,6 +58,9 @@ class StartGameScreenController : public engine::Component,
     void OnDeactivateExclamateShopButton();
 
     void RegisterAnimationEvents(engine::AnimationEventTable& table) override;
+
+  private:
+    void SetTakesPointer(bool on);
 };
 
 }  // namespace pellimo

@@ -218,8 +218,10 @@ void UiController::Fade(bool isOut) {
 }
 
 engine::Vector2 UiController::ViewportToCanvas(const engine::Vector3& position) const {
+    // The engine's viewport counts y down from the top of the screen; the canvas counts it up.
     const engine::Vector2 size = canvas ? canvas->Size() : engine::Vector2(1080.0f, 1920.0f);
-    return {size.x * position.x - size.x * 0.5f, size.y * position.y - size.y * 0.5f};
+    const float up = 1.0f - position.y;
+    return {size.x * position.x - size.x * 0.5f, size.y * up - size.y * 0.5f};
 }
 
 void UiController::SpawnHumansCounter(const engine::Vector3& position) {

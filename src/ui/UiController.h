@@ -96,7 +96,8 @@ class UiController : public engine::Singleton<UiController>, public IGameScreens
     void SetGetRewardReturn(GetRewardReturnScreen s) override { getRewardReturnScreen = s; }
     void OnHourlyBonusReceived() override;
 
-    // The canvas position of a viewport point (x, y in 0..1; (0.5, 0.5) is the centre (0, 0)).
+    // The canvas position of a viewport point (x, y in 0..1 from the top-left, as the camera
+    // gives it; (0.5, 0.5) is the centre (0, 0), y up).
     engine::Vector2 ViewportToCanvas(const engine::Vector3& position) const;
     // The look last applied (none before the first SetState), for reports and the overlay.
     const std::optional<UiState>& LastState() const { return lastState_; }
