@@ -30,7 +30,7 @@ void PellimoCounterSpawner::Build() {
     queue_.emplace(config->humanCollectedEffectLength, capacity * 4);
 }
 
-void PellimoCounterSpawner::Spawn(engine::Vector2 position) {
+void PellimoCounterSpawner::Spawn(const engine::Vector2& position) {
     Build();
     const double now = engine::Time::GameTime();
     lastCountUpdateTime_ = now;

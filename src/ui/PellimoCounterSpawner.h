@@ -16,6 +16,7 @@
 #include "engine/gui/ObjectPool.h"
 #include "ui/CounterLaunchQueue.h"
 #include "ui/PellimoCounterSpawnerConfig.h"
+#include "ui/UiController.h"
 
 namespace engine {
 class GameObject;
@@ -29,7 +30,7 @@ namespace pellimo {
 class IUiSound;
 class PellimoCounter;
 
-class PellimoCounterSpawner : public engine::Component {
+class PellimoCounterSpawner : public engine::Component, public IHumansCounterSpawner {
   public:
     std::shared_ptr<const PellimoCounterSpawnerConfig> config =
         std::make_shared<PellimoCounterSpawnerConfig>();
@@ -42,7 +43,7 @@ class PellimoCounterSpawner : public engine::Component {
     void Start() override;
     // A catch at `position`: canvas units from the canvas's centre. The spawner (and with it every
     // label in the air) moves there, and a label is scheduled.
-    void Spawn(engine::Vector2 position);
+    void Spawn(const engine::Vector2& position) override;
     // A label's animation ended: back to sleep.
     void OnCountAnimationEnd(PellimoCounter& counter);
 

@@ -17,7 +17,13 @@
 #include "shop/GiftPreviewScreenController.h"
 #include "shop/TouchEventTrigger.h"
 #include "ui/CoinCollectAnimationController.h"
+#include "ui/BonusLevelStartScreenController.h"
 #include "ui/FadeInOutScreenController.h"
+#include "ui/GameScreenController.h"
+#include "ui/GameUi.h"
+#include "ui/LevelCompleteScreenController.h"
+#include "ui/ParticleEffects.h"
+#include "ui/UiController.h"
 #include "ui/PellimoCounter.h"
 #include "ui/PellimoCounterSpawner.h"
 #include "ui/SettingsController.h"
@@ -165,6 +171,50 @@ GetRewardScreenController& BuildGetRewardScreen(
     screen.coinsLayoutAnimator = &o.Require<engine::Animator>("CoinsLayout");
     screen.tapToContinueLabelAnimator = &o.Require<engine::Animator>("TapToContinue");
     return screen;
+}
+
+void AddWidgetScreens(GameUi& ui, const GameUiContent& content,
+                      const std::filesystem::path& contentDir, IUiSound* sound,
+                      std::function<engine::TexturePtr(const std::string&)> iconLookup) {
+    UiController& controller = *ui.controller;
+    engine::GameObject& canvasRoot = ui.canvas->gameObject();
+    const UiLayoutObjects& game = ui.screens.at("GameScreen");
+
+    // Above the game screen, below the result screens that open over a last catch.
+    PellimoCounterSpawner& spawner =
+        BuildPellimoCounterSpawner(canvasRoot, contentDir, content.widgets.counterSpawner, sound);
+    spawner.transform().SetSiblingIndex(game.Root().transform.GetSiblingIndex() + 1);
+    controller.pellimoCounterSpawner = &spawner;
+
+    auto& coinTarget = game.Require<engine::gui::RectTransform>("CoinsIcon");
+    engine::gui::RectTransform& gameFlyIn = engine::gui::CreateElement(game.Root(), "CoinFlyIn");
+    gameFlyIn.Stretch();
+    controller.gameScreenController->targetCoinCollectAnimationController =
+        &AttachCoinCollectAnimation(gameFlyIn.gameObject(), coinTarget, contentDir);
+    const UiLayoutObjects& complete = ui.screens.at("LevelCompleteScreen");
+    engine::gui::RectTransform& bonusFlyIn =
+        engine::gui::CreateElement(complete.Get("LevelBonusLabel"), "BonusCoinFlyIn");
+    bonusFlyIn.Stretch();
+    controller.levelCompleteScreenController->levelCompleteCoinCollectAnimationController =
+        &AttachCoinCollectAnimation(bonusFlyIn.gameObject(), coinTarget, contentDir);
+
+    const UiLayoutObjects& bonus = ui.screens.at("BonusLevelStartScreen");
+    engine::GameObject& burst = bonus.Get("BonusTitleBurst");
+    auto& sparks = burst.AddComponent<engine::gui::UiParticles>(48);
+    sparks.texture = engine::gui::Image::LoadTexture((contentDir / "ui/art/Sparkle.png").string());
+    sparks.target = &bonus.Require<engine::gui::RectTransform>("X2Badge");
+    sparks.size = {70.0f, 70.0f};
+    sparks.spread = 700.0f;
+    sparks.landingSpread = 1.0f;
+    sparks.flightTime = 0.6f;
+    controller.bonusLevelStartScreenController->titleParticleSystem =
+        &burst.AddComponent<ParticleEffects>();
+
+    controller.giftPreviewScreenController =
+        &BuildGiftPreviewScreen(canvasRoot, contentDir, content.shop.giftPreviewScreen);
+    controller.getRewardScreenController = &BuildGetRewardScreen(
+        canvasRoot, contentDir, content.shop.getRewardScreen, sound, std::move(iconLookup));
+    controller.fadeInOutScreenController = &BuildFadeScreen(canvasRoot, contentDir);
 }
 
 }  // namespace pellimo

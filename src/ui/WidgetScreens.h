@@ -41,6 +41,8 @@ class IUiSound;
 class PellimoCounter;
 class PellimoCounterSpawner;
 class SettingsController;
+struct GameUi;
+struct GameUiContent;
 
 // The sort order of the settings screen's own canvas: above the game's interface.
 inline constexpr int kSettingsCanvasSortOrder = 50;
@@ -80,5 +82,15 @@ GetRewardScreenController& BuildGetRewardScreen(
     engine::GameObject& parent, const std::filesystem::path& contentDir,
     const GetRewardScreenConfig& config, IUiSound* sound,
     std::function<engine::TexturePtr(const std::string&)> iconLookup);
+
+// Adds this folder's widgets and the reward screens to the game's interface (BuildGameUi's
+// canvas) and hands them to its controller and screens: the catch counters above the game screen,
+// the coin fly-ins of the game screen (from a gold human's target) and of the level complete
+// screen's bonus number (both onto the coin counter's icon), the bonus intro's sparkle burst, the
+// gift preview and reward screens above the result screens, and the fade over everything. Call
+// it before the controller's start, which initialises them with the other screens.
+void AddWidgetScreens(GameUi& ui, const GameUiContent& content,
+                      const std::filesystem::path& contentDir, IUiSound* sound,
+                      std::function<engine::TexturePtr(const std::string&)> iconLookup = nullptr);
 
 }  // namespace pellimo
