@@ -22,6 +22,7 @@
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
+#include "ui/WidgetScreens.h"
 
 namespace pellimo::app {
 namespace {
@@ -126,7 +127,9 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
             contentDir, content.giftConfig ? *content.giftConfig : GiftConfig{}, uiErrors);
         GameUiPorts ports;
         if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
-        ui = BuildGameUi(scene, uiContent, contentDir, ports).controller;
+        GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
+        AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        ui = built.controller;
     }
     // A UI script drives the interface alone: the game controller neither shows nor hears it.
     if (!options.uiScript) {
