@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         pellimo::SettingsController& settings =
             pellimo::BuildSettingsScreen(s.runtime.ActiveScene(), content, storage, nullptr);
         settings.Init();
-        settings.gameObject().GetComponentInParent<engine::gui::Canvas>()->gameObject().SetActive(true);
+        settings.SetVisible(true);
         shots.Take(s.runtime, "settings-on.png", 2);
         settings.SoundSettings(false);
         settings.VibrationSettings(true);

@@ -1,6 +1,8 @@
 #include "ui/SettingsController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
 #include "engine/gui/Graphic.h"
 #include "engine/gui/Toggle.h"
 #include "game/UiSoundPorts.h"
@@ -40,6 +42,16 @@ void SettingsController::VibrationSettings(bool active) {
     if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(active);
     ShowPair(active, VibrOn, VibrOnText, VibrOff, VibrOffText);
     OnChangeVibrationOnOff.Raise(active);
+}
+
+void SettingsController::SetVisible(bool visible) {
+    if (auto* canvas = gameObject().GetComponentInParent<engine::gui::Canvas>())
+        canvas->gameObject().SetActive(visible);
+}
+
+bool SettingsController::IsVisible() const {
+    auto* canvas = gameObject().GetComponentInParent<engine::gui::Canvas>();
+    return canvas && canvas->gameObject().ActiveInHierarchy();
 }
 
 }  // namespace pellimo

@@ -47,6 +47,9 @@ class SettingsController : public engine::Component, public IScreenController {
     void SoundSettings(bool active);
     // Stores and shows the vibration switch and raises OnChangeVibrationOnOff(active).
     void VibrationSettings(bool active);
+    // Opens or closes the screen: its own canvas is shown (drawn and hit) or not.
+    void SetVisible(bool visible);
+    bool IsVisible() const;
 };
 
 }  // namespace pellimo

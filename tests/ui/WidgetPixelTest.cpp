@@ -105,7 +105,8 @@ TEST_F(WidgetPixelTest, TheSettingsScreenDrawsTheOnPictureAndNotTheOffPicture) {
     SettingsController& settings =
         BuildSettingsScreen(runtime.ActiveScene(), testsupport::kShippedContent, storage, nullptr);
     settings.Init();
-    settings.gameObject().GetComponentInParent<engine::gui::Canvas>()->gameObject().SetActive(true);
+    EXPECT_FALSE(settings.IsVisible()) << "closed until the game controller opens it";
+    settings.SetVisible(true);
     runtime.Frame(1.0 / 60.0);
     const engine::Rect icon = settings.SoundOn->rectTransform().ScreenRect();
 
