@@ -48,8 +48,8 @@ std::string CheckCombination(AppOptions& o) {
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.autoplay && o.uiScript)
         return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
-    if (o.screenshotAt && !o.screenshotPath) {
-        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " needs --screenshot FILE";
+    if (!o.screenshotAt.empty() && !o.screenshotPath) {
+        return "--screenshot-at " + FrameList(o.screenshotAt) + " needs --screenshot FILE";
     }
     // A window plays until it is closed; its frames have no end to be beyond.
     if (o.headless) return CheckHeadlessCombination(o);
@@ -59,8 +59,8 @@ std::string CheckCombination(AppOptions& o) {
 }  // namespace
 
 std::string CheckHeadlessCombination(const AppOptions& o) {
-    if (o.screenshotAt && *o.screenshotAt > o.frames) {
-        return "--screenshot-at " + std::to_string(*o.screenshotAt) + " is beyond --frames " + std::to_string(o.frames);
+    if (!o.screenshotAt.empty() && o.screenshotAt.back() > o.frames) {
+        return "--screenshot-at " + std::to_string(o.screenshotAt.back()) + " is beyond --frames " + std::to_string(o.frames);
     }
     return {};
 }
@@ -94,10 +94,20 @@ const std::vector<Flag>& Flags() {
         {"--window", true, "WIDTHxHEIGHT in pixels, each from 64 to 16384", ParseWindowSize},
         {"--screenshot", true, "a .png file path",
          [](const std::string& v, AppOptions& o) { return v.size() > 4 && v.ends_with(".png") && (o.screenshotPath = v, true); }},
-        {"--screenshot-at", true, "a frame number from 1 to 100000000",
+        {"--screenshot-at", true, "frame numbers from 1 to 100000000, ascending, separated by commas",
          [](const std::string& v, AppOptions& o) {
-             int frame = 0;
-             return ParseWhole(v, 1, 100'000'000, frame) && (o.screenshotAt = frame, true);
+             std::vector<int> frames;
+             size_t start = 0;
+             while (start <= v.size()) {
+                 const size_t comma = std::min(v.find(',', start), v.size());
+                 int frame = 0;
+                 if (!ParseWhole(v.substr(start, comma - start), 1, 100'000'000, frame)) return false;
+                 if (!frames.empty() && frame <= frames.back()) return false;
+                 frames.push_back(frame);
+                 start = comma + 1;
+             }
+             o.screenshotAt = std::move(frames);
+             return true;
          }},
         {"--level", true, "a whole number from 1 to 2147483646",
          [](const std::string& v, AppOptions& o) {
@@ -189,16 +199,30 @@ std::string UsageText() {
            "  --report FILE|-      write a JSON summary at exit ('-': standard output)\n"
            "  --window WxH         window size in pixels (default 540x960, portrait)\n"
            "  --screenshot FILE    write a PNG of one frame (headless: drawn offscreen)\n"
-           "  --screenshot-at N    the frame to capture, 1..--frames (default the last)\n"
+           "  --screenshot-at N[,N...]  the frames to capture, 1..--frames (default the last);\n"
+           "                       several go to FILE-N.png each\n"
            "  --level N            start at level N (1 to 2147483646), its first wave\n"
            "  --input-script FILE  replay pointer events: '<seconds> down|move <x> <y>' or\n"
-           "                       '<seconds> up' per line, x and y screen fractions 0..1 from the\n"
-           "                       bottom-left, seconds of unscaled frame time since start\n"
+           "                       '<seconds> up' or '<seconds> tap NAME' (a UI object) per line, x\n"
+           "                       and y screen fractions 0..1 from the bottom-left, seconds of\n"
+           "                       unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --ui-script FILE     replay interface operations ('<seconds> <operation> <JSON args>')\n"
            "                       over the level's scene, the game not driving the interface\n"
            "  --help               this text\n";
+}
+
+std::string ScreenshotPathFor(const AppOptions& options, int frame) {
+    const std::string path = options.screenshotPath.value_or("");
+    if (options.screenshotAt.size() <= 1) return path;
+    return path.substr(0, path.size() - 4) + "-" + std::to_string(frame) + ".png";
+}
+
+std::string FrameList(const std::vector<int>& frames) {
+    std::string out;
+    for (int f : frames) out += (out.empty() ? "" : ",") + std::to_string(f);
+    return out;
 }
 
 }  // namespace pellimo::app

@@ -20,7 +20,9 @@ struct AppOptions {
     int windowWidth = 540;         // --window WxH: the window, or the offscreen screen headless
     int windowHeight = 960;
     std::optional<std::string> screenshotPath;  // --screenshot: a PNG of one frame
-    std::optional<int> screenshotAt;            // --screenshot-at: that frame (1..frames); default the last
+    // --screenshot-at N[,N...]: those frames (1..frames, ascending, no repeats); empty: the last.
+    // With more than one, each frame's file is ScreenshotPathFor(frame).
+    std::vector<int> screenshotAt;
     std::optional<int32_t> level;           // --level N: start at level N (1..2147483646), wave 1
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
@@ -39,5 +41,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // with --headless, and again when a run without a display falls back to headless.
 std::string CheckHeadlessCombination(const AppOptions& options);
 std::string UsageText();
+// The file of the screenshot of `frame`: --screenshot's path, or with several --screenshot-at
+// frames "<path without .png>-<frame>.png".
+std::string ScreenshotPathFor(const AppOptions& options, int frame);
+// "4" or "4, 9, 30": the frames for a message.
+std::string FrameList(const std::vector<int>& frames);
 
 }  // namespace pellimo::app

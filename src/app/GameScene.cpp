@@ -23,6 +23,7 @@
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
+#include "ui/WidgetScreens.h"
 
 namespace pellimo::app {
 namespace {
@@ -127,7 +128,9 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
             contentDir, content.giftConfig ? *content.giftConfig : GiftConfig{}, uiErrors);
         GameUiPorts ports;
         if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
-        ui = BuildGameUi(scene, uiContent, contentDir, ports).controller;
+        GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
+        AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        ui = built.controller;
         // No advertising yet: the banner requests are kept for the run's report.
         UiEventLog& log = ui->gameObject().AddComponent<UiEventLog>();
         log.Listen(*ui);

@@ -1,6 +1,8 @@
 // HeadlessCapture: the offscreen window and the one drawn frame.
 #include "app/HeadlessCapture.h"
 
+#include <algorithm>
+
 #include "app/CommandLine.h"
 #include "engine/core/Errors.h"
 #include "engine/input/Screen.h"
@@ -22,25 +24,26 @@ std::unique_ptr<HeadlessCapture> HeadlessCapture::Open(const AppOptions& options
         error = e.what();
         return nullptr;
     }
-    c->path_ = options.screenshotPath.value_or("");
-    c->targetFrame_ = options.screenshotAt.value_or(options.frames);
+    c->options_ = &options;
+    c->targetFrames_ = options.screenshotAt.empty() ? std::vector<int>{options.frames} : options.screenshotAt;
     return c;
 }
 
-bool HeadlessCapture::AfterFrame(int frame, std::string& error) {
-    if (taken_ || frame != targetFrame_) return true;
+bool HeadlessCapture::AfterFrame(int frame, std::string& error, std::string* written) {
+    if (std::find(targetFrames_.begin(), targetFrames_.end(), frame) == targetFrames_.end()) return true;
     // The offscreen window is drawn as the window draws: the game's screen inside it, and the
     // screenshot is of that screen.
     const engine::Viewport vp = window_->GameViewport();
     renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight(), vp);
     const engine::Image shot = renderer_->ReadPixels(vp);
-    taken_ = true;
+    const std::string path = ScreenshotPathFor(*options_, frame);
     try {
-        engine::WritePng(path_, shot, 1);
+        engine::WritePng(path, shot, 1);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
+    if (written) *written = path;
     return true;
 }
 

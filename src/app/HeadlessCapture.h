@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -18,19 +19,16 @@ public:
     // Null with `error` set when no offscreen GL context can be made.
     static std::unique_ptr<HeadlessCapture> Open(const AppOptions& options, std::string& error);
 
-    // After frame `frame` (from 1) has run: draws and writes the screenshot if it is the one.
-    // Returns false with `error` set when the PNG cannot be written.
-    bool AfterFrame(int frame, std::string& error);
-    bool Taken() const { return taken_; }
-    int TargetFrame() const { return targetFrame_; }
-    const std::string& Path() const { return path_; }
+    // After frame `frame` (from 1) has run: draws and writes the screenshot if it is one of the
+    // chosen frames, and says where in `written`. Returns false with `error` set when the PNG
+    // cannot be written.
+    bool AfterFrame(int frame, std::string& error, std::string* written = nullptr);
 
 private:
     std::unique_ptr<engine::Window> window_;
     std::unique_ptr<engine::Renderer> renderer_;
-    std::string path_;
-    int targetFrame_ = 0;
-    bool taken_ = false;
+    const AppOptions* options_ = nullptr;
+    std::vector<int> targetFrames_;
 };
 
 }  // namespace pellimo::app

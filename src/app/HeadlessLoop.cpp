@@ -147,11 +147,12 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
-            if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
+            std::string written;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
-            } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
+            } else if (!written.empty()) {
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
-                             capture->Path().c_str());
+                             written.c_str());
             }
         }
         summary.objectsAlive = runtime.ObjectCount();

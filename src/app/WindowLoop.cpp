@@ -123,8 +123,9 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             stats.objectCount = runtime.ObjectCount();
             const int frame = static_cast<int>(runtime.Clock().frameCount);
             if (events.screenshot) SaveScreenshot(renderer, vp, NextScreenshotPath(options));
-            if (options.screenshotPath && options.screenshotAt && frame == *options.screenshotAt) {
-                SaveScreenshot(renderer, vp, *options.screenshotPath);
+            if (options.screenshotPath &&
+                std::find(options.screenshotAt.begin(), options.screenshotAt.end(), frame) != options.screenshotAt.end()) {
+                SaveScreenshot(renderer, vp, ScreenshotPathFor(options, frame));
             }
             overlay.Draw(stats, renderer);
             window.Swap();
@@ -135,7 +136,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             }
         }
         // Without --screenshot-at the screenshot is of the last frame: the one on screen at closing.
-        if (options.screenshotPath && !options.screenshotAt) {
+        if (options.screenshotPath && options.screenshotAt.empty()) {
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             SaveScreenshot(renderer, vp, *options.screenshotPath);
         }

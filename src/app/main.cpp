@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             if (!options.screenshotPath) {
                 options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
                 // Two seconds in, the bot is at work on level 1 (by the last frame it may be over).
-                if (!options.screenshotAt) options.screenshotAt = std::min(options.frames, 120);
+                if (options.screenshotAt.empty()) options.screenshotAt = {std::min(options.frames, 120)};
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pellimo: %s\n", e.what());

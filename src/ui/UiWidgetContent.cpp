@@ -3,6 +3,7 @@
 
 #include "game/content/AssetFile.h"
 #include "game/content/JsonFields.h"
+#include "ui/UiLayout.h"
 
 namespace pellimo {
 namespace {
@@ -47,10 +48,27 @@ void ReadCounterSpawner(const std::filesystem::path& dir, ContentErrors& errors,
         f.Fail("countEffectMaxAmount", f.Value("countEffectMaxAmount"),
                "must be 1 to 1000 labels made up front");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(dir / out.pellimoCounterTemplate, ec)) {
+    const std::filesystem::path templ(out.pellimoCounterTemplate);
+    if (templ.parent_path() != "ui/layouts" || templ.extension() != ".json") {
+        const nlohmann::json shown = out.pellimoCounterTemplate;
+        f.Fail("pellimoCounterTemplate", &shown, "must name a layout: ui/layouts/NAME.json");
+    } else if (!std::filesystem::is_regular_file(dir / templ, ec)) {
         const nlohmann::json shown = out.pellimoCounterTemplate;
         f.Fail("pellimoCounterTemplate", &shown, "names a file that does not exist");
     }
+}
+
+// The layouts the widgets and reward screens are built from: read now so that a fault in one
+// (a missing picture, font or controller) is named before a screen is built.
+void CheckLayouts(const std::filesystem::path& dir, const PellimoCounterSpawnerConfig& counters,
+                  ContentErrors& errors) {
+    std::error_code ec;
+    const std::filesystem::path templ(counters.pellimoCounterTemplate);
+    if (templ.parent_path() == "ui/layouts" && templ.extension() == ".json" &&
+        std::filesystem::is_regular_file(dir / templ, ec))
+        ReadUiLayout(dir, templ.stem().string(), errors);
+    for (const char* name : {"FadeScreen", "SettingsScreen", "GiftPreviewScreen", "GetRewardScreen"})
+        ReadUiLayout(dir, name, errors);
 }
 
 }  // namespace
@@ -59,6 +77,7 @@ UiWidgetContent ReadUiWidgetContent(const std::filesystem::path& dir, ContentErr
     UiWidgetContent content;
     ReadSlidingNumber(dir, errors, content.slidingNumber);
     ReadCounterSpawner(dir, errors, content.counterSpawner);
+    CheckLayouts(dir, content.counterSpawner, errors);
     return content;
 }
 

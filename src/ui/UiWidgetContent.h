@@ -2,9 +2,12 @@
 //   ui/SlidingNumberConfig.json          animationTime, delayAfterAnimationEnd, delayBeforeAnimation
 //   ui/PellimoCounterSpawnerConfig.json  resetTime, delayBetweenCounters, humanCollectedEffectLength,
 //                                        countEffectMaxAmount, pellimoCounterTemplate
-// A missing file keeps the asset's defaults. Faults name file, field and value: beyond malformed
-// values, a negative time or delay, an effect length <= 0 (labels would never leave the queue), a
-// pool of no labels, and a template that names no file.
+// and the layouts of the widgets and reward screens (WidgetScreens.h): the counter template,
+// FadeScreen, SettingsScreen, GiftPreviewScreen and GetRewardScreen under ui/layouts.
+// A missing asset file keeps the asset's defaults. Faults name file, field and value: beyond
+// malformed values, a negative time or delay, an effect length <= 0 (labels would never leave the
+// queue), a pool of no labels, a template that names no layout, and a layout's faults (a missing
+// picture, font or controller among them).
 #pragma once
 
 #include <filesystem>

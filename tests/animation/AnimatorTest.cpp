@@ -227,6 +227,25 @@ TEST_F(AnimatorTest, EndEventOfAHeldClipFiresOnceAndMayChangeTheState) {
     EXPECT_EQ(events->calls, std::vector<std::string>{"OnStandUpAnimationEnd"});
 }
 
+// A show animation whose end leaves for the next state by its exit time: a frame that lands on the
+// clip's end exactly still reaches the end event before the state is left (it was lost).
+TEST_F(AnimatorTest, EndEventFiresWhenTheExitTimeLeavesTheStateOnTheClipsLastFrame) {
+    auto c = std::make_shared<AnimatorController>();
+    auto show = std::make_shared<AnimationClip>("show", 0.5f, false);
+    show->AddEvent(0.5f, "OnStandUpAnimationEnd");
+    c->AddState("Show", show);
+    c->AddState("Shown", std::make_shared<AnimationClip>("shown", 1.0f, true));
+    AnimatorTransition& next = c->AddTransition("Show", "Shown");
+    next.hasExitTime = true;
+    next.exitTime = 1.0f;
+    Animator& a = MakeHuman(c);
+    Frames(4, 0.125f);  // 0.5 s in frames that land on the clip's end
+    EXPECT_EQ(a.CurrentStateName(), "Shown");
+    EXPECT_EQ(events->calls, std::vector<std::string>{"OnStandUpAnimationEnd"});
+    Frames(8, 0.125f);
+    EXPECT_EQ(events->calls.size(), 1u);
+}
+
 TEST_F(AnimatorTest, EventWithoutReceiverIsAnErrorNamingIt) {
     auto c = std::make_shared<AnimatorController>();
     auto clip = std::make_shared<AnimationClip>("fade", 0.2f, false);

@@ -137,6 +137,22 @@ TEST_F(PointerTest, APressedButtonStaysSelectedUntilAPressOnNothingSelectable) {
     EXPECT_EQ(button->gameObject().GetComponent<Image>()->DrawColor(), button->disabledColor);
 }
 
+TEST_F(PointerTest, AGroupThatIsNotInteractableStopsItsButtonsButNotThePointer) {
+    RectTransform& screen = CreateElement(Root(), "Screen");
+    screen.Stretch();
+    button->transform().SetParent(&screen.transform());
+    CanvasGroup& group = screen.gameObject().AddComponent<CanvasGroup>();
+    group.interactable = false;
+    canvas->Layout();
+    Click(centre);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(EventSystem::HitTest(centre), button->gameObject().GetComponent<RectTransform>());  // still taken
+    EXPECT_TRUE(drag->calls.empty());
+    group.interactable = true;
+    Click(centre);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(PointerTest, ASelectedButtonWhoseScreenHidesIsDeselected) {
     RectTransform& screen = CreateElement(Root(), "Screen");
     screen.Stretch();

@@ -59,4 +59,14 @@ TEST_F(UiPixelTest, AMaskClipsWhatLiesBelowIt) {
     EXPECT_EQ(red.outside, 0);
 }
 
+TEST_F(UiPixelTest, ADisabledCanvasIsNotDrawn) {
+    Canvas& canvas = CreateCanvas(runtime.ActiveScene(), "Canvas");
+    Image& cover = CreateImage(canvas.gameObject(), "Cover", engine::Vector4(1, 0, 0, 1));
+    cover.rectTransform().Stretch();
+    const engine::Rect all{0, 0, 540, 960};
+    EXPECT_GT(CountPixels(Draw(), all, 200, 50).inside, 540 * 960 - 10);
+    canvas.SetEnabled(false);
+    EXPECT_EQ(CountPixels(Draw(), all, 200, 50).inside, 0);
+}
+
 }  // namespace

@@ -64,6 +64,20 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     EXPECT_EQ(wideImage.Height(), 600);
 }
 
+TEST_F(ScreenshotCommandTest, SeveralFramesGoToOneFileEachNamedByTheFrame) {
+    const std::string shot = (dir / "tour.png").string();
+    const ProgramRun run = Pellimo("--headless --frames 10 --screenshot-at 2,5,10 --screenshot " + shot);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (int frame : {2, 5, 10}) {
+        const std::string file = (dir / ("tour-" + std::to_string(frame) + ".png")).string();
+        EXPECT_NE(run.output.find("screenshot of frame " + std::to_string(frame) + " written to " + file), std::string::npos)
+            << run.output;
+        EXPECT_EQ(engine::LoadPng(file).Width(), 540);
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
 TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
     // The shipped content with level 1 naming the night picture.
     const testsupport::ContentCopy copy("night_background");
@@ -91,6 +105,11 @@ TEST_F(ScreenshotCommandTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {
         {"--headless --frames 10 --screenshot-at 11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
         {"--headless --screenshot-at 3", "--screenshot-at 3 needs --screenshot"},
         {"--headless --screenshot-at 0 --screenshot x.png", "--screenshot-at: bad value '0'"},
+        {"--headless --screenshot-at 5,3 --screenshot x.png", "--screenshot-at: bad value '5,3'"},
+        {"--headless --screenshot-at 4,4 --screenshot x.png", "--screenshot-at: bad value '4,4'"},
+        {"--headless --screenshot-at 4, --screenshot x.png", "--screenshot-at: bad value '4,'"},
+        {"--headless --frames 10 --screenshot-at 3,11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
+        {"--headless --screenshot-at 3,4", "--screenshot-at 3,4 needs --screenshot"},
         {"--headless --screenshot shot.jpg", "--screenshot: bad value 'shot.jpg'"},
         {"--headless --window 540", "--window: bad value '540'"},
         {"--headless --window 10x960", "--window: bad value '10x960'"},

@@ -36,6 +36,8 @@ TEST(UiWidgetContent, EachFaultNamesFileFieldAndValue) {
         {"ui/PellimoCounterSpawnerConfig.json", {{"countEffectMaxAmount", 0}}, "countEffectMaxAmount", "0"},
         {"ui/PellimoCounterSpawnerConfig.json", {{"pellimoCounterTemplate", "ui/layouts/None.json"}},
          "pellimoCounterTemplate", "\"ui/layouts/None.json\""},
+        {"ui/PellimoCounterSpawnerConfig.json", {{"pellimoCounterTemplate", "ui/GetRewardScreenConfig.json"}},
+         "pellimoCounterTemplate", "\"ui/GetRewardScreenConfig.json\""},
     };
     for (const auto& c : cases) {
         ContentCopy copy("widget-fault");
@@ -47,6 +49,19 @@ TEST(UiWidgetContent, EachFaultNamesFileFieldAndValue) {
         EXPECT_EQ(errors[0].field, c.field);
         EXPECT_EQ(errors[0].value, c.value);
     }
+}
+
+TEST(UiWidgetContent, ALayoutNamingAMissingPictureIsNamed) {
+    ContentCopy copy("widget-layout");
+    copy.Edit("ui/layouts/SettingsScreen.json", [](nlohmann::ordered_json& j) {
+        j["root"]["children"][0]["image"]["picture"] = "art/NoSuchPanel.png";
+    });
+    ContentErrors errors;
+    ReadUiWidgetContent(copy.Dir(), errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].file.find("SettingsScreen.json"), std::string::npos) << errors[0].ToLine();
+    EXPECT_EQ(errors[0].field, "root.children[0].image.picture");
+    EXPECT_EQ(errors[0].value, "\"art/NoSuchPanel.png\"");
 }
 
 }  // namespace

@@ -340,8 +340,11 @@ void Animator::Advance(int state, float& time, float dt) {
     const float length = clip.Length();
     // Each event fires once per pass whose time window [previous, time) holds it.
     if (!clip.IsLooping()) {
+        // An event at the end is due once the clip reaches its end, also by a step that lands on
+        // it exactly: an exit-time transition may leave the state in that same evaluation.
         for (const AnimationEvent& e : clip.Events()) {
-            if (e.time >= previous && e.time < time) pendingEvents_.push_back({&clip, &e});
+            const bool due = e.time >= length ? previous < length && time >= length : e.time >= previous && e.time < time;
+            if (due) pendingEvents_.push_back({&clip, &e});
         }
         return;
     }

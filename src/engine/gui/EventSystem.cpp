@@ -193,6 +193,11 @@ LocateResult EventSystem::Locate(std::string_view name) {
             if (rect->gameObject().Name() == name && rect->gameObject().ActiveInHierarchy()) {
                 result.status = LocateResult::Status::FOUND;
                 result.center = rect->ScreenCenter();
+                const RectTransform* hit = HitTest(result.center);
+                const Transform& mine = rect->transform();
+                if (hit && hit != rect && !hit->transform().IsChildOf(mine) && !mine.IsChildOf(hit->transform())) {
+                    result.coveredBy = hit->gameObject().Name();
+                }
                 return result;
             }
         }

@@ -53,12 +53,16 @@ void Image::Draw(UiDrawList& list) {
     const float ys[4] = {r.y, r.y + top, r.y + r.height - bottom, r.y + r.height};
     const float us[4] = {0.0f, border.x / tw, 1.0f - border.z / tw, 1.0f};
     const float vs[4] = {0.0f, border.w / th, 1.0f - border.y / th, 1.0f};
+    // The stretched middle slices sample half a texel inside their edges: bilinear filtering at
+    // the exact edge would smear the border's colour across the whole stretch.
+    const float hu = 0.5f / tw, hv = 0.5f / th;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const float w = xs[col + 1] - xs[col], h = ys[row + 1] - ys[row];
             if (w <= 0.0f || h <= 0.0f) continue;
-            list.AddImage({xs[col], ys[row], w, h}, texture, tint,
-                          {us[col], vs[row], us[col + 1] - us[col], vs[row + 1] - vs[row]});
+            const float u0 = col == 1 ? us[1] + hu : us[col], u1 = col == 1 ? us[2] - hu : us[col + 1];
+            const float v0 = row == 1 ? vs[1] + hv : vs[row], v1 = row == 1 ? vs[2] - hv : vs[row + 1];
+            list.AddImage({xs[col], ys[row], w, h}, texture, tint, {u0, v0, u1 - u0, v1 - v0});
         }
     }
 }

@@ -187,6 +187,8 @@ void ScriptedInput::PushTap(const ScriptedPointerEvent& e, InputQueue& queue) {
             return;
         case LocateResult::Status::FOUND: break;
     }
+    // The finger lands all the same, as a player's would; the script's author should know.
+    if (!found.coveredBy.empty()) Log::Warning(where + ": its centre is covered by '" + found.coveredBy + "'");
     queue.Push(PointerEvent{PointerPhase::DOWN, found.center});
     liftPending_ = true;
     liftAt_ = found.center;

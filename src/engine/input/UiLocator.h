@@ -2,6 +2,7 @@
 // the UI toolkit: the toolkit's EventSystem registers itself as the current locator.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Math.h"
@@ -12,6 +13,9 @@ struct LocateResult {
     enum class Status { FOUND, UNKNOWN, INACTIVE };
     Status status = Status::UNKNOWN;
     Vector2 center{0.0f};  // screen pixels, top-left origin, y down
+    // FOUND, but the hit test at the centre finds another element that is neither inside the
+    // object nor holding it (a fade or a popup over it): that element's name.
+    std::string coveredBy;
 };
 
 class UiLocator {
