@@ -49,6 +49,8 @@ std::string CheckCombination(AppOptions& o) {
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
         return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
+    if (o.autoplay && o.uiScript)
+        return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
     if (!o.screenshotAt.empty() && !o.screenshotPath) {
         return "--screenshot-at " + FrameList(o.screenshotAt) + " needs --screenshot FILE";
     }
@@ -127,6 +129,8 @@ const std::vector<Flag>& Flags() {
         {"--save-journal", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.saveJournal = v, true); }},
         {"--print-saves", false, "", [](const std::string&, AppOptions& o) { return o.printSaves = true; }},
+        {"--ui-script", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.uiScript = v, true); }},
     };
     return flags;
 }
@@ -221,6 +225,8 @@ std::string UsageText() {
            "                       'done <seq>' after it\n"
            "  --print-saves        print the data folder's saved progress as JSON and exit (1: it\n"
            "                       needed recovery)\n"
+           "  --ui-script FILE     replay interface operations ('<seconds> <operation> <JSON args>')\n"
+           "                       over the level's scene, the game not driving the interface\n"
            "  --help               this text\n";
 }
 

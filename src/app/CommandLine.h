@@ -31,6 +31,7 @@ struct AppOptions {
     std::optional<std::string> listArchive;   // --list-archive FILE: print an asset archive's objects
     std::optional<std::string> saveJournal;   // --save-journal FILE: a line before and after each save
     bool printSaves = false;                  // --print-saves: print the data folder's progress as JSON
+    std::optional<std::string> uiScript;      // --ui-script FILE: interface operations to replay
 };
 
 struct ParseResult {

@@ -11,6 +11,9 @@
 #include "engine/render/Backgrounds.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
+#include "shop/ShopUiContent.h"
+#include "ui/ScreenConfigs.h"
+#include "ui/UiWidgetContent.h"
 
 namespace pellimo::app {
 
@@ -41,6 +44,10 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
         }
     }
     ReadLadleContent(dir, report.content.levelManager.get(), report.errors);
+    ReadUiWidgetContent(dir, report.errors);
+    ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
+                      report.errors);
+    ReadUiScreensContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -6,6 +6,8 @@
 #include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/SceneVisuals.h"
+#include "app/UiReport.h"
+#include "app/UiScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -20,6 +22,9 @@
 #include "ladle/LadleContent.h"
 #include "ladle/LadleHumanLinks.h"
 #include "storage/Storage.h"
+#include "ui/GameUi.h"
+#include "ui/UiController.h"
+#include "ui/WidgetScreens.h"
 
 namespace pellimo::app {
 namespace {
@@ -118,6 +123,30 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         }
     });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+
+    // The interface: one canvas for the whole run, kept across scene loads.
+    UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
+    if (!ui) {
+        ContentErrors uiErrors;  // refused by the content check when there are any
+        const GameUiContent uiContent = ReadGameUiContent(
+            contentDir, content.giftConfig ? *content.giftConfig : GiftConfig{}, uiErrors);
+        GameUiPorts ports;
+        if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
+        GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
+        AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        ui = built.controller;
+        // No advertising yet: the banner requests are kept for the run's report.
+        UiEventLog& log = ui->gameObject().AddComponent<UiEventLog>();
+        log.Listen(*ui);
+        ui->adsController = &log;
+    }
+    // A UI script drives the interface alone: the game controller neither shows nor hears it.
+    if (!options.uiScript) {
+        gameSetup.screens = ui;
+        gameSetup.uiEvents = &ui->events;
+    } else {
+        scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
+    }
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "app/SaveTools.h"
+#include "game/UiScript.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -19,6 +20,16 @@ GameSession StartGameSession(const AppOptions& options) {
             session.script = engine::ScriptedInput::Load(*options.inputScript);
         } catch (const engine::FormatError& e) {
             std::fprintf(stderr, "pellimo: %s\n", e.what());
+            session.exitCode = 2;
+            return session;
+        }
+    }
+    if (options.uiScript) {
+        try {
+            UiScript::Load(*options.uiScript);  // checked here; the scene reads it again
+        } catch (const ContentLoadError& e) {
+            for (const ContentError& error : e.Errors())
+                std::fprintf(stderr, "pellimo: %s\n", error.ToLine().c_str());
             session.exitCode = 2;
             return session;
         }

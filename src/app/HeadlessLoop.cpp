@@ -13,6 +13,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
@@ -103,6 +104,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         for (const CosmeticSummary& c : summary.cosmetics) cosmetics[c.kind] = {{"stored", c.stored}, {"loaded", c.loaded}};
         report["cosmetics"] = cosmetics;
     }
+    if (summary.ui) report["ui"] = *summary.ui;
     return report;
 }
 
@@ -192,6 +194,8 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
         }
         if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
+        if (const UiController* ui = runtime.FindObjectOfType<UiController>())
+            summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

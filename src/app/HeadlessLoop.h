@@ -54,6 +54,7 @@ struct RunSummary {
     std::optional<PendingResultSummary> pendingResult;  // none while play goes on
     // Each cosmetic kind's stored item and the one loaded ("humanSkin": {"stored", "loaded"}).
     std::vector<CosmeticSummary> cosmetics;
+    std::optional<nlohmann::ordered_json> ui;  // the interface (UiReport.h); none without one
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "pellimo: %s\n", bad.c_str());
             return 2;
         }
-        if (!options.inputScript) options.autoplay = true;
+        if (!options.inputScript && !options.uiScript) options.autoplay = true;
         try {
             if (!options.screenshotPath) {
                 options.screenshotPath = DataDir(options) + "/screenshots/headless.png";

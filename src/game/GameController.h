@@ -14,8 +14,10 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
+#include "game/IGameScreens.h"
 #include "game/LevelPorts.h"
 #include "game/LevelState.h"
+#include "game/UiEvents.h"
 #include "game/UiState.h"
 
 namespace pellimo {
@@ -43,19 +45,6 @@ class ICameraShake {
     virtual void Shake() = 0;
 };
 
-// The screens: counters, coins, effects and the UI state records.
-class IGameScreens {
-  public:
-    virtual ~IGameScreens() = default;
-    virtual void SetState(const UiState& state) = 0;
-    virtual void SetPoints(int32_t points, int32_t successCount, Wave wave) = 0;
-    // `flyFrom`: world point a coin flies from (none: no fly-in).
-    virtual void SetCoins(int32_t coins, bool animate, std::optional<engine::Vector3> flyFrom) = 0;
-    // `viewportPoint`: x, y in 0..1 from the top-left of the screen.
-    virtual void SpawnHumansCounter(const engine::Vector3& viewportPoint) = 0;
-    virtual void ShowLightningOnGameScreen() = 0;
-};
-
 // Haptics and sound the game controller plays; vibrations are named by their configuration
 // ("Vibration_HumamCollect", "Vibration_GoldHumanCollect", "Vibration_WinScreen",
 // "Vibration_BonusLevelStart", "Vibration_LadleExplosion").
@@ -72,6 +61,7 @@ struct GameControllerSetup {
     IGameLadle* ladle = nullptr;
     ICameraShake* cameraShake = nullptr;
     IGameScreens* screens = nullptr;
+    UiEvents* uiEvents = nullptr;  // the interface's buttons and animation ends (null: none)
     IGameFeedback* feedback = nullptr;
     // Creates the explosion at the crashed ladle's position (the LadleExplosionEffect template).
     std::function<void(const engine::Vector3&)> spawnLadleExplosion;

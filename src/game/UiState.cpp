@@ -46,7 +46,32 @@ std::string ToString(const LevelCompleteState& s) {
     return out.str();
 }
 
+template <class E>
+std::string MemberText(E value) {
+    return IsMember(value) ? std::string(EnumNames<E>::names[static_cast<size_t>(value)])
+                           : std::to_string(static_cast<int64_t>(value));
+}
+
 }  // namespace
+
+std::string ToString(const Gift& gift) {
+    std::ostringstream out;
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, Gift::Coins>) {
+                out << "Coins(" << v.amount << ")";
+            } else if constexpr (std::is_same_v<T, Gift::HumanSkin>) {
+                out << "HumanSkin(" << MemberText(v.humanSkin) << ")";
+            } else if constexpr (std::is_same_v<T, Gift::LadleSkin>) {
+                out << "LadleSkin(" << MemberText(v.ladleSkin) << ")";
+            } else {
+                out << "LadleShape(" << MemberText(v.ladleShape) << ")";
+            }
+        },
+        gift.value);
+    return out.str();
+}
 
 std::string ToString(const UiState& state) {
     std::ostringstream out;
@@ -71,8 +96,10 @@ std::string ToString(const UiState& state) {
                 out << "LevelComplete(" << ToString(v.state) << ")";
             } else if constexpr (std::is_same_v<T, UiState::LevelFailed>) {
                 out << "LevelFailed(" << Name(v.wave) << ")";
-            } else {
+            } else if constexpr (std::is_same_v<T, UiState::GiftPreview>) {
                 out << "GiftPreview";
+            } else {
+                out << "GetReward(" << ToString(v.gift) << ")";
             }
         },
         state.value);

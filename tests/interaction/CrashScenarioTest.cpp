@@ -6,6 +6,7 @@
 #include "game/GameController.h"
 #include "humans/HumanCensus.h"
 #include "ladle/ExplosionEffect.h"
+#include "support/NullGameScreens.h"
 
 namespace pellimo::testing {
 namespace {
@@ -27,13 +28,12 @@ struct CountingShake : ICameraShake {
         if (real) real->Shake();
     }
 };
-struct ScreenLog : IGameScreens {
+struct ScreenLog : NullGameScreens {
     std::vector<UiState> states;
     int lightnings = 0;
-    void SetState(const UiState& state) override { states.push_back(state); }
-    void SetPoints(int32_t, int32_t, Wave) override {}
-    void SetCoins(int32_t, bool, std::optional<engine::Vector3>) override {}
-    void SpawnHumansCounter(const engine::Vector3&) override {}
+    void SetState(const std::optional<UiState>& state, std::optional<float>) override {
+        if (state) states.push_back(*state);
+    }
     void ShowLightningOnGameScreen() override { ++lightnings; }
 };
 

@@ -17,11 +17,12 @@
 #include "game/WaveController.h"
 #include "ladle/ExplosionEffect.h"
 #include "ladle/LadleBuilder.h"
+#include "support/NullGameScreens.h"
 
 namespace pellimo {
 namespace {
 
-struct FakeScreens : IGameScreens {
+struct FakeScreens : NullGameScreens {
     std::vector<UiState> states;
     struct Points {
         int32_t points, success;
@@ -36,7 +37,9 @@ struct FakeScreens : IGameScreens {
     std::vector<Coins> coins;
     std::vector<engine::Vector3> counters;
     int lightning = 0;
-    void SetState(const UiState& s) override { states.push_back(s); }
+    void SetState(const std::optional<UiState>& s, std::optional<float>) override {
+        if (s) states.push_back(*s);
+    }
     void SetPoints(int32_t p, int32_t s, Wave w) override { points.push_back({p, s, w}); }
     void SetCoins(int32_t c, bool a, std::optional<engine::Vector3> f) override {
         coins.push_back({c, a, f});
