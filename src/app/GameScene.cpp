@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/SceneVisuals.h"
+#include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -130,6 +131,10 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
         AddWidgetScreens(built, uiContent, contentDir, ports.sound);
         ui = built.controller;
+        // No advertising yet: the banner requests are kept for the run's report.
+        UiEventLog& log = ui->gameObject().AddComponent<UiEventLog>();
+        log.Listen(*ui);
+        ui->adsController = &log;
     }
     // A UI script drives the interface alone: the game controller neither shows nor hears it.
     if (!options.uiScript) {

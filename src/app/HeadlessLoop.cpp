@@ -11,6 +11,7 @@
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
@@ -96,6 +97,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         if (r->waveIndex) result["waveIndex"] = *r->waveIndex;
         report["pendingResult"] = result;
     }
+    if (summary.ui) report["ui"] = *summary.ui;
     return report;
 }
 
@@ -184,6 +186,8 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 summary.pendingResult = r;
             }
         }
+        if (const UiController* ui = runtime.FindObjectOfType<UiController>())
+            summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

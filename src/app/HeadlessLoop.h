@@ -46,6 +46,7 @@ struct RunSummary {
     std::optional<HumanCensus> humans;  // the current wave's humans
     std::optional<LadleSummary> ladle;  // none when the scene has no ladle
     std::optional<PendingResultSummary> pendingResult;  // none while play goes on
+    std::optional<nlohmann::ordered_json> ui;  // the interface (UiReport.h); none without one
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

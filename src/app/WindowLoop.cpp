@@ -12,6 +12,7 @@
 #include "app/AppPaths.h"
 #include "app/ContentCheck.h"
 #include "app/DevOverlaySections.h"
+#include "app/UiOverlaySection.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
@@ -84,6 +85,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             DressGameScene(scene, options);
         });
         GameOverlaySections overlaySections(renderer);
+        UiOverlaySection interfaceSection;
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
                      options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
                      window.VsyncEnabled() ? "on" : "off");

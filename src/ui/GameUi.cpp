@@ -209,6 +209,7 @@ GameUi BuildGameUi(engine::Scene& scene, const GameUiContent& content, const fs:
     controller.canvas = &canvas;
     controller.canvasRect = canvas.gameObject().GetComponent<engine::gui::RectTransform>();
     controller.adsController = ports.banner;
+    controller.layouts = ui.screens;
     ui.controller = &controller;
     return ui;
 }

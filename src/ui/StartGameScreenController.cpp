@@ -77,6 +77,7 @@ void StartGameScreenController::OnDeactivateExclamateShopButton() {
 
 void StartGameScreenController::RegisterAnimationEvents(engine::AnimationEventTable& table) {
     table.Add("OnHideAnimationEnd", [this] { OnHideAnimationEnd(); });
+    table.Add("OnShowAnimationEnd", [] {});  // the screen waits for nothing once shown
 }
 
 }  // namespace pellimo

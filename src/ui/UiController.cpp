@@ -225,6 +225,7 @@ engine::Vector2 UiController::ViewportToCanvas(const engine::Vector3& position) 
 }
 
 void UiController::SpawnHumansCounter(const engine::Vector3& position) {
+    ++countersLaunched_;
     if (pellimoCounterSpawner) pellimoCounterSpawner->Spawn(ViewportToCanvas(position));
 }
 

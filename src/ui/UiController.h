@@ -18,6 +18,7 @@
 #include "game/PanelVisibilityState.h"
 #include "game/UiConfig.h"
 #include "game/UiEvents.h"
+#include "ui/UiLayout.h"
 
 namespace engine::gui {
 class Canvas;
@@ -74,6 +75,7 @@ class UiController : public engine::Singleton<UiController>, public IGameScreens
     UiEvents events;
     IBannerAds* adsController = nullptr;  // null: no banner in this build
     std::shared_ptr<const void> contentHold;  // the assets the screens point into
+    std::map<std::string, UiLayoutObjects> layouts;  // the screens' elements, by layout name
 
     // IGameScreens.
     using IGameScreens::SetState;
@@ -102,6 +104,8 @@ class UiController : public engine::Singleton<UiController>, public IGameScreens
     // The look last applied (none before the first SetState), for reports and the overlay.
     const std::optional<UiState>& LastState() const { return lastState_; }
     const std::optional<PanelVisibilityState>& LastLook() const { return lastLook_; }
+    // Catch counters asked for so far.
+    int CountersLaunched() const { return countersLaunched_; }
 
     // Initialises every screen under the controller's object once (inactive ones included),
     // subscribes to their events and keeps the object across scene loads.
@@ -115,6 +119,7 @@ class UiController : public engine::Singleton<UiController>, public IGameScreens
     std::optional<UiState> lastState_;
     std::optional<PanelVisibilityState> lastLook_;
     bool started_ = false;
+    int countersLaunched_ = 0;
 };
 
 }  // namespace pellimo

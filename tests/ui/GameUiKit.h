@@ -10,6 +10,7 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
@@ -59,8 +60,13 @@ class GameUiTest : public ::testing::Test {
         ports.storage = &progress;
         ui = BuildGameUi(runtime.ActiveScene(), content, ShippedContent(), ports);
         Frame();  // the controller's start: every screen initialised
+        errorsBefore = engine::Log::ErrorCount();
     }
-    ~GameUiTest() override { engine::Screen::SetSize(540, 960); }
+    ~GameUiTest() override {
+        EXPECT_EQ(engine::Log::ErrorCount(), errorsBefore) << "the interface logged an error";
+        engine::Time::SetTimeScale(1.0f);
+        engine::Screen::SetSize(540, 960);
+    }
 
     UiController& Ui() { return *ui.controller; }
     // One frame of `seconds` of real time (game time follows the time scale).
@@ -98,6 +104,7 @@ class GameUiTest : public ::testing::Test {
     SoundLog sound;
     GameUiContent content;
     GameUi ui;
+    int errorsBefore = 0;
 };
 
 }  // namespace pellimo::uitest

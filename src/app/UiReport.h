@@ -1,0 +1,45 @@
+// The interface's part of a headless run's report ("ui"): every screen element's state by its
+// controller and name, the events the UI controller raised (frame, name, payload), the catch
+// counters asked for and the last banner request.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "ui/UiController.h"
+
+namespace pellimo::app {
+
+// Hears the UI controller's events and the banner requests for the report.
+class UiEventLog : public engine::Component, public IBannerAds {
+  public:
+    struct Entry {
+        int64_t frame;
+        std::string name;
+        std::optional<int32_t> payload;
+    };
+
+    // Subscribes to every event of `ui`.
+    void Listen(UiController& ui);
+    void ShowBannerAd() override { banner_ = "show"; }
+    void HideBannerAd() override { banner_ = "hide"; }
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    const std::string& Banner() const { return banner_; }
+
+  private:
+    void Add(const char* name, std::optional<int32_t> payload = std::nullopt);
+    std::vector<Entry> entries_;
+    std::string banner_ = "none";
+};
+
+// screens.<Controller>.<element>: active, rect [x, y, w, h] in screen pixels, anchoredPosition,
+// and as the element has them text, fontSize, interactable, value, maxValue, animator (its
+// parameters); state (the last UiState, JSON form); counters; events; banner.
+nlohmann::ordered_json UiReportJson(const UiController& ui, const UiEventLog* log);
+
+}  // namespace pellimo::app
