@@ -1,6 +1,6 @@
 // BM_UiFrame: one frame of the game's interface as a level is won: the game screen and the level
 // complete screen (built from the shipped layouts), the coin number sliding, and 40 rising catch
-// labels; the frame's layout, animators, routines and pointer dispatch, then the draw list.
+// labels (the catch counters' pool kept full); the frame's layout, animators, routines and pointer dispatch, then the draw list.
 // Reports allocations per frame (the goal is none) and the draw list's size.
 #include <benchmark/benchmark.h>
 
@@ -21,21 +21,11 @@
 #include "storage/PlayerProgressRepository.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
+#include "ui/WidgetScreens.h"
 
 namespace {
 
 using namespace pellimo;
-
-// A "+1" label's rise: up and fading out over a second, round and round.
-std::shared_ptr<const engine::AnimatorController> RiseController() {
-    auto clip = std::make_shared<engine::AnimationClip>("Rise", 1.0f, true);
-    engine::AnimationTrack& t = clip->AddTrack("");
-    t.positions = {{0.0f, engine::Vector3(0.0f, 0.0f, 0.0f)}, {1.0f, engine::Vector3(0.0f, 300.0f, 0.0f)}};
-    t.alphas = {{0.0f, 1.0f}, {0.7f, 1.0f}, {1.0f, 0.0f}};
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->AddState("Rise", clip);
-    return controller;
-}
 
 void BM_UiFrame(benchmark::State& state) {
     engine::Screen::SetSize(1080, 1920);
@@ -52,14 +42,7 @@ void BM_UiFrame(benchmark::State& state) {
     GameUiPorts ports;
     ports.storage = &progress;
     GameUi ui = BuildGameUi(runtime.ActiveScene(), uiContent, content, ports);
-    const auto rise = RiseController();
-    for (int i = 0; i < 40; ++i) {
-        engine::gui::Text& label = engine::gui::CreateText(ui.canvas->gameObject(), "Counter", "+1", 64.0f);
-        label.rectTransform().Place({0.1f + 0.02f * static_cast<float>(i), 0.4f}, {160, 80});
-        engine::Animator& a = label.gameObject().AddComponent<engine::Animator>();
-        a.SetUiMode(true);
-        a.SetController(rise);
-    }
+    AddWidgetScreens(ui, uiContent, content, nullptr);
     runtime.Frame(1.0 / 60.0);
     UiController& c = *ui.controller;
     c.SetState(UiState{UiState::CommonLevel{WaveLabelState::FIRST, 7}});
@@ -67,9 +50,19 @@ void BM_UiFrame(benchmark::State& state) {
     c.SetState(UiState{UiState::LevelComplete{LevelCompleteState{LevelCompleteState::ProgressAnimationEnd{}}}});
     engine::UiDrawList list;
     int frame = 0;
-    auto step = [&] {
-        // A slide that never ends: a new target every two seconds.
+    uint64_t launchAllocations = 0;
+    int launches = 0;
+    // Every half second 40 catches: the catch labels' pool (40) is full of rising labels. The
+    // launches (a new slide of the coin number, the 40 labels) are counted apart from the frames.
+    auto launch = [&] {
+        const uint64_t before = bench::AllocationCount();
         if (frame % 120 == 0) c.SetCoinsWithAnimation(frame % 240 == 0 ? 5000 : 100);
+        for (int k = 0; k < 40; ++k)
+            c.SpawnHumansCounter({0.2f + 0.015f * static_cast<float>(k), 0.5f, 0.0f});
+        launchAllocations += bench::AllocationCount() - before;
+        ++launches;
+    };
+    auto step = [&] {
         const float x = 300.0f + static_cast<float>(frame % 400);
         events.Process({engine::PointerPhase::MOVE, {x, 1400.0f}});
         runtime.Frame(1.0 / 60.0);
@@ -77,14 +70,32 @@ void BM_UiFrame(benchmark::State& state) {
         for (engine::gui::Canvas* canvas : engine::gui::Canvas::ShownCanvases()) canvas->DrawUi(list);
         ++frame;
     };
-    for (int i = 0; i < 240; ++i) step();  // warm: fonts baked, pools and lists at their size
+    for (int i = 0; i < 240; ++i) {  // warm: fonts baked, pools and lists at their size
+        if (frame % 30 == 0) launch();
+        step();
+    }
+    launchAllocations = 0;
+    launches = 0;
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) step();
-    const uint64_t allocations = bench::AllocationCount() - before;
+    for (auto _ : state) {
+        if (frame % 30 == 0) {
+            state.PauseTiming();
+            launch();
+            state.ResumeTiming();
+        }
+        step();
+    }
+    const uint64_t allocations = bench::AllocationCount() - before - launchAllocations;
+    state.counters["allocs_per_launch"] =
+        benchmark::Counter(launches ? static_cast<double>(launchAllocations) / launches : 0.0);
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
     state.counters["draw_calls"] = static_cast<double>(list.Commands().size());
     state.counters["vertices"] = static_cast<double>(list.Vertices().size());
+    int rising = 0;
+    for (engine::gui::Text* t : ui.canvas->gameObject().GetComponentsInChildren<engine::gui::Text>())
+        rising += t->GetText().rfind('+', 0) == 0 ? 1 : 0;
+    state.counters["rising_labels"] = rising;
     engine::Screen::SetSize(540, 960);
 }
 BENCHMARK(BM_UiFrame)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/UiSoundPorts.h"
 #include "game/UiState.h"
+#include "ui/ParticleEffects.h"
 #include "ui/UiAnimatableElement.h"
 
 namespace pellimo {
@@ -52,6 +53,7 @@ void BonusLevelStartScreenController::SetElementsVisibility(bool isVisible) {
 
 void BonusLevelStartScreenController::PlayBonusLevelStartBurst() {
     ++bursts_;
+    if (titleParticleSystem) titleParticleSystem->Play();
 }
 
 void BonusLevelStartScreenController::OnTitleShow() {

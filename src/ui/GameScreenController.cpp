@@ -16,6 +16,7 @@
 #include "engine/gui/Slider.h"
 #include "engine/gui/Text.h"
 #include "game/UiSoundPorts.h"
+#include "ui/CoinCollectAnimationController.h"
 #include "ui/SlidingNumber.h"
 #include "ui/TimerTexts.h"
 
@@ -176,7 +177,8 @@ void GameScreenController::SetBonusLevelTimeLeft(float timeLeft) {
 void GameScreenController::SetCoins(int32_t coins, bool shouldPlayCoinCollectAnimation,
                                     std::optional<engine::Vector3> emissionPos) {
     if (shouldPlayCoinCollectAnimation) {
-        (void)emissionPos;  // the coin fly-in joins with the coin effect
+        if (targetCoinCollectAnimationController)
+            targetCoinCollectAnimationController->PlayCoinCollectedAnimation(emissionPos);
         if (soundManager) soundManager->PlayGoldHumanReachTarget();
     }
     if (coinsLabel) coinsLabel->SetValueWithoutAnimation(coins);

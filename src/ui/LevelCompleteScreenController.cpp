@@ -6,6 +6,7 @@
 #include "engine/gui/Text.h"
 #include "game/UiSoundPorts.h"
 #include "shop/GiftProgressBar.h"
+#include "ui/CoinCollectAnimationController.h"
 #include "ui/SlidingNumber.h"
 
 namespace pellimo {
@@ -92,6 +93,8 @@ void LevelCompleteScreenController::ResetLevelBonusAmount() {
 }
 
 void LevelCompleteScreenController::OnLevelBonusNumberChange() {
+    if (levelCompleteCoinCollectAnimationController)
+        levelCompleteCoinCollectAnimationController->PlayCoinCollectedAnimation(std::nullopt);
     OnCoinsOnWinScreenCharged.Raise();
 }
 

@@ -68,6 +68,26 @@ TEST(UiScriptRun, TheReportShowsTheScriptsInterfaceAndNotTheGames) {
     EXPECT_GT(rect[2].get<float>(), 100.0f);  // on a 540 x 960 screen, in pixels
 }
 
+TEST(UiScriptRun, ATapTourThroughEveryScreenHearsEachButtonAndLogsNoError) {
+    TempFolder dir;
+    const std::string scripts = std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ui/";
+    const ProgramRun run = PellimoOut("--headless --frames 1020 --report - --ui-script " + scripts +
+                                      "tour.txt --input-script " + scripts + "tour_taps.txt" + Data(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report.at("errors"), 0);
+    std::vector<std::string> names;
+    for (const auto& e : report.at("ui").at("events")) names.push_back(e.at("name"));
+    const std::vector<std::string> expected = {
+        "OnDragToStartShow", "OnSettingsButtonClick", "OnShopButtonClick", "OnShopOpenButtonClick",
+        "OnAdsButtonClick", "OnGameScreenSkipLevelButtonClick", "OnCompleteScreenGiftProgressAnimationEnd",
+        "OnCompleteScreenClaimBonusClick", "OnCompleteScreenContinueButtonClick",
+        "OnLevelFailedScreenContinueButtonClick", "OnLevelFailedScreenRestartButtonClick",
+        "OnBonusLevelEndScreenContinueButtonClick", "OnBonusLevelEndScreenNextLevelButtonClick",
+        "OnDragToStartShow"};
+    EXPECT_EQ(names, expected);
+}
+
 TEST(UiContentCheck, ScreenAssetFaultsNameFileFieldAndValue) {
     struct Case {
         const char* file;

@@ -22,6 +22,7 @@
 #include "storage/PlayerProgressRepository.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
+#include "ui/WidgetScreens.h"
 
 namespace pellimo::uitest {
 
@@ -59,6 +60,7 @@ class GameUiTest : public ::testing::Test {
         ports.banner = &banner;
         ports.storage = &progress;
         ui = BuildGameUi(runtime.ActiveScene(), content, ShippedContent(), ports);
+        AddWidgetScreens(ui, content, ShippedContent(), &sound);
         Frame();  // the controller's start: every screen initialised
         errorsBefore = engine::Log::ErrorCount();
     }
