@@ -155,6 +155,9 @@ void BM_UiToolkitFrame(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["elements"] = static_cast<double>(scene.ElementCount());
     state.counters["ui_vertices"] = static_cast<double>(list.Vertices().size());
+    size_t commands = 0;
+    for (const auto& c : list.Commands()) commands += c.indexCount > 0 ? 1 : 0;
+    state.counters["ui_draw_calls"] = static_cast<double>(commands);
     runtime.RemoveSystem(input);
     engine::Screen::SetSize(540, 960);
 }
