@@ -120,9 +120,11 @@ void BM_UiHitTest(benchmark::State& state) {
 BENCHMARK(BM_UiHitTest);
 
 // One frame of the toolkit alone: a finger pressing, dragging and lifting over the tree, a title
-// whose size pulses, a number and a bar that change, then the draw list built.
+// whose size pulses, a number and a bar that change, then the draw list built. Argument 1 batches
+// the draws, 0 keeps strict tree order (to compare the draw calls).
 void BM_UiToolkitFrame(benchmark::State& state) {
     engine::Screen::SetSize(1080, 1920);
+    Canvas::SetBatching(state.range(0) != 0);
     engine::Runtime runtime;
     engine::Input input;
     runtime.AddSystem(input, INT_MIN);
@@ -155,9 +157,13 @@ void BM_UiToolkitFrame(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations()));
     state.counters["elements"] = static_cast<double>(scene.ElementCount());
     state.counters["ui_vertices"] = static_cast<double>(list.Vertices().size());
+    size_t commands = 0;
+    for (const auto& c : list.Commands()) commands += c.indexCount > 0 ? 1 : 0;
+    state.counters["ui_draw_calls"] = static_cast<double>(commands);
     runtime.RemoveSystem(input);
     engine::Screen::SetSize(540, 960);
+    Canvas::SetBatching(true);
 }
-BENCHMARK(BM_UiToolkitFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiToolkitFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

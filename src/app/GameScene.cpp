@@ -24,6 +24,7 @@
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
+#include "ui/SettingsController.h"
 #include "ui/WidgetScreens.h"
 
 namespace pellimo::app {
@@ -134,6 +135,12 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
         AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        // The settings screen: a canvas of its own beside the interface, kept as long, closed
+        // until the game controller opens it (and initialised by it).
+        if (Storage::Shared().IsEnabled()) {
+            SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), nullptr);
+            engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
+        }
         ui = built.controller;
         // No advertising yet: the banner requests are kept for the run's report.
         UiEventLog& log = ui->gameObject().AddComponent<UiEventLog>();

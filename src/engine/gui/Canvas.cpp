@@ -158,20 +158,111 @@ RectTransform* Canvas::HitTest(Vector2 screen) const {
     return nullptr;
 }
 
+namespace {
+bool& BatchingOn() {
+    static bool on = true;
+    return on;
+}
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool SameClip(bool ca, const Rect& a, bool cb, const Rect& b) {
+    return ca == cb && (!ca || (a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height));
+}
+Rect Union(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void Canvas::SetBatching(bool on) { BatchingOn() = on; }
+
 void Canvas::DrawUi(UiDrawList& list) {
     Layout();
+    drawn_.clear();
     for (RectTransform* element : elements_) {
         Graphic* graphic = element->GetGraphic();
         if (!graphic || !graphic->Enabled() || element->InheritedAlpha() <= 0.0f) continue;
-        if (element->IsClipped()) {
-            if (element->ClipRect().width <= 0.0f || element->ClipRect().height <= 0.0f) continue;
-            list.SetClip(element->ClipRect());
+        if (element->IsClipped() && (element->ClipRect().width <= 0.0f || element->ClipRect().height <= 0.0f)) continue;
+        drawn_.push_back(element);
+    }
+    AssignBatches();
+    DrawBatched(list);
+    list.ClearClip();
+}
+
+// Each element joins the latest batch it can use, searching back until a batch it overlaps (it
+// must stay above that one) or a barrier; else it starts a batch of its own.
+void Canvas::AssignBatches() {
+    batches_.clear();
+    elementBatch_.clear();
+    Graphic::Batching info;
+    for (RectTransform* element : drawn_) {
+        Graphic& graphic = *element->GetGraphic();
+        const bool known = BatchingOn() && graphic.DescribeBatching(info);
+        const bool clipped = element->IsClipped();
+        const Rect& clip = element->ClipRect();
+        int target = -1;
+        if (known) {
+            for (int b = static_cast<int>(batches_.size()) - 1; b >= 0; --b) {
+                const Batch& batch = batches_[static_cast<size_t>(b)];
+                if (batch.barrier) break;
+                const bool texture = batch.texture == info.texture || (!info.texture && batch.whiteUv.x >= 0.0f) ||
+                                     (!batch.texture && info.whiteUv.x >= 0.0f);
+                if (texture && SameClip(batch.clipped, batch.clip, clipped, clip)) {
+                    target = b;
+                    break;
+                }
+                if (Overlaps(batch.bounds, info.bounds)) break;
+            }
+        }
+        if (target < 0) {
+            Batch batch{};
+            batch.texture = known ? info.texture : nullptr;
+            batch.whiteUv = known ? info.whiteUv : Vector2(-1.0f);
+            batch.clipped = clipped;
+            batch.clip = clip;
+            batch.bounds = known ? info.bounds : element->ScreenRect();
+            batch.barrier = !known;
+            batches_.push_back(batch);
+            target = static_cast<int>(batches_.size()) - 1;
+        } else {
+            Batch& batch = batches_[static_cast<size_t>(target)];
+            if (!batch.texture && info.texture) {  // plain quads so far: they can use the atlas's white
+                batch.texture = info.texture;
+                batch.whiteUv = info.whiteUv;
+            }
+            batch.bounds = Union(batch.bounds, info.bounds);
+        }
+        elementBatch_.push_back(static_cast<uint32_t>(target));
+    }
+    // Elements grouped by batch, each group in tree order (a stable counting sort).
+    for (Batch& batch : batches_) batch.count = 0;
+    for (uint32_t b : elementBatch_) ++batches_[b].count;
+    uint32_t first = 0;
+    for (Batch& batch : batches_) {
+        batch.first = first;
+        first += batch.count;
+        batch.count = 0;
+    }
+    drawOrder_.resize(drawn_.size());
+    for (size_t i = 0; i < drawn_.size(); ++i) {
+        Batch& batch = batches_[elementBatch_[i]];
+        drawOrder_[batch.first + batch.count++] = drawn_[i];
+    }
+}
+
+void Canvas::DrawBatched(UiDrawList& list) {
+    for (const Batch& batch : batches_) {
+        if (batch.clipped) {
+            list.SetClip(batch.clip);
         } else {
             list.ClearClip();
         }
-        graphic->Draw(list);
+        if (!batch.barrier) list.BeginBatch(batch.texture, batch.whiteUv);
+        for (uint32_t i = 0; i < batch.count; ++i) drawOrder_[batch.first + i]->GetGraphic()->Draw(list);
     }
-    list.ClearClip();
 }
 
 }  // namespace engine::gui

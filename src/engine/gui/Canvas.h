@@ -19,6 +19,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine::gui {
@@ -53,8 +54,12 @@ public:
     // Every element the last layout reached, in draw order.
     const std::vector<RectTransform*>& Elements() const { return elements_; }
 
-    // Lays out and draws (the renderer calls it every drawn frame).
+    // Lays out and draws (the renderer calls it every drawn frame). Elements are drawn in tree
+    // order, except that one may join an earlier batch of its texture (and clip) when nothing
+    // drawn in between overlaps it: the picture is the same, the draw calls fewer.
     void DrawUi(UiDrawList& list) override;
+    // Off: strictly in tree order (to compare).
+    static void SetBatching(bool on);
     // Enabled, with its object active: drawn and hit.
     bool IsShown() const { return IsActiveAndEnabled(); }
 
@@ -80,7 +85,18 @@ private:
         bool clipped;
         Rect clip;  // screen pixels
     };
+    struct Batch {
+        TexturePtr texture;  // null: plain quads so far
+        Vector2 whiteUv;
+        bool clipped;
+        Rect clip;
+        Rect bounds;   // union of its elements' bounds
+        bool barrier;  // an element that cannot be batched: nothing moves past it
+        uint32_t first, count;  // its elements in drawOrder_, after sorting
+    };
     void Visit(RectTransform& element, const Rect& parentLocal, const Frame& parent);
+    void AssignBatches();
+    void DrawBatched(UiDrawList& list);
     void Register();
     void Unregister();
 
@@ -88,6 +104,10 @@ private:
     RectTransform* root_;
     std::vector<RectTransform*> elements_;
     std::vector<Target> targets_;
+    std::vector<Batch> batches_;
+    std::vector<uint32_t> elementBatch_;  // per drawn element (drawn_), its batch
+    std::vector<RectTransform*> drawn_;   // elements that draw, in tree order
+    std::vector<RectTransform*> drawOrder_;
     uint64_t pass_ = 0;
     float scale_ = 1.0f;
     float screenHeight_ = 1.0f;

@@ -31,6 +31,16 @@ public:
     // Adds the element's primitives; the clip is already set.
     virtual void Draw(UiDrawList& list) = 0;
 
+    // What the canvas needs to batch draws: the one texture Draw uses (null: plain quads only)
+    // and whether that texture has a white texel plain quads can use (a font atlas), and where the
+    // element draws (screen pixels). False: unknown, and the element keeps its place among all.
+    struct Batching {
+        TexturePtr texture;
+        Vector2 whiteUv{-1.0f};  // x < 0: none
+        Rect bounds;
+    };
+    virtual bool DescribeBatching(Batching& out) { (void)out; return false; }
+
 private:
     friend class RectTransform;
     RectTransform* rect_;

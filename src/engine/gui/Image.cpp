@@ -67,4 +67,11 @@ void Image::Draw(UiDrawList& list) {
     }
 }
 
+bool Image::DescribeBatching(Batching& out) {
+    out.texture = texture;
+    out.whiteUv = texture ? Vector2(-1.0f) : Vector2(0.5f);
+    out.bounds = rectTransform().ScreenRect();  // slices and fitted pictures stay inside it
+    return true;
+}
+
 }  // namespace engine::gui

@@ -25,6 +25,7 @@ public:
     static TexturePtr LoadTexture(const std::string& path);
 
     void Draw(UiDrawList& list) override;
+    bool DescribeBatching(Batching& out) override;
 };
 
 }  // namespace engine::gui

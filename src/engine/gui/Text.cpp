@@ -1,6 +1,7 @@
 // Text: breaking lines at the drawn size and placing them in the rectangle.
 #include "engine/gui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gui/RectTransform.h"
@@ -89,6 +90,24 @@ void Text::Draw(UiDrawList& list) {
     if (c.a <= 0.0f || lines_.empty()) return;
     const Font& face = CurrentFont();
     for (const Line& line : lines_) list.AddTextLine(face, LineText(line), line.x, line.baseline, pixelSize_, c);
+}
+
+bool Text::DescribeBatching(Batching& out) {
+    const Font& face = CurrentFont();
+    out.texture = face.Atlas();
+    out.whiteUv = face.WhiteUv();
+    // The lines may overflow the rectangle (a long word, more lines than fit): all of them count,
+    // with room for accents above and descenders below.
+    Rect b = rectTransform().ScreenRect();
+    float x0 = b.x, y0 = b.y, x1 = b.x + b.width, y1 = b.y + b.height;
+    for (const Line& line : lines_) {
+        x0 = std::min(x0, line.x - pixelSize_ * 0.25f);
+        x1 = std::max(x1, line.x + line.width + pixelSize_ * 0.25f);
+        y0 = std::min(y0, line.baseline - pixelSize_ * 1.25f);
+        y1 = std::max(y1, line.baseline + pixelSize_ * 0.5f);
+    }
+    out.bounds = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
 }  // namespace engine::gui

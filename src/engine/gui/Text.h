@@ -48,6 +48,7 @@ public:
 
     void OnLayout() override;
     void Draw(UiDrawList& list) override;
+    bool DescribeBatching(Batching& out) override;
 
 private:
     const Font& CurrentFont();

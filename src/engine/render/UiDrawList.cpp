@@ -22,6 +22,8 @@ void UiDrawList::SetClip(const Rect& clip) {
 
 void UiDrawList::ClearClip() { clipped_ = false; }
 
+void UiDrawList::BeginBatch(const TexturePtr& texture, Vector2 whiteUv) { CommandFor(texture, whiteUv); }
+
 UiDrawList::Command& UiDrawList::CommandFor(const TexturePtr& texture, const Vector2& whiteUv) {
     const auto sameClip = [&](const Command& c) {
         return c.clipped == clipped_ && (!clipped_ || (c.clip.x == clip_.x && c.clip.y == clip_.y &&

@@ -56,6 +56,10 @@ public:
     void AddTextLine(const Font& font, std::string_view utf8, float penX, float baseline, float pixelSize,
                      const Vector4& color);
 
+    // Starts a batch on `texture` (null: the white texture) whose white texel is at `whiteUv`
+    // (x < 0: it has none): plain quads that follow join it when it has one.
+    void BeginBatch(const TexturePtr& texture, Vector2 whiteUv);
+
     // Primitives added from now on are cut to `clip` (screen pixels); ClearClip ends it.
     void SetClip(const Rect& clip);
     void ClearClip();
