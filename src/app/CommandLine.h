@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
+    std::optional<std::string> audioOut;      // --audio-out FILE.wav: what the mixer played
 };
 
 struct ParseResult {

@@ -9,6 +9,7 @@
 #include "engine/render/Backgrounds.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
+#include "services/FeedbackContent.h"
 
 namespace pellimo::app {
 
@@ -22,7 +23,7 @@ std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
     return dir / "physics" / "layers.json";
 }
 
-ContentReport ReadAllContent(const std::filesystem::path& dir) {
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback) {
     ContentReport report = ReadContent(dir);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return report;
@@ -39,6 +40,8 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
         }
     }
     ReadLadleContent(dir, report.content.levelManager.get(), report.errors);
+    FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
+    if (feedback) *feedback = std::move(sounds);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -17,7 +17,9 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "humans/FieldContent.h"
+#include "services/FeedbackContent.h"
 
 namespace pellimo::app {
 
@@ -26,6 +28,7 @@ struct GameSession {
     std::optional<AutoPlayer> autoPlayer;  // --autoplay
     ContentReport content;
     std::shared_ptr<const FieldContent> field;
+    std::shared_ptr<const FeedbackContent> feedback;  // sounds and vibrations
     int exitCode = 0;        // non-zero: the run stops before it starts, with this code
     int contentErrors = 0;   // faults printed, when the content was refused
 };
@@ -42,6 +45,7 @@ struct GameSystems {
     engine::AnimationSystem animation;
     engine::ParticleSimulation particles;
     engine::Input input;
+    engine::AudioSystem audio;  // pulled by the frame loop unless a window opens a device
 };
 
 }  // namespace pellimo::app

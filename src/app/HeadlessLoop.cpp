@@ -12,6 +12,7 @@
 #include "app/GameScene.h"
 #include "app/GameSession.h"
 #include "app/HeadlessCapture.h"
+#include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -136,9 +137,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         }
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
+        StartSoundOutput(options, systems.audio, false);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field);
+            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
@@ -152,6 +154,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                              capture->Path().c_str());
             }
         }
+        FinishSoundOutput(systems.audio);
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();

@@ -16,6 +16,7 @@
 #include "app/GameScene.h"
 #include "app/GameSession.h"
 #include "app/SceneVisuals.h"
+#include "app/SoundOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
@@ -73,6 +74,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
     {
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
+        StartSoundOutput(options, systems.audio, true);
         engine::Input& input = systems.input;
         engine::Random::InitState(options.seed);
         FixedStepProbe probe;
@@ -80,7 +82,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field);
+            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             DressGameScene(scene, options);
         });
         GameOverlaySections overlaySections(renderer);
@@ -137,6 +139,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             SaveScreenshot(renderer, vp, *options.screenshotPath);
         }
+        FinishSoundOutput(systems.audio);
         runtime.Quit();
     }
     Storage::Shared().Disable();
