@@ -14,8 +14,9 @@
 //       (k > 1) with random levels
 // Every layer rises and falls on raised-cosine ramps (attack, release: no clicks), decays
 // exponentially (decay 0: holds), and the whole clip fades in and out over its first and last
-// milliseconds, so it starts and ends on silence. Randomness is our own xorshift, seeded per
-// clip, so the files are the same on every machine with the same floating point.
+// milliseconds, with 1.5 ms of exact silence at each end ("silentEnds"). Randomness is our own
+// xorshift, seeded per clip, so the files are the same on every machine with the same floating
+// point.
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -208,14 +209,17 @@ int main(int argc, char** argv) {
     const double loudness = std::pow(10.0, recipe.at("loudness").get<double>() / 20.0);
     const double ceiling = std::pow(10.0, recipe.at("peak").get<double>() / 20.0);
     const double edge = recipe.value("edgeFade", 0.003);
+    // Silence before the first layer and after the fade-out: the clip's ends are exact zeros.
+    const double lead = recipe.value("silentEnds", 0.0015);
     for (const auto& clip : recipe.at("clips")) {
         const std::string name = clip.at("name").get<std::string>();
         const double length = clip.at("length").get<double>();
         Noise noise(clip.value("seed", 1u));
-        std::vector<double> s(static_cast<size_t>(std::lround(length * rate)), 0.0);
+        std::vector<double> s(static_cast<size_t>(std::lround((length + 2 * lead) * rate)), 0.0);
         try {
             for (const auto& j : clip.at("layers")) {
-                const Layer l = ReadLayer(j);
+                Layer l = ReadLayer(j);
+                l.at += lead;
                 if (l.type == "tone") RenderTone(l, rate, s);
                 else if (l.type == "noise") RenderNoise(l, rate, noise, s);
                 else if (l.type == "crackle") RenderCrackle(l, rate, noise, s);
@@ -231,10 +235,11 @@ int main(int argc, char** argv) {
         const double loud = Loudest(s, rate);
         double scale = loud > 0 ? loudness / loud : 0;
         if (peak * scale > ceiling) scale = ceiling / peak;
-        const double fade = edge * rate;
+        const double fade = edge * rate, quiet = lead * rate;
         for (size_t i = 0; i < s.size(); ++i) {
-            const double fromEnd = static_cast<double>(s.size() - 1 - i);
-            s[i] *= scale * Ramp(static_cast<double>(i), fade) * Ramp(fromEnd, fade);
+            const double fromStart = static_cast<double>(i) - quiet;
+            const double fromEnd = static_cast<double>(s.size() - 1 - i) - quiet;
+            s[i] *= scale * Ramp(fromStart, fade) * Ramp(fromEnd, fade);
         }
         std::vector<float> samples(s.begin(), s.end());
         const std::string path = std::string(argv[2]) + "/" + name + ".wav";
@@ -249,7 +254,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sfx-synth: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%-30s %.3f s  loudest 50 ms %6.1f dBFS  peak %6.1f dBFS\n", name.c_str(), length,
+        std::printf("%-30s %.4f s  loudest 50 ms %6.1f dBFS  peak %6.1f dBFS\n", name.c_str(), static_cast<double>(s.size()) / rate,
                     20 * std::log10(std::fmax(Loudest(s, rate), 1e-9)), 20 * std::log10(std::fmax(peak * scale, 1e-9)));
     }
     return 0;
