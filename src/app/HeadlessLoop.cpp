@@ -137,13 +137,13 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         }
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
-        StartSoundOutput(options, systems.audio, false);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
+        StartSoundOutput(options, systems.audio, false);
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;

@@ -74,7 +74,6 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
     {
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
-        StartSoundOutput(options, systems.audio, true);
         engine::Input& input = systems.input;
         engine::Random::InitState(options.seed);
         FixedStepProbe probe;
@@ -91,6 +90,8 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                      window.VsyncEnabled() ? "on" : "off");
         engine::OverlayStats stats;
         FramePacer pacer;
+        // The device starts with the game's clock, so a recording's time is the game's.
+        StartSoundOutput(options, systems.audio, true);
         const Clock::time_point started = Clock::now();
         while (!runtime.QuitRequested()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
