@@ -38,7 +38,7 @@ TEST(WindowSound, TheEscapesOfAScriptedLevelAreInTheRecordingWhereTheyHappened) 
     // The device runs one block (21 ms) and a frame or two ahead of the game's clock; a slow
     // machine's frames only make the game later.
     const double first = FirstSoundSeconds(recording);
-    EXPECT_GE(first, 266.0 / 60.0 - 0.1) << "nothing sounds before the first escape";
+    EXPECT_GE(first, 266.0 / 60.0 - 0.05) << "nothing sounds before the first escape";
     EXPECT_LE(first, 266.0 / 60.0 + 1.5);
 }
 

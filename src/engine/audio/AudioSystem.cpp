@@ -145,6 +145,16 @@ void AudioSystem::DrainTap() {
 void AudioSystem::EndFrame() {
     if (device_ != 0) {
         DrainTap();
+        // A device that fell behind the game's clock (a loaded machine starves its thread) would
+        // pull each later sound early into the recording: the gap is written as the silence it
+        // was, so the recording keeps to the game's time.
+        if (recorder_.IsOpen()) {
+            const int64_t game = static_cast<int64_t>(std::llround(runtime_.Clock().unscaledTime * AudioClip::kRate));
+            int64_t behind = game - static_cast<int64_t>(recorder_.FramesWritten()) - 2 * kDeviceBlock;
+            block_.assign(static_cast<size_t>(kDeviceBlock) * AudioClip::kChannels, 0.0f);
+            for (; behind > 0; behind -= kDeviceBlock)
+                recorder_.Write(block_.data(), static_cast<size_t>(std::min<int64_t>(behind, kDeviceBlock)));
+        }
     } else {
         // Exactly the unscaled time this frame advanced, fractions carried to the next.
         const double until = runtime_.Clock().unscaledTime * AudioClip::kRate;

@@ -4,7 +4,8 @@
 // exactly the unscaled time it advanced (800 frames per 1/60 s at 48 kHz, with the fractions
 // carried), so a recording lasts exactly its frames and a sound starts at the frame that played
 // it. In a window with a device, SDL's audio thread pulls in its callback; a recording then taps
-// what the device was given. Either way the sound follows the unscaled clock and goes on while
+// what the device was given, with silence written where the device fell more than two blocks
+// behind the game's clock, so it keeps to the game's time. Either way the sound follows the unscaled clock and goes on while
 // the game is paused. One per Runtime; AudioSources find it through Current().
 #pragma once
 
