@@ -28,13 +28,14 @@ AudioSystem::AudioSystem(Runtime& runtime, int order) : runtime_(runtime) {
 }
 
 AudioSystem::~AudioSystem() {
+    std::string ignored;
+    FinishRecording(ignored);  // while the device is open: its tap is drained first
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
         if (ownsDummyDriver_) SDL_AudioQuit();
         else SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = 0;
     }
-    std::string ignored;
-    FinishRecording(ignored);
     runtime_.RemoveSystem(*this);
     if (CurrentSystem() == this) CurrentSystem() = previous_;
 }
