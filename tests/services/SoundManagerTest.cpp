@@ -83,7 +83,8 @@ TEST_F(SoundManagerTest, EachEffectPlaysItsOwnClipOnItsSource) {
     for (const Case& c : cases) {
         sound_->StopPlayLevelCompleteScreenFireworks();
         sound_->oneShotAudioSource->Stop();
-        (sound_->*c.play)();
+        SoundManager& sound = *sound_;
+        (sound.*c.play)();
         EXPECT_FLOAT_EQ(Heard(), Level(c.clip)) << c.clip;
         EXPECT_EQ(LongPlaying(), c.longPlay) << c.clip;
     }
