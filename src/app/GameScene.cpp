@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 
 #include "app/CommandLine.h"
+#include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
@@ -60,6 +61,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
+    ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
     engine::GameObject& gameObject = scene.CreateGameObject("GameController");
@@ -85,6 +88,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     setup.soundManager = feedbackObjects.sound;
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     humans.SetLevelController(&controller);
+    cosmetics.Attach(humans, ladle);
     // The game controller performs the requested states.
 
     ladle.SetLevelController(&controller);

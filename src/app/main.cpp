@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/AppPaths.h"
+#include "app/ArchiveListing.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/Cosmetics.h"
 #include "app/HeadlessLoop.h"
 #include "app/WindowLoop.h"
 
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
+    if (options.listArchive) return ListArchive(*options.listArchive);
+    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent), AssetsDir(options));
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;
