@@ -44,6 +44,7 @@ std::string CheckCombination(AppOptions& o) {
         }
         if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
+        if (o.audioOut) return "--audio-out is written by runs that play: --check-content plays nothing";
     }
     if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
@@ -122,6 +123,8 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--audio-out", true, "a .wav file path",
+         [](const std::string& v, AppOptions& o) { return v.size() > 4 && v.ends_with(".wav") && (o.audioOut = v, true); }},
         {"--assets-dir", true, "a folder path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.assetsDir = v, true); }},
         {"--list-archive", true, "an asset archive's path",
@@ -218,6 +221,8 @@ std::string UsageText() {
            "                       unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --audio-out FILE.wav write what the mixer plays (16-bit stereo, 48 kHz; headless: exactly\n"
+           "                       the frames played)\n"
            "  --assets-dir DIR     the read-only data folder with AssetBundles/Android (default: data/\n"
            "                       beside the program)\n"
            "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"

@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
+    std::optional<std::string> audioOut;      // --audio-out FILE.wav: what the mixer played
     std::optional<std::string> listArchive;   // --list-archive FILE: print an asset archive's objects
     std::optional<std::string> saveJournal;   // --save-journal FILE: a line before and after each save
     bool printSaves = false;                  // --print-saves: print the data folder's progress as JSON

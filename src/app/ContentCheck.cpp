@@ -14,6 +14,7 @@
 #include "shop/ShopUiContent.h"
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
+#include "services/FeedbackContent.h"
 
 namespace pellimo::app {
 
@@ -27,7 +28,7 @@ std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
     return dir / "physics" / "layers.json";
 }
 
-ContentReport ReadAllContent(const std::filesystem::path& dir) {
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback) {
     ContentReport report = ReadContent(dir);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return report;
@@ -48,6 +49,8 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
+    FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
+    if (feedback) *feedback = std::move(sounds);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -6,6 +6,10 @@
 
 #include "game/content/GameContent.h"
 
+namespace pellimo {
+struct FeedbackContent;
+}
+
 namespace pellimo::app {
 
 // --content-dir when given, else $PELLIMO_CONTENT_DIR, else the content shipped with the build.
@@ -13,7 +17,8 @@ std::filesystem::path ResolveContentDir(const std::string& contentDirFlag);
 
 // ReadContent, then the ladle's and camera's assets and the physics layer matrix: every fault of
 // the content a run plays from.
-ContentReport ReadAllContent(const std::filesystem::path& dir);
+// With `feedback`, the sounds and vibrations read are kept there.
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback = nullptr);
 
 // The physics layer matrix of a content folder.
 std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir);

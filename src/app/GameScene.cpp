@@ -5,6 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
+#include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
@@ -21,6 +22,8 @@
 #include "ladle/LadleBuilder.h"
 #include "ladle/LadleContent.h"
 #include "ladle/LadleHumanLinks.h"
+#include "services/GameFeedback.h"
+#include "services/SoundManager.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -44,7 +47,7 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
-                    std::shared_ptr<const FieldContent> fieldContent) {
+                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
     const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
@@ -87,6 +90,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     setup.ladle = &ladle;
     setup.waveParent = &field.transform;
     setup.background = &CreateLevelBackground(scene, options);
+    const FeedbackObjects feedbackObjects = feedback ? BuildFeedback(scene, *feedback) : FeedbackObjects{};
+    setup.soundManager = feedbackObjects.sound;
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     humans.SetLevelController(&controller);
     cosmetics.Attach(humans, ladle);
@@ -98,6 +103,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     gameSetup.levelController = &controller;
     gameSetup.ladle = &ladle;
     gameSetup.cameraShake = &shake;
+    gameSetup.feedback = feedbackObjects.feedback;
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {

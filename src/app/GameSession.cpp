@@ -36,7 +36,9 @@ GameSession StartGameSession(const AppOptions& options) {
     }
     if (options.autoplay) session.autoPlayer.emplace();
     const auto contentDir = ResolveContentDir(options.contentDir);
-    session.content = ReadAllContent(contentDir);
+    auto feedback = std::make_shared<FeedbackContent>();
+    session.content = ReadAllContent(contentDir, feedback.get());
+    session.feedback = std::move(feedback);
     ContentErrors fieldErrors;
     if (session.content.ok()) {
         session.field = std::make_shared<const FieldContent>(
@@ -64,7 +66,7 @@ GameSession StartGameSession(const AppOptions& options) {
 }
 
 GameSystems::GameSystems(engine::Runtime& runtime, GameSession& session)
-    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime), ui(&runtime) {
+    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime), ui(&runtime), audio(runtime) {
     runtime.AddSystem(input, INT_MIN);  // input first: a frame sees one state of the pointer
     if (session.script) input.AddSource(*session.script);
     if (session.autoPlayer) input.AddSource(*session.autoPlayer);

@@ -15,6 +15,7 @@
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
+#include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -147,10 +148,11 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         GameSystems systems(runtime, session);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field);
+            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
+        StartSoundOutput(options, systems.audio, false);
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
@@ -162,6 +164,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                              written.c_str());
             }
         }
+        FinishSoundOutput(systems.audio);
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();

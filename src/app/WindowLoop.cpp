@@ -17,6 +17,7 @@
 #include "app/GameScene.h"
 #include "app/GameSession.h"
 #include "app/SceneVisuals.h"
+#include "app/SoundOutput.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
@@ -81,7 +82,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field);
+            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             DressGameScene(scene, options);
         });
         GameOverlaySections overlaySections(renderer);
@@ -91,6 +92,8 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                      window.VsyncEnabled() ? "on" : "off");
         engine::OverlayStats stats;
         FramePacer pacer;
+        // The device starts with the game's clock, so a recording's time is the game's.
+        StartSoundOutput(options, systems.audio, true);
         const Clock::time_point started = Clock::now();
         while (!runtime.QuitRequested()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
@@ -140,6 +143,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             SaveScreenshot(renderer, vp, *options.screenshotPath);
         }
+        FinishSoundOutput(systems.audio);
         runtime.Quit();
     }
     Storage::Shared().Disable();

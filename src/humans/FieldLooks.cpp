@@ -18,14 +18,16 @@
 namespace pellimo {
 namespace {
 
-// A figure is about 25 pixels tall on a phone-sized screen: a limb is a pixel or two wide, the
-// body three, the head four. Four sides per limb, six per body part and eight round the head
-// read the same as smooth parts there, and keep a crowd of 200 under 45k triangles (a software
-// GL driver shades each on the CPU).
+// A figure is about 25 pixels tall on a phone-sized screen (50 at a phone's full width): a limb
+// is a pixel or two wide, the body three, the head four. Four sides per limb, five per body part
+// and six round the head read the same as smooth parts there (side by side at 1080 x 1920 the
+// head and body are a shade more faceted, the outline the same; three-sided limbs looked
+// thinner), and keep a crowd of 200 under 40k triangles (a software GL driver shades each on
+// the CPU).
 constexpr float kThinPartRadius = 0.05f;  // [units] limbs are thinner
 constexpr int kLimbSegments = 4;
-constexpr int kBodySegments = 6;
-constexpr int kHeadSegments = 8;
+constexpr int kBodySegments = 5;
+constexpr int kHeadSegments = 6;
 
 engine::MeshPtr InRegion(const engine::MeshPtr& mesh, std::optional<HumanPart> part) {
     if (!part) return mesh;

@@ -120,7 +120,8 @@ class FullTmpfs : public TmpfsBlocker {
 std::map<std::string, std::string> SavedFiles(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const std::string& name : testing_support::ListFolder(folder)) {
-        if (name != "filler") files[name] = ReadFile(folder / name);
+        // The saves are the folder's files; the services keep folders of their own beside them.
+        if (name != "filler" && std::filesystem::is_regular_file(folder / name)) files[name] = ReadFile(folder / name);
     }
     return files;
 }
