@@ -45,7 +45,7 @@ void Input::Apply(const InputQueue& queue) {
     keysDown_.fill(false);
     keysUp_.fill(false);
     previousPosition_ = position_;
-    if (&queue != &applied_) applied_ = queue;
+    applied_.Clear();
     for (const auto& e : queue.Entries()) {
         if (e.isPointer) ApplyPointer(e.pointer);
         else ApplyKey(e.key);
@@ -55,7 +55,7 @@ void Input::Apply(const InputQueue& queue) {
 void Input::ApplyPointer(const PointerEvent& e) {
     switch (e.phase) {
     case PointerPhase::DOWN:
-        if (held_) break;  // a second down without an up: the finger is already down
+        if (held_) return;  // a second down without an up: the finger is already down
         held_ = true;
         pressed_ = true;
         ++touches_;
@@ -67,12 +67,13 @@ void Input::ApplyPointer(const PointerEvent& e) {
         position_ = e.position;
         break;
     case PointerPhase::UP:
-        if (!held_) break;
+        if (!held_) return;
         held_ = false;
         released_ = true;
         position_ = e.position;
         break;
     }
+    applied_.Push(e);
 }
 
 void Input::ApplyKey(const KeyEvent& e) {
@@ -81,6 +82,7 @@ void Input::ApplyKey(const KeyEvent& e) {
     if (e.down && !keys_[i]) keysDown_[i] = true;  // key repeat is not a new press
     if (!e.down && keys_[i]) keysUp_[i] = true;
     keys_[i] = e.down;
+    applied_.Push(e);
 }
 
 Touch Input::GetTouch() const {

@@ -104,7 +104,8 @@ public:
     bool GetKeyDown(Key key) const { return keysDown_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
 
-    // The events this frame applied, in order (a press and its release can share a frame).
+    // The events this frame applied, in order (a press and its release can share a frame): only
+    // those the game took (a second landing of a held finger, or a lift of none, is not here).
     const InputQueue& FrameEvents() const { return applied_; }
 
     // Applies events at once, outside a frame; what BeginFrame does after polling.
