@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/sdk/AdsNetwork.h"
+
 namespace pellimo::app {
 namespace {
 
@@ -44,6 +46,13 @@ std::string CheckCombination(AppOptions& o) {
         }
         if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
+    }
+    if (o.notifications) {
+        // A listing plays nothing: a run's outputs would never be written.
+        if (o.reportPath) return "--report is written by runs that play: --notifications plays nothing";
+        if (o.screenshotPath) return "--screenshot is taken by runs that play: --notifications plays nothing";
+        if (o.autoplay) return "--autoplay plays: --notifications plays nothing";
+        if (o.checkContent) return "--check-content and --notifications are two modes: give one";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.screenshotAt && !o.screenshotPath) {
@@ -107,6 +116,12 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--ads", true, "complete, skip, unavailable, interactive or interstitial=POLICY,rewarded=POLICY",
+         [](const std::string& v, AppOptions& o) {
+             return engine::sdk::ParseAdPolicies(v, {}, nullptr).has_value() && (o.ads = v, true);
+         }},
+        {"--verbose", false, "", [](const std::string&, AppOptions& o) { return o.verbose = true; }},
+        {"--notifications", false, "", [](const std::string&, AppOptions& o) { return o.notifications = true; }},
     };
     return flags;
 }
@@ -192,6 +207,11 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --ads POLICY         the ads network: complete, skip, unavailable or interactive\n"
+           "                       (default: complete headless, interactive in a window), or per\n"
+           "                       kind: interstitial=POLICY,rewarded=POLICY\n"
+           "  --verbose            debug lines in the log\n"
+           "  --notifications      print the pending notifications by due time and exit\n"
            "  --help               this text\n";
 }
 

@@ -25,6 +25,9 @@ struct AppOptions {
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
+    std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
+    bool verbose = false;            // --verbose: the log shows debug lines
+    bool notifications = false;      // --notifications: print the pending notifications and exit
 };
 
 struct ParseResult {

@@ -39,6 +39,7 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
     double lastSeconds = 0.0;
     int lineNumber = 0;
     int downLine = 0;  // the line that landed the finger, 0 while it is lifted
+    int backgroundLine = 0;  // the line that sent the game to the background, 0 in the foreground
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
@@ -61,6 +62,18 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
         if (!Number(w[0], e.seconds) || e.seconds < 0.0) fail("the time must be seconds >= 0");
         if (e.seconds < lastSeconds)
             fail("events must be in time order (after " + std::to_string(lastSeconds) + " s)");
+        if (w.size() > 1 && (w[1] == "background" || w[1] == "foreground")) {
+            const bool paused = w[1] == "background";
+            if (w.size() != 2) fail("'" + std::string(w[1]) + "' takes nothing more: '<seconds> " + std::string(w[1]) + "'");
+            if (paused && backgroundLine != 0)
+                fail("the game is already in the background (since line " + std::to_string(backgroundLine) + ")");
+            if (!paused && backgroundLine == 0) fail("the game is not in the background");
+            backgroundLine = paused ? lineNumber : 0;
+            lastSeconds = e.seconds;
+            script.appEvents_.push_back({e.seconds, paused, lineNumber});
+            if (end == text.size()) break;
+            continue;
+        }
         const bool withPosition = w.size() > 1 && (w[1] == "down" || w[1] == "move");
         if (w.size() > 1 && w[1] == "up") {
             if (w.size() != 2) fail("'up' takes no position: '<seconds> up'");
@@ -84,7 +97,8 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
             }
             e.fraction = last = Vector2(static_cast<float>(x), static_cast<float>(y));
         } else {
-            fail("expected '<seconds> down <x> <y>', '<seconds> move <x> <y>' or '<seconds> up'");
+            fail("expected '<seconds> down <x> <y>', '<seconds> move <x> <y>', '<seconds> up', "
+                 "'<seconds> background' or '<seconds> foreground'");
         }
         lastSeconds = e.seconds;
         script.events_.push_back(e);
@@ -99,6 +113,13 @@ ScriptedInput ScriptedInput::Load(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path);
+}
+
+std::vector<ScriptedAppEvent> ScriptedInput::TakeAppEvents(double seconds) {
+    std::vector<ScriptedAppEvent> due;
+    while (nextApp_ < appEvents_.size() && appEvents_[nextApp_].seconds <= seconds + 1e-9)
+        due.push_back(appEvents_[nextApp_++]);
+    return due;
 }
 
 void ScriptedInput::Poll(int64_t /*frame*/, InputQueue& queue) {

@@ -3,6 +3,8 @@
 //   <seconds> down <x> <y>     the finger lands
 //   <seconds> move <x> <y>     the finger moves
 //   <seconds> up               the finger lifts (where it last was)
+//   <seconds> background       the application goes to the background (minimised)
+//   <seconds> foreground       and comes back
 // x and y are fractions of the screen from 0 to 1, origin at the bottom-left corner, y upwards;
 // seconds are unscaled frame time since start, never decreasing from line to line. An event is
 // delivered at the start of the first frame whose unscaled time has reached it; positions are not
@@ -24,6 +26,14 @@ struct ScriptedPointerEvent {
     int line = 0;
 };
 
+// The application going to the background (paused) or coming back, delivered by the loop
+// between frames: before the first frame whose unscaled time reaches `seconds`.
+struct ScriptedAppEvent {
+    double seconds = 0.0;
+    bool paused = true;
+    int line = 0;
+};
+
 class ScriptedInput : public InputSource {
   public:
     // Throws FormatError "FILE:LINE: bad input event 'TEXT': REASON" at the first bad line.
@@ -34,11 +44,16 @@ class ScriptedInput : public InputSource {
     const std::vector<ScriptedPointerEvent>& Events() const { return events_; }
     // Pushes the events due by the current unscaled time, in pixels of the current Screen.
     void Poll(int64_t frame, InputQueue& queue) override;
-    bool Finished() const { return next_ >= events_.size(); }
+    bool Finished() const { return next_ >= events_.size() && nextApp_ >= appEvents_.size(); }
+    const std::vector<ScriptedAppEvent>& AppEvents() const { return appEvents_; }
+    // The background/foreground events due by unscaled time `seconds`, each once, in order.
+    std::vector<ScriptedAppEvent> TakeAppEvents(double seconds);
 
   private:
     std::vector<ScriptedPointerEvent> events_;
     size_t next_ = 0;
+    std::vector<ScriptedAppEvent> appEvents_;
+    size_t nextApp_ = 0;
 };
 
 }  // namespace engine
