@@ -79,10 +79,13 @@ AppServices::~AppServices() {
 void AppServices::AddToScene(engine::Scene& scene) {
     IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
 
+    // Wired while inactive: its creation call initialises the network it is given.
     engine::GameObject& adsObject = scene.CreateGameObject("AdsController");
+    adsObject.SetActive(false);
     AdsController& adsController = adsObject.AddComponent<AdsController>();
     adsController.Setup().analyticsManager = analytics.get();
     adsController.Setup().network = &ads;
+    adsObject.SetActive(true);
     engine::DontDestroyOnLoad(&adsObject);
 
     PushManagerSetup push;
