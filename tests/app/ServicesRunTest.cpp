@@ -177,3 +177,43 @@ TEST(ServicesRun, SigintAndSigtermQuitNormallyWithTheSignalsStatus) {
 
 }  // namespace
 }  // namespace pellimo
+
+namespace pellimo {
+namespace {
+
+TEST(ServicesRun, VerboseShowsTheEditorTextBlocksInTheLog) {
+    TempFolder data;
+    const ProgramRun quiet = PellimoErr("--headless --frames 5 --data-dir " + data.Path().string());
+    EXPECT_EQ(quiet.output.find("EditorAnalytics"), std::string::npos) << quiet.output;
+    const ProgramRun verbose = PellimoErr("--headless --frames 5 --verbose --data-dir " + data.Path().string());
+    EXPECT_NE(verbose.output.find("[debug] EditorAnalytics: EVENT LOGGED\n\nevent: wave_spawn\nwave: 1\n"),
+              std::string::npos)
+        << verbose.output;
+}
+
+// A window that loses its focus to another and gets it back is paused and resumed between
+// frames: the social SDK hears one more activation.
+TEST(ServicesRun, AWindowLosingAndRegainingFocusResumesTheGame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    TempFolder first, second;
+    const std::string b = PELLIMO_BINARY;
+    auto waitFor = [](const TempFolder& d) {
+        return "for i in $(seq 300); do grep -q activate_app " + (d / "sdk/social.jsonl").string() +
+               " 2>/dev/null && break; sleep 0.1; done; ";
+    };
+    const std::string script = b + " --data-dir " + first.Path().string() + " & a=$!; " + waitFor(first) + b +
+                               " --window 200x300 --data-dir " + second.Path().string() + " & c=$!; " + waitFor(second) +
+                               "wa=$(xdotool search --pid $a | head -1); wc=$(xdotool search --pid $c | head -1); "
+                               "xdotool windowfocus $wc; sleep 0.5; xdotool windowfocus $wa; sleep 0.5; "
+                               "kill -TERM $a $c; wait $a; echo exit=$?";
+    const ProgramRun run = RunCommand("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' "
+                                      "sh -c '" + script + "' 2>&1");
+    EXPECT_NE(run.output.find("exit=143"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(first / "sdk/social.jsonl"),
+              "{\"call\":\"init\"}\n{\"call\":\"init_complete\"}\n{\"call\":\"activate_app\"}\n{\"call\":\"activate_app\"}\n")
+        << run.output;
+}
+
+}  // namespace
+}  // namespace pellimo
