@@ -72,6 +72,8 @@ AppServices::AppServices(engine::Runtime& runtime, const AppOptions& options, bo
 }
 
 AppServices::~AppServices() {
+    // A dependency check still running touches the event log: done before anything goes.
+    dispatcher.JoinWorkers();
     adsPanels.Detach();
     runtime_.RemoveSystem(dispatcher);
 }

@@ -120,6 +120,10 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 continue;
             }
             stats.frameDelta = *delta;
+            if (session.script) {  // a script's background and foreground, between frames
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + *delta))
+                    runtime.ApplicationPause(e.paused);
+            }
             runtime.Frame(stats.frameDelta);
             const Clock::time_point frameEnd = Clock::now();
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);

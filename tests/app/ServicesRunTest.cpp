@@ -217,3 +217,19 @@ TEST(ServicesRun, AWindowLosingAndRegainingFocusResumesTheGame) {
 
 }  // namespace
 }  // namespace pellimo
+
+namespace pellimo {
+namespace {
+
+// The dependency check started in the run's only frame finishes before the services close:
+// its continuation writes to the event log, which must still be there.
+TEST(ServicesRun, AOneFrameRunJoinsTheDependencyCheckBeforeTheServicesClose) {
+    TempFolder data;
+    const ProgramRun run = Pellimo("--headless --frames 1 --data-dir " + data.Path().string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(ReadFile(data / "sdk/event_log.jsonl").find("{\"call\":\"set_user_id\",\"user_id\":\""), std::string::npos);
+    EXPECT_NE(ReadFile(data / "sdk/crash_reporting.jsonl").find("{\"call\":\"set_user_id\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pellimo

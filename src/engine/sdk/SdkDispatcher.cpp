@@ -26,9 +26,12 @@ void RunGuarded(const std::function<void()>& fn) {
 
 }  // namespace
 
-SdkDispatcher::~SdkDispatcher() {
+SdkDispatcher::~SdkDispatcher() { JoinWorkers(); }
+
+void SdkDispatcher::JoinWorkers() {
     for (std::thread& t : workers_)
         if (t.joinable()) t.join();
+    workers_.clear();
 }
 
 void SdkDispatcher::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
@@ -38,9 +41,7 @@ void SdkDispatcher::Adopt(std::thread worker) { workers_.push_back(std::move(wor
 void SdkDispatcher::AddTicker(std::function<void()> tick) { tickers_.push_back(std::move(tick)); }
 
 void SdkDispatcher::BeginFrame() {
-    for (std::thread& t : workers_)
-        if (t.joinable()) t.join();
-    workers_.clear();
+    JoinWorkers();
     // Answers posted while these run wait for the frame after.
     running_.swap(posted_);
     for (auto& fn : running_) RunGuarded(fn);

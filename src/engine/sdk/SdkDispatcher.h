@@ -23,6 +23,8 @@ class SdkDispatcher : public FrameSystem {
     void Post(std::function<void()> fn);
     // Joins `worker` before the next frame's game code.
     void Adopt(std::thread worker);
+    // Waits for the workers now (before the services their continuations touch go away).
+    void JoinWorkers();
     // Per-frame work of a stand-in (due notifications, countdowns), after the posted answers.
     void AddTicker(std::function<void()> tick);
 
