@@ -1,11 +1,13 @@
 // The platform services in whole runs of the program: analytics and ads through the game
 // scene, the --notifications listing, the services' flags and content faults, background and
 // foreground lines, and quitting on SIGINT/SIGTERM.
+#include <climits>
 #include <csignal>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "app/AppServices.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +15,8 @@
 #include "engine/render/PngFile.h"
 #include "platform/TempFolder.h"
 #include "services/AdsController.h"
+#include "services/PushManager.h"
+#include "services/StartupServices.h"
 #include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
 
@@ -175,11 +179,6 @@ TEST(ServicesRun, SigintAndSigtermQuitNormallyWithTheSignalsStatus) {
     }
 }
 
-}  // namespace
-}  // namespace pellimo
-
-namespace pellimo {
-namespace {
 
 TEST(ServicesRun, VerboseShowsTheEditorTextBlocksInTheLog) {
     TempFolder data;
@@ -215,11 +214,6 @@ TEST(ServicesRun, AWindowLosingAndRegainingFocusResumesTheGame) {
         << run.output;
 }
 
-}  // namespace
-}  // namespace pellimo
-
-namespace pellimo {
-namespace {
 
 // The dependency check started in the run's only frame finishes before the services close:
 // its continuation writes to the event log, which must still be there.
@@ -229,6 +223,28 @@ TEST(ServicesRun, AOneFrameRunJoinsTheDependencyCheckBeforeTheServicesClose) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(ReadFile(data / "sdk/event_log.jsonl").find("{\"call\":\"set_user_id\",\"user_id\":\""), std::string::npos);
     EXPECT_NE(ReadFile(data / "sdk/crash_reporting.jsonl").find("{\"call\":\"set_user_id\""), std::string::npos);
+}
+
+
+TEST(ServicesRun, TheServicesObjectsOutliveASceneLoadAndStartOnce) {
+    TempFolder data;
+    app::AppOptions options = Headless(data, 1);
+    engine::Runtime runtime;
+    engine::Input input;
+    runtime.AddSystem(input, INT_MIN);
+    app::AppServices services(runtime, options, false, &input);
+    runtime.LoadScene("first", [&](engine::Scene& scene) { services.AddToScene(scene); });
+    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
+    runtime.LoadScene("second", [](engine::Scene& scene) { scene.CreateGameObject("level"); });
+    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_NE(runtime.FindObjectOfType<PushManager>(), nullptr);
+    EXPECT_NE(runtime.FindObjectOfType<AdsController>(), nullptr);
+    EXPECT_NE(runtime.FindObjectOfType<SocialSdkManager>(), nullptr);
+    EXPECT_NE(runtime.FindObjectOfType<CrashReportingStarter>(), nullptr);
+    EXPECT_NE(runtime.FindObjectOfType<engine::sdk::AttributionComponent>(), nullptr);
+    EXPECT_EQ(Count(ReadFile(data / "sdk/notifications.jsonl"), "get_pending"), 1u) << "one start, not one per scene";
+    EXPECT_EQ(Count(ReadFile(data / "sdk/attribution.jsonl"), "\"call\":\"start\""), 1u);
+    runtime.Quit();
 }
 
 }  // namespace
