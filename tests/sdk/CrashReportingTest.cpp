@@ -54,6 +54,8 @@ struct DeathCase {
     const char* function;
 };
 
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+
 class CrashDeath : public ::testing::TestWithParam<DeathCase> {};
 
 TEST_P(CrashDeath, OneReportWithCauseUserIdTimeAndBacktraceThenTheSignal) {

@@ -63,6 +63,8 @@ struct StartCase {
     int64_t oneDay, threeDays, sevenDays;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class PushTimes : public PushFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(PushTimes, DueTimesAndStoredSecondsFollowTheWindow) {
