@@ -200,7 +200,10 @@ void OnFatalSignal(int sig, siginfo_t* info, void* /*context*/) {
     if (!g_reported.exchange(true)) {
         Text cause;
         cause.Add(SignalCause(sig));
-        if (info && (sig == SIGSEGV || sig == SIGBUS)) {
+        if (info && info->si_code <= 0) {  // sent by a process (kill, raise), not a fault
+            cause.Add(" sent by process ");
+            cause.AddNumber(static_cast<long long>(info->si_pid));
+        } else if (info && (sig == SIGSEGV || sig == SIGBUS)) {
             cause.Add(" at address ");
             cause.AddHex(reinterpret_cast<uintptr_t>(info->si_addr));
         }
