@@ -13,7 +13,8 @@
 #include "platform/TempFolder.h"
 
 // Outside any namespace and not static: the exported names a backtrace shows.
-void PellimoCrashByNullWrite() {
+// The sanitizer build would stop at the store itself: the fault must reach the handler.
+__attribute__((no_sanitize_undefined)) void PellimoCrashByNullWrite() {
     volatile int* volatile target = nullptr;
     *target = 1;
 }
