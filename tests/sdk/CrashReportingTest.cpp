@@ -19,6 +19,15 @@ __attribute__((no_sanitize_undefined)) void PellimoCrashByNullWrite() {
     *target = 1;
 }
 void PellimoCrashByAbort() { std::abort(); }
+// Runs out of stack: only a handler on its own stack can still write the report.
+// (the limit is far past any stack: the recursion ends in the fault.)
+[[gnu::noinline]] int PellimoCrashByStackOverflow(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    if (depth > (1 << 30)) return frame[0];
+    return PellimoCrashByStackOverflow(depth + 1) + frame[0];
+}
+void PellimoCrashByRecursion() { (void)PellimoCrashByStackOverflow(0); }
 void PellimoCrashByUncaughtException() { throw std::runtime_error("the ladle fell through the floor"); }
 // The frame every crash passes through (the call is not the last thing it does, so its return
 // address lies inside it and the backtrace names it). noexcept: an exception reaching it is
@@ -53,6 +62,7 @@ struct DeathCase {
     int signal;
     const char* cause;
     const char* function;
+    bool bottomShown = true;  // the 64 frames of the backtrace reach down to the test's body
 };
 
 void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
@@ -76,7 +86,9 @@ TEST_P(CrashDeath, OneReportWithCauseUserIdTimeAndBacktraceThenTheSignal) {
     EXPECT_NE(text.find("\ntime: 20"), std::string::npos) << text;
     EXPECT_NE(text.find("backtrace:\n"), std::string::npos) << text;
     EXPECT_NE(text.find(c.function), std::string::npos) << text;
-    EXPECT_NE(text.find("PellimoCrashTestBody"), std::string::npos) << text;
+    if (c.bottomShown) {
+        EXPECT_NE(text.find("PellimoCrashTestBody"), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeathCase{"NullWrite", PellimoCrashByNullWrite, SIGSEGV, "fatal signal SIGSEGV (segmentation fault) at address 0x0",
                   "PellimoCrashByNullWrite"},
+        DeathCase{"StackOverflow", PellimoCrashByRecursion, SIGSEGV, "fatal signal SIGSEGV (segmentation fault) at address",
+                  "PellimoCrashByStackOverflow", false},
         DeathCase{"Abort", PellimoCrashByAbort, SIGABRT, "fatal signal SIGABRT (abort)", "abort"},
         DeathCase{"UncaughtException", PellimoCrashByUncaughtException, SIGABRT,
                   "uncaught exception std::runtime_error: the ladle fell through the floor",
