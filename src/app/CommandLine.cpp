@@ -47,6 +47,7 @@ std::string CheckCombination(AppOptions& o) {
         if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
     }
+    if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
     if (o.notifications) {
         // A listing plays nothing: a run's outputs would never be written.
         if (o.reportPath) return "--report is written by runs that play: --notifications plays nothing";
@@ -116,6 +117,10 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--assets-dir", true, "a folder path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.assetsDir = v, true); }},
+        {"--list-archive", true, "an asset archive's path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.listArchive = v, true); }},
         {"--ads", true, "complete, skip, unavailable, interactive or interstitial=POLICY,rewarded=POLICY",
          [](const std::string& v, AppOptions& o) {
              return engine::sdk::ParseAdPolicies(v, {}, nullptr).has_value() && (o.ads = v, true);
@@ -207,6 +212,9 @@ std::string UsageText() {
            "                       bottom-left, seconds of unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --assets-dir DIR     the read-only data folder with AssetBundles/Android (default: data/\n"
+           "                       beside the program)\n"
+           "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"
            "  --ads POLICY         the ads network: complete, skip, unavailable or interactive\n"
            "                       (default: complete headless, interactive in a window), or per\n"
            "                       kind: interstitial=POLICY,rewarded=POLICY\n"

@@ -1,6 +1,8 @@
 // The content checker: the same reading the game does at start-up, reported line by line.
 #include "app/ContentCheck.h"
 
+#include "assets/CosmeticArchivesCheck.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -57,8 +59,9 @@ void PrintContentErrors(const ContentErrors& errors) {
     for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToLine().c_str());
 }
 
-int CheckContent(const std::filesystem::path& dir) {
+int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir) {
     ContentReport report = ReadAllContent(dir);
+    if (!assetsDir.empty()) CheckCosmeticArchives(assetsDir, report.errors);
     // The humans' own assets are checked in any case; against the waves only once those read well.
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))

@@ -23,6 +23,7 @@ void PrintContentErrors(const ContentErrors& errors);
 
 // Reads and checks every asset under `dir`: prints each fault, one line each, and returns 1 if
 // there is any; otherwise prints one line saying how much was read and returns 0.
-int CheckContent(const std::filesystem::path& dir);
+// With `assetsDir` (the read-only data folder), its cosmetic archives are checked too.
+int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir = {});
 
 }  // namespace pellimo::app

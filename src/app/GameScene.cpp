@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 
 #include "app/CommandLine.h"
+#include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
+    ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
     engine::GameObject& gameObject = scene.CreateGameObject("GameController");
@@ -80,6 +83,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     setup.background = &CreateLevelBackground(scene, options);
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     humans.SetLevelController(&controller);
+    cosmetics.Attach(humans, ladle);
     // The game controller performs the requested states.
 
     ladle.SetLevelController(&controller);

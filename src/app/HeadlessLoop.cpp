@@ -1,6 +1,8 @@
 // Headless runs: the same game code as the window, stepped by a fixed frame time.
 #include "app/HeadlessLoop.h"
 
+#include "app/Cosmetics.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -98,6 +100,11 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         if (r->waveIndex) result["waveIndex"] = *r->waveIndex;
         report["pendingResult"] = result;
     }
+    if (!summary.cosmetics.empty()) {
+        nlohmann::ordered_json cosmetics;
+        for (const CosmeticSummary& c : summary.cosmetics) cosmetics[c.kind] = {{"stored", c.stored}, {"loaded", c.loaded}};
+        report["cosmetics"] = cosmetics;
+    }
     return report;
 }
 
@@ -193,6 +200,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 summary.pendingResult = r;
             }
         }
+        if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/AppPaths.h"
+#include "app/ArchiveListing.h"
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/Cosmetics.h"
 #include "app/HeadlessLoop.h"
 #include "app/NotificationsMode.h"
 #include "app/WindowLoop.h"
@@ -33,7 +35,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::DEBUG);
-    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent));
+    if (options.listArchive) return ListArchive(*options.listArchive);
+    if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent), AssetsDir(options));
     if (options.notifications) return PrintPendingNotifications(options);
     try {
         engine::sdk::CrashReporting::SetDataFolder(engine::ResolveDataFolder(options.dataDir));

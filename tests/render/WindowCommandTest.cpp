@@ -19,12 +19,16 @@ pellimo::ProgramRun OnXvfb(const std::string& shellScript) {
                                shellScript + "' 2>&1");
 }
 
-// Starts the game with `args`, waits for the screenshot `shot` to appear, then asks the game to
-// quit as a desktop would (SIGTERM); the script's last line is the game's exit code ("exit=N"):
-// a normal quit, reporting the signal as 128 + 15.
+// Starts the game with `args` and asks it to quit, as a desktop would, once it says that it wrote
+// the screenshot `shot`: the script waits on the game's own line (or its exit), never on the
+// clock, so a slow machine only makes it slower. The output is the game's, then "exit=N": a
+// normal quit, reporting SIGTERM as 128 + 15.
 std::string ShootThenQuit(const std::string& args, const std::string& shot) {
-    return std::string(PELLIMO_BINARY) + " " + args + " --screenshot " + shot + " & pid=$!; for i in $(seq 300); do [ -f " +
-           shot + " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
+    const std::string log = shot + ".log";
+    return "mkfifo " + log + "; " + PELLIMO_BINARY + " " + args + " --screenshot " + shot + " >" +
+           log + " 2>&1 & pid=$!; while IFS= read -r line; do echo \"$line\"; case \"$line\" in " +
+           "*\"screenshot written to\"*) kill -TERM $pid;; esac; done <" + log +
+           "; wait $pid; echo exit=$?";
 }
 
 TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {

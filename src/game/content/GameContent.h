@@ -43,8 +43,10 @@ struct ContentReport {
 // replay pool for every replayed position, levelsAmountToGetGift >= 1, a finite multiplier
 // >= 0, hourlyGiftTimeout >= 0, minCoinBonus <= maxCoinBonus, levels with waves and
 // non-negative times, waves with humans, 1 <= successCount <= humans, exits, targets and
-// waypoints inside the wave's borders, and exits in every wave
-// of a level whose humans run to exits. A missing or empty folder is an error too.
+// waypoints inside the wave's borders (the default ones when it has none), obstacles and
+// destroyer zones with every axis of their size above 0, exits in every wave of a level whose
+// humans run to exits, and an exit or a target in every wave of a level whose humans run
+// randomly. A missing or empty folder is an error too.
 ContentReport ReadContent(const std::filesystem::path& dir);
 
 // ReadContent, throwing ContentLoadError with every fault when there is any.
