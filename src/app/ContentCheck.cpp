@@ -15,6 +15,7 @@
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
+#include "services/ServicesContent.h"
 
 namespace pellimo::app {
 
@@ -51,6 +52,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     ReadUiScreensContent(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
+    ReadServicesContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -53,6 +53,14 @@ void Input::Apply(const InputQueue& queue) {
 }
 
 void Input::ApplyPointer(const PointerEvent& e) {
+    if (capture_ && capture_->CapturesPointer()) {
+        if (held_) {  // the game's finger leaves where it was when the panel took over
+            held_ = false;
+            released_ = true;
+        }
+        capture_->OnCapturedPointer(e);
+        return;
+    }
     switch (e.phase) {
     case PointerPhase::DOWN:
         if (held_) return;  // a second down without an up: the finger is already down
