@@ -9,6 +9,7 @@
 #include "engine/render/Backgrounds.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
+#include "shop/ShopContent.h"
 
 namespace pellimo::app {
 
@@ -39,6 +40,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
         }
     }
     ReadLadleContent(dir, report.content.levelManager.get(), report.errors);
+    ReadShopContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -5,6 +5,9 @@
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
 #include "app/SceneVisuals.h"
+#include "app/StandInAds.h"
+#include "app/StandInAnalytics.h"
+#include "app/StandInScreens.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -18,6 +21,8 @@
 #include "ladle/LadleBuilder.h"
 #include "ladle/LadleContent.h"
 #include "ladle/LadleHumanLinks.h"
+#include "shop/GiftManager.h"
+#include "shop/ShopContent.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -32,6 +37,35 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     std::error_code ec;
     const std::filesystem::path matrix = LayerMatrixPath(contentDir);
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
+}
+
+// What the scene holds for the game controller's services that are not components.
+class GameServices : public engine::Component {
+  public:
+    StandInAnalytics analytics;
+    std::unique_ptr<GiftManager> gifts;
+};
+
+// The game controller's services: the saved progress, gifts, and the stand-ins of the
+// interface, the advertisement network and analytics until their own subsystems are here.
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
+                      const std::filesystem::path& contentDir, const GameContent& content) {
+    GameControllerSetup& setup = game.Setup();
+    IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
+    setup.storage = storage;
+    setup.giftConfig = content.giftConfig;
+    auto& services = object.AddComponent<GameServices>();
+    setup.analytics = &services.analytics;
+    ContentErrors shopErrors;  // already refused by the content check when there are any
+    const ShopContent shop = ReadShopContent(contentDir, shopErrors);
+    if (storage) {
+        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
+        setup.gifts = services.gifts.get();
+    }
+    auto& screens = object.AddComponent<StandInScreens>(storage, content.giftConfig);
+    setup.screens = &screens;
+    setup.uiEvents = &screens.Events();
+    setup.ads = &object.AddComponent<StandInAds>(options.ads);
 }
 
 }  // namespace
@@ -97,23 +131,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         const engine::Camera* main = engine::Camera::Main();
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
-    // A bonus level plays its waves round and round until its time is up; then it ends and the
-    // next level starts (no extra time is offered: there is nothing to pay for it with).
-    // Its humans still in the bowl or on their way to a target leave with it: the next level's
-    // field starts with its own wave only.
-    engine::Ref<LevelController> levelRef(&controller);
-    engine::Ref<HumanManager> humansRef(&humans);
-    controller.OnBonusLevelTimeExpired.Add(game, [levelRef, humansRef, scenePtr] {
-        LevelController* levels = levelRef.Get();
-        if (!levels || !levels->IsBonusLevel() || !levels->IsBonusLevelStarted()) return;
-        levels->StartNextLevel(UiState{UiState::BonusLevelEnd{false, 0}}, false);
-        HumanManager* manager = humansRef.Get();
-        if (!manager) return;
-        for (HumanController* human : scenePtr->FindObjectsOfType<HumanController>()) {
-            if (!human->gameObject().IsDestroyQueued()) manager->DestroyHuman(human->gameObject());
-        }
-    });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    WireGameServices(gameObject, game, options, contentDir, content);
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {

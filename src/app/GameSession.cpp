@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/WallClock.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -23,6 +24,9 @@ GameSession StartGameSession(const AppOptions& options) {
         }
     }
     if (options.autoplay) session.autoPlayer.emplace();
+    // The game's calendar: from --now on, it moves with the run's own clock.
+    if (options.now) engine::WallClock::StartAt(*options.now);
+    else engine::WallClock::UseSystemClock();
     const auto contentDir = ResolveContentDir(options.contentDir);
     session.content = ReadAllContent(contentDir);
     ContentErrors fieldErrors;

@@ -89,6 +89,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         ladle["humansInHolder"] = l->humansInHolder;
         report["ladle"] = ladle;
     }
+    if (summary.gameState) report["gameState"] = *summary.gameState;
     if (const auto& r = summary.pendingResult) {
         nlohmann::ordered_json result;
         result["screen"] = r->screen;
@@ -174,6 +175,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.ladle = l;
         }
         if (const GameController* game = runtime.FindObjectOfType<GameController>()) {
+            summary.gameState = game->State() == GameState::PLAY ? "PLAY" : "PAUSE";
             if (const auto& pending = game->PendingResult(); pending && pending->uiState) {
                 PendingResultSummary r;
                 const bool complete = pending->uiState->Is<UiState::LevelComplete>();

@@ -46,6 +46,7 @@ struct RunSummary {
     std::optional<HumanCensus> humans;  // the current wave's humans
     std::optional<LadleSummary> ladle;  // none when the scene has no ladle
     std::optional<PendingResultSummary> pendingResult;  // none while play goes on
+    std::optional<std::string> gameState;  // the game controller's "PLAY" or "PAUSE"
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

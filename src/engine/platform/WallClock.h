@@ -1,5 +1,7 @@
 // WallClock: the real calendar time. Only the window loop and the saved times read it; play
-// runs on the engine's clocks.
+// runs on the engine's clocks. A run may start it at a chosen second (--now): it then moves
+// with the engine's real-time clock (the fixed frame time headless), so replays see the same
+// calendar.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +24,13 @@ class WallClock {
     // The local date and time of `unixSeconds` in the system's time zone.
     static LocalDateTime ToLocal(int64_t unixSeconds);
     static LocalDateTime Now() { return ToLocal(UnixSeconds()); }
+
+    // From now on UnixSeconds() is `unixSeconds` plus the whole seconds of real time the current
+    // runtime has run since this call (none running: `unixSeconds` stays).
+    static void StartAt(int64_t unixSeconds);
+    // Back to the system clock.
+    static void UseSystemClock();
+    static bool IsStarted();
 };
 
 }  // namespace engine
