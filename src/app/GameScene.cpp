@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentCheck.h"
+#include "app/PlayLog.h"
 #include "app/SceneVisuals.h"
 #include "app/StandInAds.h"
 #include "app/StandInAnalytics.h"
@@ -133,6 +134,9 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     };
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
     WireGameServices(gameObject, game, options, contentDir, content);
+    // The run's record of what it played: it hears every change before the game controller.
+    gameObject.AddComponent<PlayLog>().Connect(controller, game, *gameObject.GetComponent<StandInScreens>(),
+                                               *gameObject.GetComponent<StandInAds>());
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {

@@ -23,7 +23,6 @@ GameSession StartGameSession(const AppOptions& options) {
             return session;
         }
     }
-    if (options.autoplay) session.autoPlayer.emplace();
     // The game's calendar: from --now on, it moves with the run's own clock.
     if (options.now) engine::WallClock::StartAt(*options.now);
     else engine::WallClock::UseSystemClock();
@@ -47,6 +46,12 @@ GameSession StartGameSession(const AppOptions& options) {
     } catch (const engine::InvalidOperationError& e) {
         engine::Log::Error(e.what());
         session.exitCode = 1;
+        return session;
+    }
+    // The bot starts where the start screen says: the level asked for, else the saved one.
+    if (options.autoplay) {
+        const int32_t start = options.level ? *options.level : Storage::Shared().LevelId() + 1;
+        session.autoPlayer.emplace(options.skipLevels, start);
     }
     return session;
 }

@@ -1,6 +1,7 @@
 // Headless runs: the same game code as the window, stepped by a fixed frame time.
 #include "app/HeadlessLoop.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "app/GameSession.h"
 #include "app/HeadlessCapture.h"
 #include "app/SceneVisuals.h"
+#include "app/StandInAds.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -90,6 +92,53 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         report["ladle"] = ladle;
     }
     if (summary.gameState) report["gameState"] = *summary.gameState;
+    report["errorLines"] = summary.errorLines;
+    if (summary.levels) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const LevelRecord& l : *summary.levels) {
+            nlohmann::ordered_json one;
+            one["number"] = l.number;
+            one["levelId"] = l.levelId;
+            one["bonus"] = l.bonus;
+            one["outcome"] = l.outcome;
+            nlohmann::ordered_json attempts = nlohmann::ordered_json::array();
+            for (const AttemptRecord& a : l.attempts)
+                attempts.push_back({{"wave", a.wave}, {"result", a.result}, {"frames", a.frames}});
+            one["attempts"] = attempts;
+            one["caught"] = l.caught;
+            one["escaped"] = l.escaped;
+            one["goldCoins"] = l.goldCoins;
+            one["coinsCredited"] = l.coinsCredited;
+            one["claimed"] = l.claimed;
+            nlohmann::ordered_json gifts = nlohmann::ordered_json::array();
+            for (const GiftLine& g : l.gifts) {
+                nlohmann::ordered_json gift = {{"source", g.source}, {"kind", g.kind}};
+                if (g.numeric) gift["value"] = std::stoll(g.value);
+                else gift["value"] = g.value;
+                gifts.push_back(gift);
+            }
+            one["gifts"] = gifts;
+            if (l.hourlyActive) one["hourlyButton"] = {{"active", *l.hourlyActive}, {"label", l.hourlyLabel}};
+            one["frames"] = l.frames;
+            levels.push_back(one);
+        }
+        report["levels"] = levels;
+    }
+    if (const auto& t = summary.totals) {
+        report["totals"] = {{"interstitialsShown", t->interstitialsShown},
+                            {"rewardedCompleted", t->rewardedCompleted},
+                            {"storedCoins", t->storedCoins},
+                            {"level", t->level},
+                            {"giftsOpened", t->giftsOpened},
+                            {"hourlyTime", t->hourlyTime}};
+    }
+    if (summary.levels) {
+        if (!summary.stopped.empty()) report["stopped"] = summary.stopped;
+        const double wall = std::max(summary.wallSeconds, 1e-9);
+        report["timing"] = {{"wallSeconds", summary.wallSeconds},
+                            {"framesPerSecond", summary.framesRun / wall},
+                            {"xRealtime", summary.framesRun * kHeadlessFrameTime / wall}};
+    }
     if (const auto& r = summary.pendingResult) {
         nlohmann::ordered_json result;
         result["screen"] = r->screen;
@@ -114,10 +163,50 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+const char* LevelText(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::DEBUG: return "debug";
+        case engine::LogLevel::INFO: return "info";
+        case engine::LogLevel::WARNING: return "warning";
+        case engine::LogLevel::ERROR: return "error";
+    }
+    return "?";
+}
+
+// Keeps the run's error lines for the report and writes every line as the log always does.
+class ErrorLines {
+  public:
+    explicit ErrorLines(std::vector<std::string>& out) : out_(out), previous_(engine::Log::CurrentSink()) {
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::ERROR) out_.emplace_back(text);
+            if (previous_) {
+                previous_(level, text);
+                return;
+            }
+            if (level < engine::Log::MinimumLevel()) return;
+            std::fprintf(stderr, "[%s] %.*s\n", LevelText(level), static_cast<int>(text.size()),
+                         text.data());
+        });
+    }
+    ~ErrorLines() { engine::Log::SetSink(previous_); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+  private:
+    std::vector<std::string>& out_;
+    engine::Log::Sink previous_;
+};
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    ErrorLines errorLines(summary.errorLines);
+    const auto wallStart = std::chrono::steady_clock::now();
     GameSession session = StartGameSession(options);
     if (session.exitCode != 0) {
         if (summaryOut) summaryOut->errors = std::max(session.contentErrors, engine::Log::ErrorCount());
@@ -143,15 +232,41 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
+        PlayLog* playLog = options.levels ? runtime.FindObjectOfType<PlayLog>() : nullptr;
+        bool levelsDone = false;
         for (int i = 0; i < options.frames; ++i) {
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (playLog) {
+                if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
+                else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
+            }
             if (capture && !capture->AfterFrame(summary.framesRun, captureError)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
             } else if (capture && capture->Taken() && capture->TargetFrame() == summary.framesRun) {
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
                              capture->Path().c_str());
             }
+            if (levelsDone || !summary.stopped.empty()) break;
+        }
+        if (playLog) {
+            summary.levels = playLog->LevelsLeft();
+            if (!levelsDone && summary.stopped.empty())
+                summary.stopped = "the frame cap of " + std::to_string(options.frames) + " frames ran out after " +
+                                  std::to_string(playLog->LevelsLeft().size()) + " of " +
+                                  std::to_string(*options.levels) + " levels";
+            RunSummary::Totals totals;
+            if (const StandInAds* ads = playLog->Ads()) {
+                totals.interstitialsShown = ads->InterstitialsShown();
+                totals.rewardedCompleted = ads->RewardedCompleted();
+            }
+            if (Storage::Shared().IsEnabled()) {
+                totals.storedCoins = Storage::Shared().Coins();
+                totals.level = Storage::Shared().LevelId() + 1;
+                totals.giftsOpened = Storage::Shared().GiftsOpened();
+                totals.hourlyTime = Storage::Shared().LastHourlyBonusClickTime();
+            }
+            summary.totals = totals;
         }
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
@@ -189,6 +304,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         runtime.Quit();
     }
     Storage::Shared().Disable();
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     if (options.reportPath) {
@@ -206,8 +322,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Log::Error("could not write the report to '" + *options.reportPath + "'");
         summary.errors = engine::Log::ErrorCount();
     }
+    if (!summary.stopped.empty()) std::fprintf(stderr, "pellimo: the bot stopped: %s\n", summary.stopped.c_str());
     if (summaryOut) *summaryOut = summary;
-    return summary.errors > 0 ? 1 : 0;
+    if (summary.errors > 0) return 1;
+    return summary.stopped.empty() ? 0 : 3;
 }
 
 }  // namespace pellimo::app

@@ -1,0 +1,96 @@
+// Building the player's view from the scene's visible objects.
+#include "app/PlayerView.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShapes.h"
+#include "engine/physics/Rigidbody.h"
+#include "humans/ExitController.h"
+#include "humans/HumanController.h"
+#include "humans/Obstacle.h"
+#include "ladle/Ladle.h"
+#include "ladle/PlayerInputController.h"
+
+namespace pellimo::app {
+namespace {
+
+float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+engine::Vector3 BodyPosition(const HumanController& h) {
+    return h.bodyCollider ? h.bodyCollider->transform().Position() : h.transform().Position();
+}
+
+}  // namespace
+
+std::optional<PlayerView> LookAtTheGame() {
+    if (!engine::Runtime::HasCurrent()) return std::nullopt;
+    engine::Runtime& runtime = engine::Runtime::Current();
+    PlayerView view;
+    if (const StandInScreens* screens = runtime.FindObjectOfType<StandInScreens>())
+        view.screen = screens->Snapshot();
+    Ladle* ladle = runtime.FindObjectOfType<Ladle>();
+    view.ladleShown = ladle && ladle->Enabled();
+    AutoPlayerView& f = view.field;
+    if (ladle) {
+        f.ladle = ladle->LadlePosition();
+        f.riders = ladle->HumanOriginWhenInLadle()
+                       ? static_cast<int>(ladle->HumanOriginWhenInLadle()->ChildCount())
+                       : 0;
+        f.maxRiders = ladle->Config().maxHumansInLadle;
+        f.ladleSpeed = ladle->Config().speed;
+    }
+    // The counter the game screen shows: caught of needed.
+    f.caught = view.screen.points;
+    f.needed = std::max(1, view.screen.pointsMax);
+    if (const auto* input = runtime.FindObjectOfType<PlayerInputController>())
+        f.pointerUnitsPerHeight = input->pixelMultipler;
+    const engine::Transform* holder = ladle ? ladle->HumanOriginWhenInLadle() : nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (HumanController* h : runtime.ActiveScene().FindObjectsOfType<HumanController>()) {
+        if (!h->HasState() || h->gameObject().IsDestroyQueued()) continue;
+        if (holder && h->transform().IsChildOf(*holder)) continue;
+        SeenHuman seen;
+        seen.position = BodyPosition(*h);
+        if (h->bodyCollider)
+            if (const auto* rb = h->bodyCollider->gameObject().GetComponent<engine::Rigidbody>())
+                seen.velocity = rb->Velocity();
+        const HumanState s = h->CurrentState();
+        seen.standing = !h->IsLeaving() &&
+                        (s == HumanState::IDLE || s == HumanState::PATROL || s == HumanState::RUN);
+        seen.running = s == HumanState::RUN;
+        seen.gold = h->HumanCurrency() == Currency::COIN;
+        view.humans.push_back(seen);
+        if (!seen.standing) continue;
+        if (const float d = FlatDistance(seen.position, f.ladle); d < best)
+            best = d, f.nearestFree = seen.position;
+    }
+    for (const Obstacle* o : runtime.ActiveScene().FindObjectsOfType<Obstacle>()) {
+        const engine::GameObject* body = o->obstacle.Get();
+        if (!body || !o->config) continue;
+        const auto* box = body->GetComponent<engine::BoxCollider>();
+        const engine::Vector3 size = box ? box->Size() * body->transform.LossyScale() : engine::Vector3(1.0f);
+        f.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z),
+                             o->config->isDeadly});
+    }
+    best = std::numeric_limits<float>::max();
+    for (const ExitController* e : runtime.ActiveScene().FindObjectsOfType<ExitController>()) {
+        const engine::GameObject& object = e->gameObject();
+        if (object.IsDestroyQueued()) continue;
+        const engine::Vector3 p = object.transform.Position();
+        if (object.CompareTag("Target")) {
+            view.targets.push_back(p);
+            if (const float d = FlatDistance(p, f.ladle); d < best) best = d, f.nearestTarget = p;
+        } else {
+            view.exits.push_back(p);
+        }
+    }
+    return view;
+}
+
+}  // namespace pellimo::app
