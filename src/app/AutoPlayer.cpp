@@ -17,6 +17,11 @@ namespace {
 constexpr float kCruise = 6.0f;
 constexpr float kApproach = 2.5f;
 constexpr float kCreep = 1.5f;
+// How far ahead [s] the bot meets a running human at most (aiming ahead loses more than it wins
+// with a bowl this wide: it overshoots and turns).
+constexpr float kMaxLead = 0.0f;
+// A human moving faster than this [units/s] runs.
+constexpr float kRunning = 0.8f;
 // The finger stays inside this margin of the screen (fraction of each side); beyond it the bot
 // lifts and lands again in the middle, as a player does with a long drag on a small screen.
 constexpr float kMargin = 0.1f;
@@ -29,13 +34,36 @@ constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
 
 }  // namespace
 
+std::optional<engine::Vector3> AutoPlayerSweep(const AutoPlayerView& view) {
+    // Nobody runs yet: the first touch sets them all off, so it goes through the thick of them.
+    engine::Vector3 sum(0.0f);
+    int n = 0;
+    for (const auto& [at, velocity] : view.runners) {
+        if (std::hypot(velocity.x, velocity.z) >= kRunning) return std::nullopt;
+        sum += at;
+        ++n;
+    }
+    if (n < 2) return std::nullopt;
+    const engine::Vector3 middle = sum / static_cast<float>(n);
+    return engine::Vector3(middle.x, view.ladle.y, middle.z);
+}
+
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     const bool waveSafe = view.caught >= view.needed;
     const bool deliver =
         view.riders > 0 && (!view.nearestFree || view.riders >= view.maxRiders ||
                             (!waveSafe && view.caught + view.riders >= view.needed));
     if (deliver && view.nearestTarget) return view.nearestTarget;
-    if (view.riders < view.maxRiders && view.nearestFree) return view.nearestFree;
+    if (view.riders < view.maxRiders) {
+        if (const std::optional<engine::Vector3> sweep = AutoPlayerSweep(view)) return sweep;
+    }
+    if (view.riders < view.maxRiders && view.nearestFree) {
+        // Where the human will be by the time the bowl gets there: a runner is met ahead.
+        const engine::Vector3 at = *view.nearestFree;
+        const float distance = std::hypot(at.x - view.ladle.x, at.z - view.ladle.z);
+        const float lead = std::clamp(distance / kCruise, 0.0f, kMaxLead);
+        return at + engine::Vector3(view.nearestFreeVelocity.x, 0.0f, view.nearestFreeVelocity.z) * lead;
+    }
     return std::nullopt;
 }
 

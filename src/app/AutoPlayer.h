@@ -36,16 +36,25 @@ struct AutoPlayerView {
     int caught = 0;                         // the wave's points so far
     int needed = 1;                         // the wave's successCount
     std::optional<engine::Vector3> nearestFree;    // nearest human not caught, lying or leaving
+    engine::Vector3 nearestFreeVelocity{0.0f};     // how it moves [units/s]
     std::optional<engine::Vector3> nearestTarget;  // nearest target of the wave
     float ladleSpeed = 0.3f;               // the ladle's velocity per pointer unit per tick
     float pointerUnitsPerHeight = 1660.0f;  // pointer units in one screen height
     std::vector<AutoPlayerHazard> hazards;  // obstacles, where they are now
+    std::vector<engine::Vector3> exits;     // where humans escape
+    // Humans on their feet and free, with how they move [units/s].
+    std::vector<std::pair<engine::Vector3, engine::Vector3>> runners;
 };
 
 // The point to steer to, or none (nothing to do: the finger rests).
 // Collects until the riders would complete the wave (or the bowl is full, or nobody is left to
-// collect), then delivers; once the wave is safe it collects everyone before delivering.
+// collect), then delivers; once the wave is safe it collects everyone before delivering. Its first
+// touch goes through the middle of the crowd, which is still standing.
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view);
+// Before anybody runs: the middle of the crowd (the first touch sets everyone off, so it goes
+// through the thick of them); none once somebody runs.
+std::optional<engine::Vector3> AutoPlayerSweep(const AutoPlayerView& view);
+
 
 // The point to steer to now on the way to `goal`: the goal itself, or a point beside the first
 // obstacle the bowl would touch on the straight way there, or, when a deadly one is already that

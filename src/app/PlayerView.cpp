@@ -67,8 +67,9 @@ std::optional<PlayerView> LookAtTheGame() {
         seen.gold = h->HumanCurrency() == Currency::COIN;
         view.humans.push_back(seen);
         if (!seen.standing) continue;
+        f.runners.emplace_back(seen.position, seen.velocity);
         if (const float d = FlatDistance(seen.position, f.ladle); d < best)
-            best = d, f.nearestFree = seen.position;
+            best = d, f.nearestFree = seen.position, f.nearestFreeVelocity = seen.velocity;
     }
     for (const Obstacle* o : runtime.ActiveScene().FindObjectsOfType<Obstacle>()) {
         const engine::GameObject* body = o->obstacle.Get();
@@ -88,6 +89,7 @@ std::optional<PlayerView> LookAtTheGame() {
             if (const float d = FlatDistance(p, f.ladle); d < best) best = d, f.nearestTarget = p;
         } else {
             view.exits.push_back(p);
+            f.exits.push_back(p);
         }
     }
     return view;
