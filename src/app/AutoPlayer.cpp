@@ -2,6 +2,7 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -119,7 +120,13 @@ engine::Vector2 AutoPlayerFingerStep(const AutoPlayerView& view, const engine::V
     return engine::Vector2(dx / distance * pixels, -dz / distance * pixels);
 }
 
-void AutoPlayer::Poll(int64_t /*frame*/, engine::InputQueue& queue) { Act(LookAtTheGame(), queue); }
+void AutoPlayer::Poll(int64_t /*frame*/, engine::InputQueue& queue) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!eyes_) eyes_ = std::make_shared<PlayerEyes>();
+    Act(LookAtTheGame(*eyes_), queue);
+    pollSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++polls_;
+}
 
 void AutoPlayer::Lift(engine::InputQueue& queue) {
     if (down_) queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});

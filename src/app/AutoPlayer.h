@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ engine::Vector2 AutoPlayerFingerStep(const AutoPlayerView& view, const engine::V
                                      int screenHeight);
 
 struct PlayerView;
+struct PlayerEyes;
 
 class AutoPlayer : public engine::InputSource {
   public:
@@ -84,6 +86,9 @@ class AutoPlayer : public engine::InputSource {
 
     int32_t Level() const { return level_; }
     int Taps() const { return taps_; }
+    // [s] of wall time spent looking and deciding, for benchmarks (it decides nothing).
+    double PollSeconds() const { return pollSeconds_; }
+    int64_t Polls() const { return polls_; }
 
   private:
     void Lift(engine::InputQueue& queue);
@@ -105,6 +110,9 @@ class AutoPlayer : public engine::InputSource {
     bool covered_ = false;  // the fade covered the screen: a level is being left
     bool skipTried_ = false;
     int taps_ = 0;
+    double pollSeconds_ = 0.0;
+    int64_t polls_ = 0;
+    std::shared_ptr<PlayerEyes> eyes_;
 };
 
 }  // namespace pellimo::app

@@ -268,6 +268,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             summary.totals = totals;
         }
+        if (session.autoPlayer) summary.botSeconds = session.autoPlayer->PollSeconds();
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();

@@ -59,6 +59,7 @@ struct RunSummary {
     std::optional<Totals> totals;
     std::string stopped;          // "" (all levels left), or what stopped the run (cap, stuck)
     double wallSeconds = 0.0;     // the run's wall time, for timing only
+    double botSeconds = 0.0;      // of which the bot's looking and deciding
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

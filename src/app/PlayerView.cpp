@@ -26,15 +26,48 @@ engine::Vector3 BodyPosition(const HumanController& h) {
     return h.bodyCollider ? h.bodyCollider->transform().Position() : h.transform().Position();
 }
 
+// Every this many frames the eyes look for new objects (humans of a new wave come two frames
+// after the old ones went, which is seen at once: a gone one makes them look again).
+constexpr int kLookAgainFrames = 15;
+
+template <class T>
+bool AnyGone(const std::vector<engine::Ref<T>>& refs) {
+    for (const auto& r : refs)
+        if (!r.Get()) return true;
+    return false;
+}
+
+template <class T>
+std::vector<engine::Ref<T>> FindAll(engine::Runtime& runtime) {
+    std::vector<engine::Ref<T>> out;
+    for (T* one : runtime.ActiveScene().FindObjectsOfType<T>()) out.emplace_back(one);
+    return out;
+}
+
+void Look(PlayerEyes& eyes, engine::Runtime& runtime) {
+    const bool stale = eyes.runtime != &runtime || --eyes.framesToLookAgain <= 0 || !eyes.ladle.Get() ||
+                       !eyes.screens.Get() || AnyGone(eyes.humans) || AnyGone(eyes.obstacles) ||
+                       AnyGone(eyes.exits);
+    if (!stale) return;
+    eyes.runtime = &runtime;
+    eyes.framesToLookAgain = kLookAgainFrames;
+    eyes.screens = runtime.FindObjectOfType<StandInScreens>();
+    eyes.ladle = runtime.FindObjectOfType<Ladle>();
+    eyes.input = runtime.FindObjectOfType<PlayerInputController>();
+    eyes.humans = FindAll<HumanController>(runtime);
+    eyes.obstacles = FindAll<Obstacle>(runtime);
+    eyes.exits = FindAll<ExitController>(runtime);
+}
+
 }  // namespace
 
-std::optional<PlayerView> LookAtTheGame() {
+std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
     if (!engine::Runtime::HasCurrent()) return std::nullopt;
     engine::Runtime& runtime = engine::Runtime::Current();
+    Look(eyes, runtime);
     PlayerView view;
-    if (const StandInScreens* screens = runtime.FindObjectOfType<StandInScreens>())
-        view.screen = screens->Snapshot();
-    Ladle* ladle = runtime.FindObjectOfType<Ladle>();
+    if (const StandInScreens* screens = eyes.screens.Get()) view.screen = screens->Snapshot();
+    Ladle* ladle = eyes.ladle.Get();
     view.ladleShown = ladle && ladle->Enabled();
     AutoPlayerView& f = view.field;
     if (ladle) {
@@ -48,12 +81,12 @@ std::optional<PlayerView> LookAtTheGame() {
     // The counter the game screen shows: caught of needed.
     f.caught = view.screen.points;
     f.needed = std::max(1, view.screen.pointsMax);
-    if (const auto* input = runtime.FindObjectOfType<PlayerInputController>())
-        f.pointerUnitsPerHeight = input->pixelMultipler;
+    if (const PlayerInputController* input = eyes.input.Get()) f.pointerUnitsPerHeight = input->pixelMultipler;
     const engine::Transform* holder = ladle ? ladle->HumanOriginWhenInLadle() : nullptr;
     float best = std::numeric_limits<float>::max();
-    for (HumanController* h : runtime.ActiveScene().FindObjectsOfType<HumanController>()) {
-        if (!h->HasState() || h->gameObject().IsDestroyQueued()) continue;
+    for (const engine::Ref<HumanController>& ref : eyes.humans) {
+        HumanController* h = ref.Get();
+        if (!h || !h->HasState() || h->gameObject().IsDestroyQueued()) continue;
         if (holder && h->transform().IsChildOf(*holder)) continue;
         SeenHuman seen;
         seen.position = BodyPosition(*h);
@@ -71,7 +104,9 @@ std::optional<PlayerView> LookAtTheGame() {
         if (const float d = FlatDistance(seen.position, f.ladle); d < best)
             best = d, f.nearestFree = seen.position, f.nearestFreeVelocity = seen.velocity;
     }
-    for (const Obstacle* o : runtime.ActiveScene().FindObjectsOfType<Obstacle>()) {
+    for (const engine::Ref<Obstacle>& ref : eyes.obstacles) {
+        const Obstacle* o = ref.Get();
+        if (!o) continue;
         const engine::GameObject* body = o->obstacle.Get();
         if (!body || !o->config) continue;
         const auto* box = body->GetComponent<engine::BoxCollider>();
@@ -80,7 +115,9 @@ std::optional<PlayerView> LookAtTheGame() {
                              o->config->isDeadly});
     }
     best = std::numeric_limits<float>::max();
-    for (const ExitController* e : runtime.ActiveScene().FindObjectsOfType<ExitController>()) {
+    for (const engine::Ref<ExitController>& ref : eyes.exits) {
+        const ExitController* e = ref.Get();
+        if (!e) continue;
         const engine::GameObject& object = e->gameObject();
         if (object.IsDestroyQueued()) continue;
         const engine::Vector3 p = object.transform.Position();

@@ -11,6 +11,15 @@
 
 #include "app/AutoPlayer.h"
 #include "app/StandInScreens.h"
+#include "engine/core/Object.h"
+
+namespace pellimo {
+class ExitController;
+class HumanController;
+class Ladle;
+class Obstacle;
+class PlayerInputController;
+}  // namespace pellimo
 
 namespace pellimo::app {
 
@@ -31,7 +40,20 @@ struct PlayerView {
     bool ladleShown = false;           // a ladle to steer is on the field
 };
 
+// Where the eyes found things last: the objects are looked up again only every so many frames
+// (or when one is gone), what they show is read every frame.
+struct PlayerEyes {
+    int framesToLookAgain = 0;
+    const void* runtime = nullptr;
+    engine::Ref<StandInScreens> screens;
+    engine::Ref<Ladle> ladle;
+    engine::Ref<PlayerInputController> input;
+    std::vector<engine::Ref<HumanController>> humans;
+    std::vector<engine::Ref<Obstacle>> obstacles;
+    std::vector<engine::Ref<ExitController>> exits;
+};
+
 // The view of the game now current, or none when there is no game scene.
-std::optional<PlayerView> LookAtTheGame();
+std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes);
 
 }  // namespace pellimo::app
