@@ -93,9 +93,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
     }
     if (summary.gameState) report["gameState"] = *summary.gameState;
     report["errorLines"] = summary.errorLines;
-    if (summary.levels) {
-        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
-        for (const LevelRecord& l : *summary.levels) {
+    auto levelJson = [](const LevelRecord& l) {
             nlohmann::ordered_json one;
             one["number"] = l.number;
             one["levelId"] = l.levelId;
@@ -120,8 +118,11 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
             one["gifts"] = gifts;
             if (l.hourlyActive) one["hourlyButton"] = {{"active", *l.hourlyActive}, {"label", l.hourlyLabel}};
             one["frames"] = l.frames;
-            levels.push_back(one);
-        }
+            return one;
+    };
+    if (summary.levels) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const LevelRecord& l : *summary.levels) levels.push_back(levelJson(l));
         report["levels"] = levels;
     }
     if (const auto& t = summary.totals) {
@@ -134,6 +135,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
     }
     if (summary.levels) {
         if (!summary.stopped.empty()) report["stopped"] = summary.stopped;
+        if (!summary.stopped.empty() && summary.levelInPlay) report["levelInPlay"] = levelJson(*summary.levelInPlay);
         const double wall = std::max(summary.wallSeconds, 1e-9);
         report["timing"] = {{"wallSeconds", summary.wallSeconds},
                             {"framesPerSecond", summary.framesRun / wall},
@@ -251,6 +253,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         }
         if (playLog) {
             summary.levels = playLog->LevelsLeft();
+            summary.levelInPlay = playLog->InPlay();
             if (!levelsDone && summary.stopped.empty())
                 summary.stopped = "the frame cap of " + std::to_string(options.frames) + " frames ran out after " +
                                   std::to_string(playLog->LevelsLeft().size()) + " of " +

@@ -51,6 +51,7 @@ struct RunSummary {
     std::vector<std::string> errorLines;   // every error logged during the run, in order
     // A bot run of --levels N: the levels it left, the run's totals, and why it stopped early.
     std::optional<std::vector<LevelRecord>> levels;
+    std::optional<LevelRecord> levelInPlay;  // a stopped run's level not left, as far as it went
     struct Totals {
         int interstitialsShown = 0, rewardedCompleted = 0;
         int32_t storedCoins = 0, level = 0, giftsOpened = 0;

@@ -57,6 +57,8 @@ class PlayLog : public engine::Component {
     void Update() override;
 
     const std::vector<LevelRecord>& LevelsLeft() const { return left_; }
+    // The level being played, as far as it went (its attempts so far), when there is one.
+    std::optional<LevelRecord> InPlay() const { return begun_ ? std::optional<LevelRecord>(current_) : std::nullopt; }
     // What is stuck, named ("LevelFailed offered nothing for 60 s"), or empty.
     const std::string& Stuck() const { return stuck_; }
     const StandInAds* Ads() const { return ads_.Get(); }
