@@ -17,11 +17,11 @@
 namespace {
 
 void BM_Autoplay(benchmark::State& state) {
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("pellimo-bench-autoplay-" + std::to_string(::getpid()));
-    const auto parsed = pellimo::app::ParseCommandLine(
-        {"--headless", "--autoplay", "--levels", "3", "--now", "1800000000", "--content-dir",
-         PELLIMO_SOURCE_DIR "/content"});
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("pellimo-bench-autoplay-" + std::to_string(::getpid()));
+    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "3",
+                                                        "--now", "1800000000", "--content-dir",
+                                                        PELLIMO_SOURCE_DIR "/content"});
     if (!parsed.ok()) {
         state.SkipWithError(parsed.error.c_str());
         return;
@@ -51,7 +51,8 @@ void BM_Autoplay(benchmark::State& state) {
     state.counters["x_realtime"] = frames * pellimo::app::kHeadlessFrameTime / wall;
     state.counters["bot_us_per_frame"] = bot / frames * 1e6;
     // The same on processor time: what the run costs one core, whatever else the machine runs.
-    if (cpu > 0.0) state.counters["x_realtime_cpu"] = frames * pellimo::app::kHeadlessFrameTime / cpu;
+    if (cpu > 0.0)
+        state.counters["x_realtime_cpu"] = frames * pellimo::app::kHeadlessFrameTime / cpu;
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Autoplay)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -22,8 +22,8 @@ class StandInScreens;
 class StandInAds;
 
 struct AttemptRecord {
-    int32_t wave = 1;     // from 1
-    std::string result;   // "next_wave", "failed" or "crashed"
+    int32_t wave = 1;    // from 1
+    std::string result;  // "next_wave", "failed" or "crashed"
     int64_t frames = 0;
 };
 
@@ -58,7 +58,9 @@ class PlayLog : public engine::Component {
 
     const std::vector<LevelRecord>& LevelsLeft() const { return left_; }
     // The level being played, as far as it went (its attempts so far), when there is one.
-    std::optional<LevelRecord> InPlay() const { return begun_ ? std::optional<LevelRecord>(current_) : std::nullopt; }
+    std::optional<LevelRecord> InPlay() const {
+        return begun_ ? std::optional<LevelRecord>(current_) : std::nullopt;
+    }
     // What is stuck, named ("LevelFailed offered nothing for 60 s"), or empty.
     const std::string& Stuck() const { return stuck_; }
     const StandInAds* Ads() const { return ads_.Get(); }

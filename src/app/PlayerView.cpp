@@ -45,9 +45,9 @@ std::vector<engine::Ref<T>> FindAll(engine::Runtime& runtime) {
 }
 
 void Look(PlayerEyes& eyes, engine::Runtime& runtime) {
-    const bool stale = eyes.runtime != &runtime || --eyes.framesToLookAgain <= 0 || !eyes.ladle.Get() ||
-                       !eyes.screens.Get() || AnyGone(eyes.humans) || AnyGone(eyes.obstacles) ||
-                       AnyGone(eyes.exits);
+    const bool stale = eyes.runtime != &runtime || --eyes.framesToLookAgain <= 0 ||
+                       !eyes.ladle.Get() || !eyes.screens.Get() || AnyGone(eyes.humans) ||
+                       AnyGone(eyes.obstacles) || AnyGone(eyes.exits);
     if (!stale) return;
     eyes.runtime = &runtime;
     eyes.framesToLookAgain = kLookAgainFrames;
@@ -81,7 +81,8 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
     // The counter the game screen shows: caught of needed.
     f.caught = view.screen.points;
     f.needed = std::max(1, view.screen.pointsMax);
-    if (const PlayerInputController* input = eyes.input.Get()) f.pointerUnitsPerHeight = input->pixelMultipler;
+    if (const PlayerInputController* input = eyes.input.Get())
+        f.pointerUnitsPerHeight = input->pixelMultipler;
     const engine::Transform* holder = ladle ? ladle->HumanOriginWhenInLadle() : nullptr;
     float best = std::numeric_limits<float>::max();
     for (const engine::Ref<HumanController>& ref : eyes.humans) {
@@ -110,9 +111,10 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
         const engine::GameObject* body = o->obstacle.Get();
         if (!body || !o->config) continue;
         const auto* box = body->GetComponent<engine::BoxCollider>();
-        const engine::Vector3 size = box ? box->Size() * body->transform.LossyScale() : engine::Vector3(1.0f);
-        f.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z),
-                             o->config->isDeadly});
+        const engine::Vector3 size =
+            box ? box->Size() * body->transform.LossyScale() : engine::Vector3(1.0f);
+        f.hazards.push_back(
+            {body->transform.Position(), 0.5f * std::hypot(size.x, size.z), o->config->isDeadly});
     }
     best = std::numeric_limits<float>::max();
     for (const engine::Ref<ExitController>& ref : eyes.exits) {

@@ -32,12 +32,12 @@ struct SeenHuman {
 };
 
 struct PlayerView {
-    AutoPlayerView field;              // what the steering needs (ladle, nearest human, targets)
-    std::vector<SeenHuman> humans;     // on the field, not in the bowl
+    AutoPlayerView field;           // what the steering needs (ladle, nearest human, targets)
+    std::vector<SeenHuman> humans;  // on the field, not in the bowl
     std::vector<engine::Vector3> exits;
     std::vector<engine::Vector3> targets;
     ScreenSnapshot screen;
-    bool ladleShown = false;           // a ladle to steer is on the field
+    bool ladleShown = false;  // a ladle to steer is on the field
 };
 
 // Where the eyes found things last: the objects are looked up again only every so many frames

@@ -24,7 +24,8 @@ bool StandInAds::ShowInterstitialAd(std::function<void()> onAdsEnd) {
     return true;
 }
 
-bool StandInAds::ShowRewardedAd(std::function<void()> onAdsEnd, std::function<void()> onAdsSkipped) {
+bool StandInAds::ShowRewardedAd(std::function<void()> onAdsEnd,
+                                std::function<void()> onAdsSkipped) {
     if (policy_ == AdsPolicy::UNAVAILABLE) return false;
     ++rewardedShown_;
     const bool watched = policy_ == AdsPolicy::COMPLETE;

@@ -26,7 +26,8 @@ class StandInAds : public engine::Component, public IGameAds {
     explicit StandInAds(AdsPolicy policy) : policy_(policy) {}
 
     bool ShowInterstitialAd(std::function<void()> onAdsEnd) override;
-    bool ShowRewardedAd(std::function<void()> onAdsEnd, std::function<void()> onAdsSkipped) override;
+    bool ShowRewardedAd(std::function<void()> onAdsEnd,
+                        std::function<void()> onAdsSkipped) override;
     bool IsRewardedAdsReady() const override { return policy_ != AdsPolicy::UNAVAILABLE; }
     void ShowBannerAd() override { bannerVisible_ = true; }
     void HideBannerAd() override { bannerVisible_ = false; }

@@ -5,7 +5,9 @@
 
 namespace pellimo::app {
 
-static std::string N(int32_t v) { return std::to_string(v); }
+static std::string N(int32_t v) {
+    return std::to_string(v);
+}
 
 void StandInAnalytics::Add(std::string line) {
     engine::Log::Debug("analytics: " + line);
@@ -35,8 +37,8 @@ void StandInAnalytics::LogBonusLevelEndScreenOpen(int32_t levelCoins, int32_t to
 }
 void StandInAnalytics::LogBonusLevelContinueButtonClick(int32_t levelCoins, int32_t totalCoins,
                                                         int32_t level) {
-    Add("bonus_level_screen_continue_button_click level=" + N(level) + " total=" +
-        N(totalCoins) + " levelCoins=" + N(levelCoins));
+    Add("bonus_level_screen_continue_button_click level=" + N(level) + " total=" + N(totalCoins) +
+        " levelCoins=" + N(levelCoins));
 }
 
 }  // namespace pellimo::app

@@ -20,16 +20,26 @@ const char* KindName(const UiState& s) {
     return std::visit(
         [](const auto& v) -> const char* {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, UiState::GameStart>) return "GameStart";
-            else if constexpr (std::is_same_v<T, UiState::HideGameUI>) return "HideGameUI";
-            else if constexpr (std::is_same_v<T, UiState::CommonLevel>) return "CommonLevel";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevel>) return "BonusLevel";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevelStart>) return "BonusLevelStart";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevelEnd>) return "BonusLevelEnd";
-            else if constexpr (std::is_same_v<T, UiState::LevelComplete>) return "LevelComplete";
-            else if constexpr (std::is_same_v<T, UiState::LevelFailed>) return "LevelFailed";
-            else if constexpr (std::is_same_v<T, UiState::GiftPreview>) return "GiftPreview";
-            else return "GetReward";
+            if constexpr (std::is_same_v<T, UiState::GameStart>)
+                return "GameStart";
+            else if constexpr (std::is_same_v<T, UiState::HideGameUI>)
+                return "HideGameUI";
+            else if constexpr (std::is_same_v<T, UiState::CommonLevel>)
+                return "CommonLevel";
+            else if constexpr (std::is_same_v<T, UiState::BonusLevel>)
+                return "BonusLevel";
+            else if constexpr (std::is_same_v<T, UiState::BonusLevelStart>)
+                return "BonusLevelStart";
+            else if constexpr (std::is_same_v<T, UiState::BonusLevelEnd>)
+                return "BonusLevelEnd";
+            else if constexpr (std::is_same_v<T, UiState::LevelComplete>)
+                return "LevelComplete";
+            else if constexpr (std::is_same_v<T, UiState::LevelFailed>)
+                return "LevelFailed";
+            else if constexpr (std::is_same_v<T, UiState::GiftPreview>)
+                return "GiftPreview";
+            else
+                return "GetReward";
         },
         s.value);
 }
@@ -38,18 +48,27 @@ const char* StepName(const LevelCompleteState& s) {
     return std::visit(
         [](const auto& v) -> const char* {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, LevelCompleteState::Initial>) return "Initial";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::ProgressAnimationEnd>) return "ProgressAnimationEnd";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::GiftClaim>) return "GiftClaim";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::LevelBonusClaim>) return "LevelBonusClaim";
-            else return "NoButtons";
+            if constexpr (std::is_same_v<T, LevelCompleteState::Initial>)
+                return "Initial";
+            else if constexpr (std::is_same_v<T, LevelCompleteState::ProgressAnimationEnd>)
+                return "ProgressAnimationEnd";
+            else if constexpr (std::is_same_v<T, LevelCompleteState::GiftClaim>)
+                return "GiftClaim";
+            else if constexpr (std::is_same_v<T, LevelCompleteState::LevelBonusClaim>)
+                return "LevelBonusClaim";
+            else
+                return "NoButtons";
         },
         s.value);
 }
 
 // The two buttons of a result screen, one above the other in the lower half.
-StandInButton Upper(const char* name) { return {name, 0.5f, 0.70f, 0.5f, 0.08f}; }
-StandInButton Lower(const char* name) { return {name, 0.5f, 0.82f, 0.4f, 0.06f}; }
+StandInButton Upper(const char* name) {
+    return {name, 0.5f, 0.70f, 0.5f, 0.08f};
+}
+StandInButton Lower(const char* name) {
+    return {name, 0.5f, 0.82f, 0.4f, 0.06f};
+}
 
 }  // namespace
 
@@ -106,11 +125,12 @@ ScreenSnapshot StandInScreens::Snapshot() const {
     ScreenSnapshot snap;
     if (current_) {
         snap.screen = KindName(*current_);
-        if (const auto* lc = current_->As<UiState::LevelComplete>()) snap.step = StepName(lc->state);
+        if (const auto* lc = current_->As<UiState::LevelComplete>())
+            snap.step = StepName(lc->state);
         if (const auto* reward = current_->As<UiState::GetReward>()) snap.gift = reward->gift;
-        snap.dragToStart = active_ && !covered_ && fadeLeft_ < 0.0f &&
-                           (current_->Is<UiState::GameStart>() ||
-                            current_->Is<UiState::BonusLevelStart>());
+        snap.dragToStart =
+            active_ && !covered_ && fadeLeft_ < 0.0f &&
+            (current_->Is<UiState::GameStart>() || current_->Is<UiState::BonusLevelStart>());
     }
     snap.buttons = Buttons();
     snap.fading = covered_ || fadeLeft_ >= 0.0f;
@@ -140,7 +160,9 @@ void StandInScreens::SetPoints(int32_t points, int32_t successCount, Wave) {
     pointsMax_ = successCount;
 }
 
-void StandInScreens::SetCoins(int32_t coins, bool, std::optional<engine::Vector3>) { coins_ = coins; }
+void StandInScreens::SetCoins(int32_t coins, bool, std::optional<engine::Vector3>) {
+    coins_ = coins;
+}
 
 void StandInScreens::SetCoinsWithAnimation(int32_t coins) {
     coins_ = coins;
@@ -158,22 +180,34 @@ void StandInScreens::OnHourlyBonusReceived() {
 
 void StandInScreens::Click(const std::string& name) {
     const UiState& s = *current_;
-    if (name == "HourlyBonus") events_.OnAdsButtonClick.Raise();
+    if (name == "HourlyBonus")
+        events_.OnAdsButtonClick.Raise();
     else if (name == "Shop") {
         events_.OnShopButtonClick.Raise();
         events_.OnShopOpenButtonClick.Raise();
-    } else if (name == "Settings") events_.OnSettingsButtonClick.Raise();
-    else if (name == "SkipLevel") events_.OnGameScreenSkipLevelButtonClick.Raise();
-    else if (name == "Reward") events_.OnGetRewardScreenTouch.Raise();
-    else if (name == "OpenGift") events_.OnGiftPreviewScreenOpenGiftButtonClick.Raise();
-    else if (name == "ClaimX3") events_.OnCompleteScreenClaimBonusClick.Raise();
-    else if (name == "Restart") events_.OnLevelFailedScreenRestartButtonClick.Raise();
-    else if (name == "NextLevel") events_.OnBonusLevelEndScreenNextLevelButtonClick.Raise();
+    } else if (name == "Settings")
+        events_.OnSettingsButtonClick.Raise();
+    else if (name == "SkipLevel")
+        events_.OnGameScreenSkipLevelButtonClick.Raise();
+    else if (name == "Reward")
+        events_.OnGetRewardScreenTouch.Raise();
+    else if (name == "OpenGift")
+        events_.OnGiftPreviewScreenOpenGiftButtonClick.Raise();
+    else if (name == "ClaimX3")
+        events_.OnCompleteScreenClaimBonusClick.Raise();
+    else if (name == "Restart")
+        events_.OnLevelFailedScreenRestartButtonClick.Raise();
+    else if (name == "NextLevel")
+        events_.OnBonusLevelEndScreenNextLevelButtonClick.Raise();
     else if (name == "Continue") {
-        if (s.Is<UiState::LevelComplete>()) events_.OnCompleteScreenContinueButtonClick.Raise();
-        else if (s.Is<UiState::GiftPreview>()) events_.OnGiftPreviewScreenContinueButtonClick.Raise();
-        else if (s.Is<UiState::LevelFailed>()) events_.OnLevelFailedScreenContinueButtonClick.Raise();
-        else if (s.Is<UiState::BonusLevelEnd>()) events_.OnBonusLevelEndScreenContinueButtonClick.Raise();
+        if (s.Is<UiState::LevelComplete>())
+            events_.OnCompleteScreenContinueButtonClick.Raise();
+        else if (s.Is<UiState::GiftPreview>())
+            events_.OnGiftPreviewScreenContinueButtonClick.Raise();
+        else if (s.Is<UiState::LevelFailed>())
+            events_.OnLevelFailedScreenContinueButtonClick.Raise();
+        else if (s.Is<UiState::BonusLevelEnd>())
+            events_.OnBonusLevelEndScreenContinueButtonClick.Raise();
     }
 }
 
@@ -216,11 +250,14 @@ void StandInScreens::Update() {
     const float dt = engine::Time::UnscaledDeltaTime();
     if (giftBarLeft_ >= 0.0f && (giftBarLeft_ -= dt) < 0.0f)
         events_.OnCompleteScreenGiftProgressAnimationEnd.Raise(giftBarTarget_);
-    if (coinSlideLeft_ >= 0.0f && (coinSlideLeft_ -= dt) < 0.0f) events_.OnCoinsSlidingAnimationEnd.Raise();
+    if (coinSlideLeft_ >= 0.0f && (coinSlideLeft_ -= dt) < 0.0f)
+        events_.OnCoinsSlidingAnimationEnd.Raise();
     if (fadeLeft_ >= 0.0f && (fadeLeft_ -= dt) < 0.0f) {
         covered_ = fadeIsOut_;
-        if (fadeIsOut_) events_.OnFadeOut.Raise();
-        else events_.OnFadeIn.Raise();
+        if (fadeIsOut_)
+            events_.OnFadeOut.Raise();
+        else
+            events_.OnFadeIn.Raise();
     }
 }
 

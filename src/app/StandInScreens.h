@@ -27,7 +27,8 @@ struct StandInButton {
     std::string name;
     float x = 0, y = 0, w = 0, h = 0;  // centre and size
     bool Contains(const engine::Vector2& p) const {
-        return p.x >= x - w * 0.5f && p.x <= x + w * 0.5f && p.y >= y - h * 0.5f && p.y <= y + h * 0.5f;
+        return p.x >= x - w * 0.5f && p.x <= x + w * 0.5f && p.y >= y - h * 0.5f &&
+               p.y <= y + h * 0.5f;
     }
 };
 
@@ -40,9 +41,9 @@ struct ScreenSnapshot {
     bool fading = false;                 // the fade covers (part of) the screen
     int32_t coins = 0, points = 0, pointsMax = 0;
     float bonusTimeLeft = 0.0f;
-    bool hourlyActive = false;           // the start screen's hourly bonus button
-    std::string hourlyLabel;             // its countdown "mm:ss" while inactive
-    std::optional<Gift> gift;            // on the reward screen
+    bool hourlyActive = false;  // the start screen's hourly bonus button
+    std::string hourlyLabel;    // its countdown "mm:ss" while inactive
+    std::optional<Gift> gift;   // on the reward screen
 };
 
 // Whole seconds as the hourly button's "mm:ss" (minutes without hours: 3599 -> "59:59").

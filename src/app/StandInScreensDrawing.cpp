@@ -26,10 +26,14 @@ std::string Title(const ScreenSnapshot& s) {
     if (s.screen == "BonusLevelStart") return "Bonus level!";
     if (s.screen == "GameStart") return "Drag to start";
     if (s.screen == "GetReward" && s.gift) {
-        if (const auto* c = s.gift->As<Gift::Coins>()) return "+" + std::to_string(c->amount) + " coins";
-        if (const auto* h = s.gift->As<Gift::HumanSkin>()) return "New skin " + std::string(NameOf(h->humanSkin));
-        if (const auto* l = s.gift->As<Gift::LadleSkin>()) return "New ladle " + std::string(NameOf(l->ladleSkin));
-        if (const auto* p = s.gift->As<Gift::LadleShape>()) return "New shape " + std::string(NameOf(p->ladleShape));
+        if (const auto* c = s.gift->As<Gift::Coins>())
+            return "+" + std::to_string(c->amount) + " coins";
+        if (const auto* h = s.gift->As<Gift::HumanSkin>())
+            return "New skin " + std::string(NameOf(h->humanSkin));
+        if (const auto* l = s.gift->As<Gift::LadleSkin>())
+            return "New ladle " + std::string(NameOf(l->ladleSkin));
+        if (const auto* p = s.gift->As<Gift::LadleShape>())
+            return "New shape " + std::string(NameOf(p->ladleShape));
     }
     return "";
 }
@@ -45,7 +49,8 @@ std::string Caption(const std::string& name) {
 }
 
 bool IsAdButton(const std::string& name, const std::string& screen) {
-    return name == "ClaimX3" || name == "OpenGift" || name == "HourlyBonus" || name == "SkipLevel" ||
+    return name == "ClaimX3" || name == "OpenGift" || name == "HourlyBonus" ||
+           name == "SkipLevel" ||
            (name == "Continue" && (screen == "LevelFailed" || screen == "BonusLevelEnd"));
 }
 
@@ -85,13 +90,15 @@ void StandInScreensDrawing::DrawUi(engine::UiDrawList& list) {
         std::snprintf(top, sizeof top, "Coins %d   Caught %d/%d", s.coins, s.points, s.pointsMax);
     list.AddQuad({0, 0, w, 44 * unit}, {0.0f, 0.0f, 0.0f, 0.35f});
     list.AddText(*font, top, {12 * unit, 0, w - 24 * unit, 44 * unit}, 26 * unit, kText);
-    const bool result = s.screen == "LevelComplete" || s.screen == "LevelFailed" || s.screen == "GiftPreview" ||
-                        s.screen == "BonusLevelEnd" || s.screen == "GetReward";
+    const bool result = s.screen == "LevelComplete" || s.screen == "LevelFailed" ||
+                        s.screen == "GiftPreview" || s.screen == "BonusLevelEnd" ||
+                        s.screen == "GetReward";
     if (result) list.AddQuad({w * 0.08f, h * 0.28f, w * 0.84f, h * 0.62f}, kPanel);
     const std::string title = Title(s);
     if (!title.empty()) {
         const float y = result ? h * 0.34f : h * 0.45f;
-        list.AddText(*font, title, {0, y, w, 60 * unit}, 44 * unit, kText, engine::TextAlign::CENTER);
+        list.AddText(*font, title, {0, y, w, 60 * unit}, 44 * unit, kText,
+                     engine::TextAlign::CENTER);
     }
     if (s.screen == "GetReward")
         list.AddText(*font, "Tap to take it", {0, h * 0.5f, w, 40 * unit}, 28 * unit, kText,
@@ -106,7 +113,8 @@ void StandInScreensDrawing::DrawUi(engine::UiDrawList& list) {
     if (s.screen == "GameStart" && !s.hourlyActive) {
         const engine::Rect r{(0.78f - 0.15f) * w, (0.30f - 0.04f) * h, 0.3f * w, 0.08f * h};
         list.AddQuad(r, {0.5f, 0.5f, 0.5f, 0.9f});
-        list.AddText(*font, "Bonus " + s.hourlyLabel, r, 28 * unit, kText, engine::TextAlign::CENTER);
+        list.AddText(*font, "Bonus " + s.hourlyLabel, r, 28 * unit, kText,
+                     engine::TextAlign::CENTER);
     }
 }
 

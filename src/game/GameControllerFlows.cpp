@@ -37,7 +37,9 @@ void GameController::EndedLevel() {
     if (setup_.screens) setup_.screens->Fade(true);
 }
 
-void GameController::OnFadeOut() { SwitchToNextLevel(); }
+void GameController::OnFadeOut() {
+    SwitchToNextLevel();
+}
 
 void GameController::SwitchToNextLevel() {
     LevelController* levels = Levels();
@@ -92,7 +94,8 @@ void GameController::OnCompleteScreenClaimBonusClick() {
     if (!levels) return;
     const int32_t earned = levels->CurrentLevelCoinsCount();
     const int32_t bonus = levels->GetBonusToReceive(Gifts().levelCoinsCollectedMultiplier);
-    if (setup_.analytics) setup_.analytics->LogClaimX3ButtonClick(LevelNumber(), earned + bonus, earned);
+    if (setup_.analytics)
+        setup_.analytics->LogClaimX3ButtonClick(LevelNumber(), earned + bonus, earned);
     ShowRewarded([this] { OnClaimX3BonusRewardAdsEnd(); });
 }
 
@@ -104,8 +107,8 @@ void GameController::OnClaimX3BonusRewardAdsEnd() {
         setup_.screens->SetCoinsWithAnimation(levels->TotalCoinsCount());
         setup_.screens->ResetLevelCompleteBonusAmount();
     }
-    ShowState(UiState{UiState::LevelComplete{
-        LevelCompleteState{LevelCompleteState::LevelBonusClaim{amount}}}});
+    ShowState(UiState{
+        UiState::LevelComplete{LevelCompleteState{LevelCompleteState::LevelBonusClaim{amount}}}});
 }
 
 void GameController::OnCompleteScreenContinueButtonClick() {
@@ -124,15 +127,20 @@ void GameController::OnCoinsOnWinScreenCharged() {
     if (setup_.sounds) setup_.sounds->PlayAddCoinLevelCompleteScreen();
 }
 
-void GameController::OnCoinsSlidingAnimationEnd() { EndedLevel(); }
+void GameController::OnCoinsSlidingAnimationEnd() {
+    EndedLevel();
+}
 
 // ---- gifts ----
 
 void GameController::OnGiftPreviewScreenOpenGiftButtonClick() {
-    ShowRewarded([this] { ShowGetRewardScreen(GetRewardReturnScreen::LEVEL_COMPLETE, std::nullopt); });
+    ShowRewarded(
+        [this] { ShowGetRewardScreen(GetRewardReturnScreen::LEVEL_COMPLETE, std::nullopt); });
 }
 
-void GameController::OnGiftPreviewScreenContinueButtonClick() { ReturnToLevelCompleteScreen(); }
+void GameController::OnGiftPreviewScreenContinueButtonClick() {
+    ReturnToLevelCompleteScreen();
+}
 
 void GameController::ReturnToLevelCompleteScreen() {
     ShowState(UiState{UiState::LevelComplete{LevelCompleteState{LevelCompleteState::GiftClaim{}}}});
@@ -230,7 +238,8 @@ void GameController::OnBonusLevelTimeOver() {
 
 void GameController::OnBonusLevelEndScreenContinueButtonClick() {
     if (setup_.analytics)
-        setup_.analytics->LogBonusLevelContinueButtonClick(LevelCoins(), StoredCoins(), LevelNumber());
+        setup_.analytics->LogBonusLevelContinueButtonClick(LevelCoins(), StoredCoins(),
+                                                           LevelNumber());
     ShowRewarded([this] { ContinueBonusLevel(); });
 }
 
@@ -271,6 +280,8 @@ void GameController::SkipToNextLevel() {
     EndedLevel();
 }
 
-void GameController::CancelRewardAdsDuringGameSkip() { SetState(GameState::PLAY); }
+void GameController::CancelRewardAdsDuringGameSkip() {
+    SetState(GameState::PLAY);
+}
 
 }  // namespace pellimo

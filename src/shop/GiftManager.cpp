@@ -37,15 +37,13 @@ Gift GiftManager::GetGift() {
 }
 
 std::optional<LadleSkin> GiftManager::GetRandomLadleSkin() {
-    return DrawOne(Candidates<LadleSkin>([this](LadleSkin s) {
-        return storage_.IsItemPurchased(LadleSkinAsset{s});
-    }));
+    return DrawOne(Candidates<LadleSkin>(
+        [this](LadleSkin s) { return storage_.IsItemPurchased(LadleSkinAsset{s}); }));
 }
 
 std::optional<HumanSkin> GiftManager::GetRandomHumanSkin() {
-    return DrawOne(Candidates<HumanSkin>([this](HumanSkin s) {
-        return storage_.IsItemPurchased(HumanSkinAsset{s});
-    }));
+    return DrawOne(Candidates<HumanSkin>(
+        [this](HumanSkin s) { return storage_.IsItemPurchased(HumanSkinAsset{s}); }));
 }
 
 std::optional<Gift> GiftManager::TryLadleSkin() {

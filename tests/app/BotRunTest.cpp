@@ -31,9 +31,9 @@ struct BotRun {
 BotRun Bot(const std::string& args) {
     const TempFolder temp;
     const std::string report = (temp / "report.json").string();
-    const pellimo::ProgramStreams r = pellimo::PellimoStreams(
-        "--headless --autoplay --now 1800000000 --data-dir " + (temp / "data").string() +
-        " --report " + report + " " + args);
+    const pellimo::ProgramStreams r =
+        pellimo::PellimoStreams("--headless --autoplay --now 1800000000 --data-dir " +
+                                (temp / "data").string() + " --report " + report + " " + args);
     BotRun run{r.exitCode, json(), r.err};
     const std::string text = testing_support::ReadFile(report);
     if (!text.empty()) run.report = json::parse(text);
@@ -131,8 +131,9 @@ class ThrowsOnce : public engine::Component {
 TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     const TempFolder data;
     pellimo::app::AppOptions options;
-    const auto parsed = pellimo::app::ParseCommandLine(
-        {"--headless", "--autoplay", "--levels", "1", "--now", "1800000000", "--data-dir", data.Path().string()});
+    const auto parsed =
+        pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "1", "--now",
+                                        "1800000000", "--data-dir", data.Path().string()});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     options = parsed.options;
     pellimo::app::RunSummary summary;
@@ -142,13 +143,15 @@ TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     });
     EXPECT_EQ(code, 1);
     ASSERT_EQ(summary.errorLines.size(), 1u);
-    EXPECT_NE(summary.errorLines[0].find("the probe broke once"), std::string::npos) << summary.errorLines[0];
+    EXPECT_NE(summary.errorLines[0].find("the probe broke once"), std::string::npos)
+        << summary.errorLines[0];
     EXPECT_NE(summary.errorLines[0].find("ThrowsOnce"), std::string::npos) << summary.errorLines[0];
     ASSERT_TRUE(summary.levels.has_value());
     EXPECT_EQ(summary.levels->size(), 1u) << "play went on";
     // The run's end is the application's quit: it is logged with the level and coins.
     bool quit = false;
-    for (const auto& e : log.Entries()) quit |= e.text.find("analytics: game_exit level=2") != std::string::npos;
+    for (const auto& e : log.Entries())
+        quit |= e.text.find("analytics: game_exit level=2") != std::string::npos;
     EXPECT_TRUE(quit);
 }
 

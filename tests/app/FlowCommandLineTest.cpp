@@ -57,7 +57,8 @@ TEST(FlowCommandLine, BotFlagsAndTheirCombinations) {
         {{"--headless", "--levels", "3"}, "--levels 3 is the bot's"},
         {{"--headless", "--autoplay", "--skip", "2"}, "--skip is the bot's"},
         {{"--headless", "--autoplay", "--levels", "0"}, "--levels: bad value '0'"},
-        {{"--headless", "--autoplay", "--levels", "2", "--skip", "2,,3"}, "--skip: bad value '2,,3'"},
+        {{"--headless", "--autoplay", "--levels", "2", "--skip", "2,,3"},
+         "--skip: bad value '2,,3'"},
         {{"--headless", "--ads", "sometimes"}, "--ads: bad value 'sometimes'"},
     };
     for (const Case& c : cases) {
@@ -68,14 +69,17 @@ TEST(FlowCommandLine, BotFlagsAndTheirCombinations) {
         }
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
-    const auto bot = ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--skip", "2,5", "--ads", "unavailable"});
+    const auto bot = ParseCommandLine(
+        {"--headless", "--autoplay", "--levels", "3", "--skip", "2,5", "--ads", "unavailable"});
     ASSERT_TRUE(bot.ok());
     EXPECT_EQ(bot.options.frames, 60 * 60 * 60) << "one hour of game time, a cap";
     EXPECT_EQ(bot.options.skipLevels, (std::vector<int32_t>{2, 5}));
     EXPECT_EQ(bot.options.ads, AdsPolicy::UNAVAILABLE);
-    const auto capped = ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--frames", "100"});
+    const auto capped =
+        ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--frames", "100"});
     EXPECT_EQ(capped.options.frames, 100);
-    EXPECT_EQ(ParseCommandLine({"--headless"}).options.ads, AdsPolicy::COMPLETE) << "headless default";
+    EXPECT_EQ(ParseCommandLine({"--headless"}).options.ads, AdsPolicy::COMPLETE)
+        << "headless default";
 }
 
 // Each policy's answer comes on a later frame, never inside the show call; an interstitial that
@@ -91,7 +95,9 @@ TEST(StandInAds, AnswersOnALaterFrameByItsPolicy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.policy));
         engine::Runtime runtime;
-        auto& ads = runtime.ActiveScene().CreateGameObject("Ads").AddComponent<pellimo::app::StandInAds>(c.policy);
+        auto& ads =
+            runtime.ActiveScene().CreateGameObject("Ads").AddComponent<pellimo::app::StandInAds>(
+                c.policy);
         runtime.Frame(1.0 / 60.0);
         int ends = 0, skips = 0, interstitials = 0;
         ads.ShowRewardedAd([&] { ++ends; }, [&] { ++skips; });

@@ -10,9 +10,9 @@ namespace pellimo::testing {
 
 GameFlowFixture::GameFlowFixture() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dataDir = std::filesystem::temp_directory_path() /
-              ("pellimo_flow_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" +
-               info->name());
+    dataDir =
+        std::filesystem::temp_directory_path() / ("pellimo_flow_" + std::to_string(getpid()) + "_" +
+                                                  info->test_suite_name() + "_" + info->name());
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     storage.Enable(dataDir);
@@ -28,8 +28,9 @@ GameFlowFixture::~GameFlowFixture() {
 }
 
 std::shared_ptr<LevelManagerConfig> GameFlowFixture::FourLevels() {
-    auto c = MakeConfig({MakeLevel(0, {MakeWave(3, 2, 1)}), MakeLevel(1, {MakeWave(3, 2, 1)}),
-                         MakeLevel(2, {MakeWave(3, 2, 1)}, true), MakeLevel(3, {MakeWave(3, 2, 1)})});
+    auto c =
+        MakeConfig({MakeLevel(0, {MakeWave(3, 2, 1)}), MakeLevel(1, {MakeWave(3, 2, 1)}),
+                    MakeLevel(2, {MakeWave(3, 2, 1)}, true), MakeLevel(3, {MakeWave(3, 2, 1)})});
     c->delayBeforeLaunchNewWave = 0.0f;
     return c;
 }
@@ -47,7 +48,8 @@ void GameFlowFixture::Launch(int32_t level, bool shouldWaitForFadeOut) {
     setup.debugSettings = DebugSettings{level, 1};
     setup.savingSystem = &storage;
     setup.humanManager = &humans;
-    levels = &runtime->ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
+    levels =
+        &runtime->ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
     GameControllerSetup g;
     g.levelController = levels;
     g.ladle = &ladle;
@@ -75,7 +77,8 @@ std::vector<IWaveHuman*> GameFlowFixture::Humans() const {
     std::vector<IWaveHuman*> out;
     WaveController* wave = levels->CurrentWave();
     if (!wave) return out;
-    for (PlacedHuman* h : wave->gameObject().GetComponentsInChildren<PlacedHuman>()) out.push_back(h);
+    for (PlacedHuman* h : wave->gameObject().GetComponentsInChildren<PlacedHuman>())
+        out.push_back(h);
     return out;
 }
 
@@ -87,7 +90,8 @@ void GameFlowFixture::FinishWave(int caught) {
             game->OnHumanTargetReached(*wave[i], nullptr);
         } else {
             levels->OnHumanExitReached(
-                *wave[i], levels->CurrentWave()->exitControllerParent->transform.GetChild(0).gameObject());
+                *wave[i],
+                levels->CurrentWave()->exitControllerParent->transform.GetChild(0).gameObject());
         }
     }
     Frames(2);

@@ -26,7 +26,7 @@ namespace pellimo::testing {
 struct FlowScreens : NullGameScreens {
     std::vector<UiState> states;
     std::vector<std::optional<float>> delays;
-    std::vector<bool> fades;  // Fade(isOut) calls
+    std::vector<bool> fades;      // Fade(isOut) calls
     std::vector<int32_t> slides;  // SetCoinsWithAnimation
     std::vector<int32_t> coins;   // SetCoins
     int bursts = 0, resets = 0, hourlyReceived = 0;
@@ -85,9 +85,15 @@ struct FlowAds : IGameAds {
 struct FlowAnalytics : IGameAnalytics {
     std::vector<std::string> lines;
     static std::string N(int32_t v) { return std::to_string(v); }
-    void LogGameLaunch(int32_t l, int32_t c) override { lines.push_back("launch " + N(l) + " " + N(c)); }
-    void LogGameQuit(int32_t l, int32_t c) override { lines.push_back("quit " + N(l) + " " + N(c)); }
-    void LogSettingsOpen(bool s, bool v) override { lines.push_back("settings " + N(s) + " " + N(v)); }
+    void LogGameLaunch(int32_t l, int32_t c) override {
+        lines.push_back("launch " + N(l) + " " + N(c));
+    }
+    void LogGameQuit(int32_t l, int32_t c) override {
+        lines.push_back("quit " + N(l) + " " + N(c));
+    }
+    void LogSettingsOpen(bool s, bool v) override {
+        lines.push_back("settings " + N(s) + " " + N(v));
+    }
     void LogClaimX3ButtonClick(int32_t l, int32_t b, int32_t e) override {
         lines.push_back("claim " + N(l) + " " + N(b) + " " + N(e));
     }
@@ -134,9 +140,15 @@ struct FlowGifts : IGiftSource {
 
 struct FlowItems : IGiftItems {
     std::vector<std::string> applied;
-    void LoadHumanSkinAsset(HumanSkin s) override { applied.push_back("human " + std::string(NameOf(s))); }
-    void LoadLadleShapeAsset(LadleShape s) override { applied.push_back("shape " + std::string(NameOf(s))); }
-    void LoadLadleSkinsAssets(LadleSkin s) override { applied.push_back("ladle " + std::string(NameOf(s))); }
+    void LoadHumanSkinAsset(HumanSkin s) override {
+        applied.push_back("human " + std::string(NameOf(s)));
+    }
+    void LoadLadleShapeAsset(LadleShape s) override {
+        applied.push_back("shape " + std::string(NameOf(s)));
+    }
+    void LoadLadleSkinsAssets(LadleSkin s) override {
+        applied.push_back("ladle " + std::string(NameOf(s)));
+    }
 };
 
 struct FlowLadle : IGameLadle {

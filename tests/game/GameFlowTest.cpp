@@ -13,8 +13,12 @@
 namespace pellimo::testing {
 namespace {
 
-bool IsGameStart(const UiState& s) { return s.Is<UiState::GameStart>(); }
-bool IsGetReward(const UiState& s) { return s.Is<UiState::GetReward>(); }
+bool IsGameStart(const UiState& s) {
+    return s.Is<UiState::GameStart>();
+}
+bool IsGetReward(const UiState& s) {
+    return s.Is<UiState::GetReward>();
+}
 
 template <class Step>
 bool IsStep(const UiState& s) {
@@ -64,7 +68,8 @@ TEST_F(GameFlowTest, StartUpShowsTheSevenDaysGiftWhenDueOrTheStartScreen) {
         ASSERT_FALSE(screens.states.empty());
         SCOPED_TRACE(ToString(screens.states.front()));
         if (c.giftShown) {
-            EXPECT_EQ(screens.states.front(), (UiState{UiState::GetReward{Gift{Gift::Coins{500}}}}));
+            EXPECT_EQ(screens.states.front(),
+                      (UiState{UiState::GetReward{Gift{Gift::Coins{500}}}}));
             EXPECT_EQ(storage.Coins(), 510) << "credited";
             EXPECT_TRUE(storage.IsSevenDaysGiftGranted());
             EXPECT_EQ(CountStates(IsGameStart), 0) << "the gift instead of the start screen";
@@ -124,7 +129,10 @@ TEST_F(GameFlowTest, SetRunStartedIfNeedStartsOnceInPlayOnly) {
         int32_t level;
         bool paused;
         bool started, bonusStarted;
-    } cases[] = {{1, true, false, false}, {1, false, true, false}, {3, false, true, true}, {3, true, false, false}};
+    } cases[] = {{1, true, false, false},
+                 {1, false, true, false},
+                 {3, false, true, true},
+                 {3, true, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level << (c.paused ? " paused" : ""));
         Launch(c.level);
@@ -162,7 +170,8 @@ TEST_F(GameFlowTest, ACompletedLevelCreditsItsCoinsOnceAndMovesOn) {
     EXPECT_EQ(storage.Coins(), 161);
     EXPECT_EQ(levels->CurrentLevelCoinsCount(), 0);
     EXPECT_EQ(screens.slides, std::vector<int32_t>{161});
-    EXPECT_EQ(screens.Last(), (UiState{UiState::LevelComplete{LevelCompleteState{LevelCompleteState::LevelBonusClaim{60}}}}));
+    EXPECT_EQ(screens.Last(), (UiState{UiState::LevelComplete{
+                                  LevelCompleteState{LevelCompleteState::LevelBonusClaim{60}}}}));
     ads.Complete();  // a second completion notice of the same advertisement
     EXPECT_EQ(storage.Coins(), 161);
     // The coins landed: the fade covers, the next level starts without an interstitial.
@@ -207,7 +216,8 @@ TEST_F(GameFlowTest, TheGiftBarFullOpensThePreviewAndItsGiftReturnsToTheLevelCom
     ads.Complete();
     EXPECT_EQ(gifts.draws, 1);
     EXPECT_EQ(items.applied, std::vector<std::string>{"ladle COW"});
-    EXPECT_EQ(screens.Last(), (UiState{UiState::GetReward{Gift{Gift::LadleSkin{"icon", LadleSkin::COW}}}}));
+    EXPECT_EQ(screens.Last(),
+              (UiState{UiState::GetReward{Gift{Gift::LadleSkin{"icon", LadleSkin::COW}}}}));
     ui.OnGetRewardScreenTouch.Raise();
     EXPECT_TRUE(IsStep<LevelCompleteState::GiftClaim>(screens.Last()));
     EXPECT_EQ(game->State(), GameState::PAUSE) << "still on the level complete screen";
@@ -249,7 +259,8 @@ TEST_F(GameFlowTest, AGiftOfNoKnownKindIsRefusedNamingGiftAndNothingApplied) {
     } cases[] = {
         {"no gift and no gift manager", std::nullopt, true},
         {"a human skin of no member", Gift{Gift::HumanSkin{"", static_cast<HumanSkin>(99)}}, false},
-        {"a ladle shape of no member", Gift{Gift::LadleShape{"", static_cast<LadleShape>(-1)}}, false},
+        {"a ladle shape of no member", Gift{Gift::LadleShape{"", static_cast<LadleShape>(-1)}},
+         false},
         {"negative coins", Gift{Gift::Coins{-5}}, false},
     };
     for (const Case& c : cases) {
@@ -303,7 +314,7 @@ TEST_F(GameFlowTest, ABonusLevelEndsOnItsTimeContinuesForAnAdvertisementAndMoves
     ui.OnDrag.Raise();
     ASSERT_TRUE(levels->IsBonusLevelStarted());
     game->OnHumanTargetReached(*Humans()[0], nullptr);  // the gold one: a level coin
-    levels->Clock().Update(1000.0f);  // the time is up
+    levels->Clock().Update(1000.0f);                    // the time is up
     EXPECT_EQ(game->State(), GameState::PAUSE);
     EXPECT_EQ(screens.Last(), (UiState{UiState::BonusLevelEnd{true, 1}}));
     EXPECT_EQ(analytics.lines.back(), "bonusEnd 1 7 3");
@@ -330,7 +341,8 @@ TEST_F(GameFlowTest, TheSkipButtonAsksForAnAdvertisementOnlyWhenOneIsReady) {
         bool ready;
         bool watched;  // else skipped
         int32_t levelAfter;
-    } cases[] = {{"unready", false, false, 0}, {"watched", true, true, 1}, {"skipped", true, false, 0}};
+    } cases[] = {
+        {"unready", false, false, 0}, {"watched", true, true, 1}, {"skipped", true, false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         storage.Clear();
@@ -340,8 +352,10 @@ TEST_F(GameFlowTest, TheSkipButtonAsksForAnAdvertisementOnlyWhenOneIsReady) {
         game->SetRunStartedIfNeed();
         ui.OnGameScreenSkipLevelButtonClick.Raise();
         EXPECT_EQ(game->State(), c.ready ? GameState::PAUSE : GameState::PLAY);
-        if (c.watched) ads.Complete();
-        else ads.Skip();
+        if (c.watched)
+            ads.Complete();
+        else
+            ads.Skip();
         if (c.watched) {
             EXPECT_EQ(screens.fades, std::vector<bool>{true});
             FadeOutAndIn();
@@ -358,7 +372,8 @@ TEST_F(GameFlowTest, ADecidedWaveCannotBeSkipped) {
     std::vector<IWaveHuman*> wave = Humans();
     game->OnHumanTargetReached(*wave[0], nullptr);
     game->OnHumanTargetReached(*wave[1], nullptr);
-    levels->OnHumanExitReached(*wave[2], levels->CurrentWave()->exitControllerParent->transform.GetChild(0).gameObject());
+    levels->OnHumanExitReached(
+        *wave[2], levels->CurrentWave()->exitControllerParent->transform.GetChild(0).gameObject());
     // The outcome is decided; the skip pressed before its screen shows does nothing.
     ui.OnGameScreenSkipLevelButtonClick.Raise();
     EXPECT_EQ(ads.rewarded, 0);

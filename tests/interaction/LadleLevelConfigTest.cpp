@@ -21,7 +21,10 @@ TEST(LadleLevelConfig, DoorLimitAndSizeFollowTheLevelAtEveryStart) {
         bool doorShut;
         int32_t riders;
         float scale;
-    } steps[] = {{4, false, 20, 1.0f}, {5, true, 30, 1.25f}, {6, false, 20, 1.0f}, {8, true, 30, 1.25f},
+    } steps[] = {{4, false, 20, 1.0f},
+                 {5, true, 30, 1.25f},
+                 {6, false, 20, 1.0f},
+                 {8, true, 30, 1.25f},
                  {7, false, 20, 1.0f}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.level);

@@ -78,7 +78,8 @@ TEST_F(GiftManagerTest, OwnedItemsFallBackToTheOtherKindThenCoins) {
         EXPECT_EQ(first.Is<Gift::Coins>(), c.firstIsCoins);
         EXPECT_EQ(third.Is<Gift::LadleSkin>(), c.thirdIsLadle);
         EXPECT_EQ(third.Is<Gift::Coins>(), c.thirdIsCoins);
-        const size_t owned = storage.PurchasedLadleSkins().size() + storage.PurchasedHumansSkins().size();
+        const size_t owned =
+            storage.PurchasedLadleSkins().size() + storage.PurchasedHumansSkins().size();
         EXPECT_EQ(owned, ownedBefore + (c.firstIsCoins ? 0 : 1) + (c.thirdIsCoins ? 0 : 1));
     }
 }
@@ -120,7 +121,8 @@ TEST_F(GiftManagerTest, AnItemGiftShownIsBoughtOnceByTheGiftManagerOnly) {
     } items;
     setup.giftItems = &items;
     const size_t before = storage.PurchasedLadleSkins().size();
-    GameController& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>(setup);
+    GameController& game =
+        runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>(setup);
     game.ShowGetRewardScreen(GetRewardReturnScreen::LEVEL_COMPLETE, std::nullopt);
     EXPECT_EQ(storage.PurchasedLadleSkins().size(), before + 1) << "bought once, by the draw";
     EXPECT_EQ(items.applied, 1);
@@ -167,7 +169,8 @@ TEST(ShopContent, TheCoinBoundsAreRefusedNamingFileFieldAndValue) {
 TEST(ShopContent, TheCheckerAndTheGameRefuseBadCoinBounds) {
     testing_support::TempFolder temp;
     const std::filesystem::path content = temp / "content";
-    std::filesystem::copy(PELLIMO_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(PELLIMO_SOURCE_DIR "/content", content,
+                          std::filesystem::copy_options::recursive);
     testing_support::WriteFile(content / "shop/GiftManager.json",
                                R"({"minCoinsGiftAmount": 7, "maxCoinsGiftAmount": 101})");
     const ProgramRun check = PellimoErr("--check-content " + content.string());
