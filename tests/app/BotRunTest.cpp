@@ -10,6 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
+#include "app/StandInScreens.h"
+#include "engine/core/Runtime.h"
+#include "game/GameController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -153,6 +156,35 @@ TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     for (const auto& e : log.Entries())
         quit |= e.text.find("analytics: game_exit level=2") != std::string::npos;
     EXPECT_TRUE(quit);
+}
+
+// A screen with nothing to press that stays up: after a minute of real time the run stops,
+// exit 3, naming the screen.
+class FreezesTheScreens : public engine::Component {
+  public:
+    void Update() override {
+        if (engine::Time::FrameCount() != 5) return;
+        auto* game = engine::Runtime::Current().FindObjectOfType<pellimo::GameController>();
+        auto* screens = engine::Runtime::Current().FindObjectOfType<pellimo::app::StandInScreens>();
+        if (!game || !screens) return;
+        game->SetState(pellimo::GameState::PAUSE);
+        screens->SetState(pellimo::UiState{pellimo::UiState::HideGameUI{}});
+    }
+};
+
+TEST(BotRun, AScreenOfferingNothingForAMinuteIsExitThreeNamingIt) {
+    const TempFolder data;
+    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "1",
+                                                        "--data-dir", data.Path().string()});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    pellimo::app::RunSummary summary;
+    const int code = pellimo::app::RunHeadless(parsed.options, &summary, [](engine::Scene& scene) {
+        scene.CreateGameObject("Freeze").AddComponent<FreezesTheScreens>();
+    });
+    EXPECT_EQ(code, 3);
+    EXPECT_NE(summary.stopped.find("HideGameUI offered nothing for 60 s"), std::string::npos)
+        << summary.stopped;
+    EXPECT_NEAR(summary.framesRun, 5 + 60 * 60, 2) << "a minute of the fixed frame time";
 }
 
 }  // namespace
