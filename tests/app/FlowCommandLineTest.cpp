@@ -117,3 +117,48 @@ TEST(StandInAds, AnswersOnALaterFrameByItsPolicy) {
 }
 
 }  // namespace
+
+#include "app/StandInScreens.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WallClock.h"
+#include "platform/TempFolder.h"
+#include "storage/Storage.h"
+
+namespace {
+
+// The stand-in start screen's hourly button: whole minutes and seconds, and a cooldown that runs
+// on while the game is paused (the wall clock moves with real time).
+TEST(StandInScreens, TheHourlyCountdownReadsWholeSecondsAndRunsWhilePaused) {
+    EXPECT_EQ(pellimo::app::HourlyLabel(3599), "59:59");
+    EXPECT_EQ(pellimo::app::HourlyLabel(3600), "60:00");
+    EXPECT_EQ(pellimo::app::HourlyLabel(1), "00:01");
+    EXPECT_EQ(pellimo::app::HourlyLabel(0), "00:00");
+    testing_support::TempFolder data;
+    pellimo::Storage storage;
+    storage.Enable(data.Path());
+    auto gifts = std::make_shared<pellimo::GiftConfig>();
+    gifts->hourlyGiftTimeout = 3600.0f;
+    engine::Runtime runtime;
+    engine::WallClock::StartAt(1'800'000'000);
+    auto& screens = runtime.ActiveScene().CreateGameObject("Ui").AddComponent<pellimo::app::StandInScreens>(
+        &storage, gifts);
+    screens.SetState(pellimo::UiState{pellimo::UiState::GameStart{false, 1, false}});
+    EXPECT_TRUE(screens.Snapshot().hourlyActive) << "never taken";
+    screens.OnHourlyBonusReceived();
+    EXPECT_EQ(storage.LastHourlyBonusClickTime(), 1'800'000'000);
+    EXPECT_FALSE(screens.Snapshot().hourlyActive);
+    EXPECT_EQ(screens.Snapshot().hourlyLabel, "60:00");
+    engine::Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 600; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(screens.Snapshot().hourlyLabel, "59:50") << "ten seconds paused";
+    // Exactly the timeout after the bonus: active again.
+    engine::WallClock::StartAt(1'800'003'600);
+    EXPECT_TRUE(screens.Snapshot().hourlyActive);
+    // A bonus stored ahead of the clock locks the button for one cooldown at most.
+    storage.SetLastHourlyBonusClickTime(1'800'090'000);
+    EXPECT_EQ(screens.Snapshot().hourlyLabel, "60:00");
+    engine::WallClock::UseSystemClock();
+    storage.Disable();
+}
+
+}  // namespace
