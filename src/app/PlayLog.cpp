@@ -142,16 +142,16 @@ void PlayLog::Update() {
         }
     }
     // Stuck: a screen other than play that stays the same, offering nothing that works.
-    const std::string key = shown ? ToString(*shown) : std::string();
     const bool playing =
         shown && (shown->Is<UiState::CommonLevel>() || shown->Is<UiState::BonusLevel>() ||
                   shown->Is<UiState::GameStart>() || shown->Is<UiState::BonusLevelStart>());
-    if (key != screenKey_ || playing || screens->Snapshot().fading) {
-        screenKey_ = key;
+    if (shown != screenShown_ || playing || screens->Fading()) {
+        screenShown_ = shown;
         sameScreenSeconds_ = 0.0;
     } else if ((sameScreenSeconds_ += engine::Time::UnscaledDeltaTime()) >= kStuckSeconds &&
                stuck_.empty()) {
-        stuck_ = "the screen " + key + " offered nothing for 60 s";
+        stuck_ = "the screen " + (shown ? ToString(*shown) : std::string("(none)")) +
+                 " offered nothing for 60 s";
     }
 }
 

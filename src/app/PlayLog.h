@@ -94,7 +94,7 @@ class PlayLog : public engine::Component {
     int32_t levelCoinsSeen_ = 0;
     size_t giftsAtStart_ = 0;
     // Stuck: the screen shown and for how long [s] of real time nothing changed.
-    std::string screenKey_;
+    std::optional<UiState> screenShown_;
     double sameScreenSeconds_ = 0.0;
     std::string stuck_;
 };

@@ -121,6 +121,11 @@ std::vector<StandInButton> StandInScreens::Buttons() const {
     return out;
 }
 
+bool StandInScreens::DragToStart() const {
+    return current_ && active_ && !Fading() &&
+           (current_->Is<UiState::GameStart>() || current_->Is<UiState::BonusLevelStart>());
+}
+
 ScreenSnapshot StandInScreens::Snapshot() const {
     ScreenSnapshot snap;
     if (current_) {
@@ -227,7 +232,7 @@ void StandInScreens::HearFinger() {
         }
     }
     if (input->PointerHeld() && !pressedButton_ && !dragStarted_ &&
-        glm::length(at - pressedAt_) >= kDragStartPixels && Snapshot().dragToStart) {
+        glm::length(at - pressedAt_) >= kDragStartPixels && DragToStart()) {
         dragStarted_ = true;
         events_.OnDrag.Raise();
     }

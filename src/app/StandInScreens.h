@@ -57,6 +57,10 @@ class StandInScreens : public engine::Component, public IGameScreens {
     UiEvents& Events() { return events_; }
     ScreenSnapshot Snapshot() const;
     const std::optional<UiState>& Current() const { return current_; }
+    // The fade covers (part of) the screen.
+    bool Fading() const { return covered_ || fadeLeft_ >= 0.0f; }
+    // The drag-to-start panel takes a drag now.
+    bool DragToStart() const;
 
     // IGameScreens
     using IGameScreens::SetState;
