@@ -2,21 +2,12 @@
 #include "app/AutoPlayer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Transform.h"
+#include "app/PlayerView.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/ColliderShapes.h"
-#include "game/LevelController.h"
-#include "game/WaveController.h"
-#include "humans/HumanController.h"
-#include "humans/Obstacle.h"
-#include "ladle/Ladle.h"
-#include "ladle/PlayerInputController.h"
 
 namespace pellimo::app {
 
@@ -27,6 +18,11 @@ namespace {
 constexpr float kCruise = 6.0f;
 constexpr float kApproach = 2.5f;
 constexpr float kCreep = 1.5f;
+// How far ahead [s] the bot meets a running human at most (aiming ahead loses more than it wins
+// with a bowl this wide: it overshoots and turns).
+constexpr float kMaxLead = 0.0f;
+// A human moving faster than this [units/s] runs.
+constexpr float kRunning = 0.8f;
 // The finger stays inside this margin of the screen (fraction of each side); beyond it the bot
 // lifts and lands again in the middle, as a player does with a long drag on a small screen.
 constexpr float kMargin = 0.1f;
@@ -37,63 +33,21 @@ constexpr float kHazardRoom = 0.6f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
 
-float FlatDistance(const engine::Vector3& a, const engine::Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
-bool IsFree(const HumanController& h) {
-    if (h.IsLeaving() || !h.HasState() || h.gameObject().IsDestroyQueued()) return false;
-    const HumanState s = h.CurrentState();
-    return s == HumanState::IDLE || s == HumanState::PATROL || s == HumanState::RUN;
-}
-
-engine::Vector3 BodyPosition(const HumanController& h) {
-    return h.bodyCollider ? h.bodyCollider->transform().Position() : h.transform().Position();
-}
-
-// What the bot sees now, or none when there is no ladle to steer or no wave on the field.
-std::optional<AutoPlayerView> Look() {
-    // Found, never created: a scene without a ladle or levels has nothing for the bot to do.
-    if (!engine::Runtime::HasCurrent()) return std::nullopt;
-    engine::Runtime& runtime = engine::Runtime::Current();
-    Ladle* ladle = runtime.FindObjectOfType<Ladle>();
-    LevelController* level = runtime.FindObjectOfType<LevelController>();
-    if (!ladle || !level || !ladle->Enabled()) return std::nullopt;
-    WaveController* wave = level->CurrentWave();
-    if (!wave || !wave->source) return std::nullopt;
-    AutoPlayerView view;
-    view.ladle = ladle->LadlePosition();
-    view.riders = ladle->HumanOriginWhenInLadle()
-                      ? static_cast<int>(ladle->HumanOriginWhenInLadle()->ChildCount())
-                      : 0;
-    view.maxRiders = ladle->Config().maxHumansInLadle;
-    view.caught = level->CurrentWavePointsCount();
-    view.needed = wave->successCount;
-    view.ladleSpeed = ladle->Config().speed;
-    if (const auto* input = runtime.FindObjectOfType<PlayerInputController>())
-        view.pointerUnitsPerHeight = input->pixelMultipler;
-    float best = std::numeric_limits<float>::max();
-    for (HumanController* h : wave->gameObject().GetComponentsInChildren<HumanController>()) {
-        if (!IsFree(*h)) continue;
-        const engine::Vector3 p = BodyPosition(*h);
-        if (const float d = FlatDistance(p, view.ladle); d < best) best = d, view.nearestFree = p;
-    }
-    for (const Obstacle* o : runtime.ActiveScene().FindObjectsOfType<Obstacle>()) {
-        const engine::GameObject* body = o->obstacle.Get();
-        if (!body || !o->config || !o->config->isDeadly) continue;
-        const auto* box = body->GetComponent<engine::BoxCollider>();
-        const engine::Vector3 size = box ? box->Size() : engine::Vector3(1.0f);
-        view.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z)});
-    }
-    best = std::numeric_limits<float>::max();
-    for (const WaveExit& target : wave->source->targets) {
-        if (const float d = FlatDistance(target.position, view.ladle); d < best)
-            best = d, view.nearestTarget = target.position;
-    }
-    return view;
-}
-
 }  // namespace
+
+std::optional<engine::Vector3> AutoPlayerSweep(const AutoPlayerView& view) {
+    // Nobody runs yet: the first touch sets them all off, so it goes through the thick of them.
+    engine::Vector3 sum(0.0f);
+    int n = 0;
+    for (const auto& [at, velocity] : view.runners) {
+        if (std::hypot(velocity.x, velocity.z) >= kRunning) return std::nullopt;
+        sum += at;
+        ++n;
+    }
+    if (n < 2) return std::nullopt;
+    const engine::Vector3 middle = sum / static_cast<float>(n);
+    return engine::Vector3(middle.x, view.ladle.y, middle.z);
+}
 
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     const bool waveSafe = view.caught >= view.needed;
@@ -101,7 +55,16 @@ std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
         view.riders > 0 && (!view.nearestFree || view.riders >= view.maxRiders ||
                             (!waveSafe && view.caught + view.riders >= view.needed));
     if (deliver && view.nearestTarget) return view.nearestTarget;
-    if (view.riders < view.maxRiders && view.nearestFree) return view.nearestFree;
+    if (view.riders < view.maxRiders) {
+        if (const std::optional<engine::Vector3> sweep = AutoPlayerSweep(view)) return sweep;
+    }
+    if (view.riders < view.maxRiders && view.nearestFree) {
+        // Where the human will be by the time the bowl gets there: a runner is met ahead.
+        const engine::Vector3 at = *view.nearestFree;
+        const float distance = std::hypot(at.x - view.ladle.x, at.z - view.ladle.z);
+        const float lead = std::clamp(distance / kCruise, 0.0f, kMaxLead);
+        return at + engine::Vector3(view.nearestFreeVelocity.x, 0.0f, view.nearestFreeVelocity.z) * lead;
+    }
     return std::nullopt;
 }
 
@@ -115,7 +78,9 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
     for (const AutoPlayerHazard& h : view.hazards) {
         const engine::Vector2 centre(h.centre.x, h.centre.z);
         const float clear = h.radius + kLadleReach;
-        if (glm::length(from - centre) < clear) {
+        // A goal beside a harmless obstacle is reached by bumping along it.
+        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom) continue;
+        if (h.deadly && glm::length(from - centre) < clear) {
             // Too close already: straight away from it first.
             const engine::Vector2 away = from - centre;
             const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
@@ -125,7 +90,9 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         if (length < 1e-4f) continue;
         const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);
         const engine::Vector2 nearest = from + way / length * along;
-        if (glm::length(nearest - centre) < clear && along < firstAlong) {
+        // Already beside a harmless one: pass along it, not through its centre.
+        if (glm::length(nearest - centre) < clear && along < firstAlong &&
+            (h.deadly || glm::length(from - centre) >= clear || along > 0.0f)) {
             first = &h, firstAlong = along, firstNearest = nearest;
         }
     }
@@ -154,13 +121,134 @@ engine::Vector2 AutoPlayerFingerStep(const AutoPlayerView& view, const engine::V
 }
 
 void AutoPlayer::Poll(int64_t /*frame*/, engine::InputQueue& queue) {
-    const std::optional<AutoPlayerView> view = Look();
+    const auto start = std::chrono::steady_clock::now();
+    if (!eyes_) eyes_ = std::make_shared<PlayerEyes>();
+    Act(LookAtTheGame(*eyes_), queue);
+    pollSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++polls_;
+}
+
+void AutoPlayer::Lift(engine::InputQueue& queue) {
+    if (down_) queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});
+    down_ = false;
+}
+
+bool AutoPlayer::TapButton(const PlayerView& view, const std::string& name, engine::InputQueue& queue) {
+    for (const StandInButton& b : view.screen.buttons) {
+        if (b.name != name) continue;
+        if (down_) {
+            // Lift the steering finger first: the tap lands on the next frame.
+            Lift(queue);
+            return true;
+        }
+        finger_ = engine::Vector2(b.x * static_cast<float>(engine::Screen::Width()),
+                                  b.y * static_cast<float>(engine::Screen::Height()));
+        queue.Push(engine::PointerEvent{engine::PointerPhase::DOWN, finger_});
+        down_ = true;
+        tapping_ = true;
+        ++taps_;
+        tried_.push_back(name);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::Answer(const PlayerView& view, std::initializer_list<const char*> order,
+                        engine::InputQueue& queue) {
+    if (wait_ > 0) {
+        --wait_;
+        Lift(queue);
+        return true;
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : order) {
+            if (std::find(tried_.begin(), tried_.end(), name) != tried_.end()) continue;
+            if (TapButton(view, name, queue)) {
+                // Long enough to see whether anything happens (an advertisement answers on a
+                // later frame, a screen changes at once).
+                wait_ = 45;
+                return true;
+            }
+        }
+        // Everything tried and the screen still here: try again, as a player would.
+        tried_.clear();
+    }
+    Lift(queue);
+    return false;
+}
+
+void AutoPlayer::Act(const std::optional<PlayerView>& view, engine::InputQueue& queue) {
+    if (tapping_) {
+        queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});
+        down_ = false;
+        tapping_ = false;
+        return;
+    }
+    if (!view) {
+        Lift(queue);
+        return;
+    }
+    const ScreenSnapshot& s = view->screen;
+    // A level is left behind the fade: the next one is uncovered.
+    if (s.fading) {
+        covered_ = true;
+        Lift(queue);
+        return;
+    }
+    if (covered_) {
+        covered_ = false;
+        ++level_;
+        skipTried_ = false;
+    }
+    std::string key = s.screen + "/" + s.step;
+    for (const StandInButton& b : s.buttons) key += "/" + b.name;
+    if (key != visit_) {
+        visit_ = key;
+        tried_.clear();
+        // A player takes in a new screen before touching it.
+        wait_ = 20;
+    }
+    if (s.screen == "GameStart" && s.hourlyActive &&
+        std::find(tried_.begin(), tried_.end(), "HourlyBonus") == tried_.end()) {
+        if (wait_ > 0) {
+            --wait_;
+            Lift(queue);
+            return;
+        }
+        TapButton(*view, "HourlyBonus", queue);
+        return;
+    }
+    if (s.screen == "GameStart" || s.screen == "BonusLevelStart") {
+        Steer(*view, queue);  // the drag on the start panel
+    } else if (s.screen == "CommonLevel" || s.screen == "BonusLevel") {
+        if (!skipTried_ && std::find(skipLevels_.begin(), skipLevels_.end(), level_) != skipLevels_.end() &&
+            TapButton(*view, "SkipLevel", queue)) {
+            skipTried_ = tapping_;  // else the steering finger was lifted first
+            return;
+        }
+        Steer(*view, queue);
+    } else if (s.screen == "LevelComplete") {
+        Answer(*view, {"ClaimX3", "Continue"}, queue);
+    } else if (s.screen == "GiftPreview") {
+        Answer(*view, {"OpenGift", "Continue"}, queue);
+    } else if (s.screen == "GetReward") {
+        Answer(*view, {"Reward"}, queue);
+    } else if (s.screen == "LevelFailed") {
+        Answer(*view, {"Continue", "Restart"}, queue);
+    } else if (s.screen == "BonusLevelEnd") {
+        Answer(*view, {"Continue", "NextLevel"}, queue);
+    } else {
+        Lift(queue);
+    }
+}
+
+void AutoPlayer::Steer(const PlayerView& pv, engine::InputQueue& queue) {
+    const AutoPlayerView* view = pv.ladleShown ? &pv.field : nullptr;
     const std::optional<engine::Vector3> goal = view ? AutoPlayerGoal(*view) : std::nullopt;
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
     if (!goal) {
-        if (down_) queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});
-        down_ = false;
+        Lift(queue);
         return;
     }
     if (!down_) {
@@ -173,8 +261,7 @@ void AutoPlayer::Poll(int64_t /*frame*/, engine::InputQueue& queue) {
     const engine::Vector2 next = finger_ + AutoPlayerFingerStep(*view, AutoPlayerWaypoint(*view, *goal), engine::Screen::Height());
     if (next.x < w * kMargin || next.x > w * (1.0f - kMargin) || next.y < h * kMargin ||
         next.y > h * (1.0f - kMargin)) {
-        queue.Push(engine::PointerEvent{engine::PointerPhase::UP, finger_});
-        down_ = false;
+        Lift(queue);
         return;
     }
     finger_ = next;

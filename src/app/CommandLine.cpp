@@ -1,6 +1,10 @@
 // Flag parsing: a table of flags, each with its value parser.
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -33,6 +37,20 @@ bool ParseWindowSize(const std::string& text, AppOptions& o) {
     return true;
 }
 
+bool ParseSkipLevels(const std::string& text, AppOptions& o) {
+    std::vector<int32_t> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        int32_t n = 0;
+        if (!ParseWhole<int32_t>(text.substr(start, comma - start), 1, 2147483646, n)) return false;
+        out.push_back(n);
+        start = comma + 1;
+    }
+    o.skipLevels = std::move(out);
+    return true;
+}
+
 // Checks between flags, once all are read (their order on the line is free).
 std::string CheckCombination(AppOptions& o) {
     if (o.checkContent) {
@@ -57,6 +75,10 @@ std::string CheckCombination(AppOptions& o) {
         if (o.checkContent) return "--check-content and --notifications are two modes: give one";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.levels && !o.autoplay) return "--levels " + std::to_string(*o.levels) + " is the bot's: give --autoplay";
+    if (!o.skipLevels.empty() && !o.levels) return "--skip is the bot's: give --autoplay --levels N";
+    // A bot playing levels plays until they are done: --frames is then only a cap.
+    if (o.levels && !o.framesGiven) o.frames = kAutoplayFrameCap;
     if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
         return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
     if (o.autoplay && o.uiScript)
@@ -93,7 +115,9 @@ const std::vector<Flag>& Flags() {
         {"--help", false, "", [](const std::string&, AppOptions& o) { return o.help = true; }},
         {"--headless", false, "", [](const std::string&, AppOptions& o) { return o.headless = true; }},
         {"--frames", true, "a whole number from 1 to 100000000",
-         [](const std::string& v, AppOptions& o) { return ParseWhole(v, 1, 100'000'000, o.frames); }},
+         [](const std::string& v, AppOptions& o) {
+             return ParseWhole(v, 1, 100'000'000, o.frames) && (o.framesGiven = true);
+         }},
         {"--seed", true, "a whole number from 0 to 18446744073709551615",
          [](const std::string& v, AppOptions& o) {
              return ParseWhole<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), o.seed);
@@ -130,6 +154,17 @@ const std::vector<Flag>& Flags() {
         {"--input-script", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.inputScript = v, true); }},
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
+        {"--now", true, "Unix seconds, or a local date and time YYYY-MM-DDTHH:MM:SS",
+         [](const std::string& v, AppOptions& o) {
+             const auto now = ParseNow(v);
+             return now && (o.now = *now, true);
+         }},
+        {"--levels", true, "a whole number from 1 to 100000",
+         [](const std::string& v, AppOptions& o) {
+             int32_t n = 0;
+             return ParseWhole<int32_t>(v, 1, 100'000, n) && (o.levels = n, true);
+         }},
+        {"--skip", true, "level numbers from 1, separated by commas (3,5)", ParseSkipLevels},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
         {"--audio-out", true, "a .wav file path",
@@ -154,6 +189,33 @@ const std::vector<Flag>& Flags() {
 }
 
 }  // namespace
+
+std::optional<int64_t> ParseNow(const std::string& text) {
+    int64_t seconds = 0;
+    if (ParseWhole<int64_t>(text, 0, 253402300799, seconds)) return seconds;  // to year 9999
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &second, &tail) != 6)
+        return std::nullopt;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 59)
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    // A day the month does not have (02-30) is moved on by mktime: refused.
+    if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1)
+        return std::nullopt;
+    return static_cast<int64_t>(t);
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
@@ -235,6 +297,11 @@ std::string UsageText() {
            "                       and y screen fractions 0..1 from the bottom-left, seconds of\n"
            "                       unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
+           "  --levels N           with --autoplay: the bot plays N levels through every screen\n"
+           "                       (--frames is then a cap, default one hour of game time)\n"
+           "  --skip A,B           with --levels: level numbers the bot skips\n"
+           "  --now T              the game's clock starts at T: Unix seconds or local\n"
+           "                       YYYY-MM-DDTHH:MM:SS\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --audio-out FILE.wav write what the mixer plays (16-bit stereo, 48 kHz; headless: exactly\n"
            "                       the frames played)\n"

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/StandInAds.h"
+
 namespace pellimo::app {
 
 struct AppOptions {
@@ -36,6 +38,10 @@ struct AppOptions {
     std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
     bool verbose = false;            // --verbose: the log shows debug lines
     bool notifications = false;      // --notifications: print the pending notifications and exit
+    std::optional<int64_t> now;               // --now T: the game's wall clock starts at T (Unix s)
+    std::optional<int32_t> levels;            // --levels N: the bot plays N levels (with --autoplay)
+    std::vector<int32_t> skipLevels;          // --skip A,B: level numbers the bot skips
+    bool framesGiven = false;                 // --frames was given (a cap with --levels)
 };
 
 struct ParseResult {
@@ -45,6 +51,10 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// --now's value: Unix seconds, or a local date and time YYYY-MM-DDTHH:MM:SS; none when bad.
+std::optional<int64_t> ParseNow(const std::string& text);
+// Frames a bot run plays at most when --frames is not given: one hour of game time.
+constexpr int kAutoplayFrameCap = 60 * 60 * 60;
 // What is wrong with these flags for a headless run (empty when nothing): checked by the parser
 // with --headless, and again when a run without a display falls back to headless.
 std::string CheckHeadlessCombination(const AppOptions& options);

@@ -16,6 +16,7 @@
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
 #include "services/ServicesContent.h"
+#include "shop/ShopContent.h"
 
 namespace pellimo::app {
 
@@ -53,6 +54,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     ReadServicesContent(dir, report.errors);
+    ReadShopContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

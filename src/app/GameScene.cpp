@@ -9,6 +9,10 @@
 #include "app/SceneVisuals.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
+#include "app/PlayLog.h"
+#include "app/StandInAds.h"
+#include "app/StandInAnalytics.h"
+#include "app/StandInScreens.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -24,6 +28,8 @@
 #include "ladle/LadleHumanLinks.h"
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
+#include "shop/GiftManager.h"
+#include "shop/ShopContent.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -42,6 +48,38 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     std::error_code ec;
     const std::filesystem::path matrix = LayerMatrixPath(contentDir);
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
+}
+
+// What the scene holds for the game controller's services that are not components.
+class GameServices : public engine::Component {
+  public:
+    StandInAnalytics analytics;
+    std::unique_ptr<GiftManager> gifts;
+};
+
+// The game controller's services: the saved progress, gifts, and the stand-ins of the
+// interface, the advertisement network and analytics until their own subsystems are here.
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
+                      const std::filesystem::path& contentDir, const GameContent& content,
+                      bool standInScreens) {
+    GameControllerSetup& setup = game.Setup();
+    IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
+    setup.storage = storage;
+    setup.giftConfig = content.giftConfig;
+    auto& services = object.AddComponent<GameServices>();
+    setup.analytics = &services.analytics;
+    ContentErrors shopErrors;  // already refused by the content check when there are any
+    const ShopContent shop = ReadShopContent(contentDir, shopErrors);
+    if (storage) {
+        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
+        setup.gifts = services.gifts.get();
+    }
+    if (standInScreens) {
+        auto& screens = object.AddComponent<StandInScreens>(storage, content.giftConfig);
+        setup.screens = &screens;
+        setup.uiEvents = &screens.Events();
+    }
+    setup.ads = &object.AddComponent<StandInAds>(StandInAdsPolicy(options.ads));
 }
 
 }  // namespace
@@ -113,22 +151,6 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         const engine::Camera* main = engine::Camera::Main();
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
-    // A bonus level plays its waves round and round until its time is up; then it ends and the
-    // next level starts (no extra time is offered: there is nothing to pay for it with).
-    // Its humans still in the bowl or on their way to a target leave with it: the next level's
-    // field starts with its own wave only.
-    engine::Ref<LevelController> levelRef(&controller);
-    engine::Ref<HumanManager> humansRef(&humans);
-    controller.OnBonusLevelTimeExpired.Add(game, [levelRef, humansRef, scenePtr] {
-        LevelController* levels = levelRef.Get();
-        if (!levels || !levels->IsBonusLevel() || !levels->IsBonusLevelStarted()) return;
-        levels->StartNextLevel(UiState{UiState::BonusLevelEnd{false, 0}}, false);
-        HumanManager* manager = humansRef.Get();
-        if (!manager) return;
-        for (HumanController* human : scenePtr->FindObjectsOfType<HumanController>()) {
-            if (!human->gameObject().IsDestroyQueued()) manager->DestroyHuman(human->gameObject());
-        }
-    });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
 
     // The interface: one canvas for the whole run, kept across scene loads.
@@ -153,8 +175,18 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         log.Listen(*ui);
         ui->adsController = &log;
     }
-    // A UI script drives the interface alone: the game controller neither shows nor hears it.
-    if (!options.uiScript) {
+    // The bot still plays through the stand-in screens; a player has the real interface. A UI
+    // script drives the interface alone: the game controller neither shows nor hears it.
+    const bool standInScreens = !options.uiScript;
+    WireGameServices(gameObject, game, options, contentDir, content, standInScreens);
+    // The bot's finger must reach the stand-in screens and the ladle: the real interface, which
+    // nobody drives in its run, stays hidden instead of taking the pointer.
+    if (standInScreens && options.autoplay) ui->gameObject().transform.Root().gameObject().SetActive(false);
+    if (standInScreens) {
+        // The run's record of what it played: it hears every change before the game controller.
+        gameObject.AddComponent<PlayLog>().Connect(controller, game, *gameObject.GetComponent<StandInScreens>(),
+                                                   *gameObject.GetComponent<StandInAds>());
+    } else if (!options.uiScript) {
         gameSetup.screens = ui;
         gameSetup.uiEvents = &ui->events;
     } else {

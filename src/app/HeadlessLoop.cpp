@@ -3,6 +3,7 @@
 
 #include "app/Cosmetics.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "app/HeadlessCapture.h"
 #include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
+#include "app/StandInAds.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -95,6 +97,56 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         ladle["humansInHolder"] = l->humansInHolder;
         report["ladle"] = ladle;
     }
+    if (summary.gameState) report["gameState"] = *summary.gameState;
+    report["errorLines"] = summary.errorLines;
+    auto levelJson = [](const LevelRecord& l) {
+            nlohmann::ordered_json one;
+            one["number"] = l.number;
+            one["levelId"] = l.levelId;
+            one["bonus"] = l.bonus;
+            one["outcome"] = l.outcome;
+            nlohmann::ordered_json attempts = nlohmann::ordered_json::array();
+            for (const AttemptRecord& a : l.attempts)
+                attempts.push_back({{"wave", a.wave}, {"result", a.result}, {"frames", a.frames}});
+            one["attempts"] = attempts;
+            one["caught"] = l.caught;
+            one["escaped"] = l.escaped;
+            one["goldCoins"] = l.goldCoins;
+            one["coinsCredited"] = l.coinsCredited;
+            one["claimed"] = l.claimed;
+            nlohmann::ordered_json gifts = nlohmann::ordered_json::array();
+            for (const GiftLine& g : l.gifts) {
+                nlohmann::ordered_json gift = {{"source", g.source}, {"kind", g.kind}};
+                if (g.numeric) gift["value"] = std::stoll(g.value);
+                else gift["value"] = g.value;
+                gifts.push_back(gift);
+            }
+            one["gifts"] = gifts;
+            if (l.hourlyActive) one["hourlyButton"] = {{"active", *l.hourlyActive}, {"label", l.hourlyLabel}};
+            one["frames"] = l.frames;
+            return one;
+    };
+    if (summary.levels) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const LevelRecord& l : *summary.levels) levels.push_back(levelJson(l));
+        report["levels"] = levels;
+    }
+    if (const auto& t = summary.totals) {
+        report["totals"] = {{"interstitialsShown", t->interstitialsShown},
+                            {"rewardedCompleted", t->rewardedCompleted},
+                            {"storedCoins", t->storedCoins},
+                            {"level", t->level},
+                            {"giftsOpened", t->giftsOpened},
+                            {"hourlyTime", t->hourlyTime}};
+    }
+    if (summary.levels) {
+        if (!summary.stopped.empty()) report["stopped"] = summary.stopped;
+        if (!summary.stopped.empty() && summary.levelInPlay) report["levelInPlay"] = levelJson(*summary.levelInPlay);
+        const double wall = std::max(summary.wallSeconds, 1e-9);
+        report["timing"] = {{"wallSeconds", summary.wallSeconds},
+                            {"framesPerSecond", summary.framesRun / wall},
+                            {"xRealtime", summary.framesRun * kHeadlessFrameTime / wall}};
+    }
     if (const auto& r = summary.pendingResult) {
         nlohmann::ordered_json result;
         result["screen"] = r->screen;
@@ -125,10 +177,50 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+const char* LevelText(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::DEBUG: return "debug";
+        case engine::LogLevel::INFO: return "info";
+        case engine::LogLevel::WARNING: return "warning";
+        case engine::LogLevel::ERROR: return "error";
+    }
+    return "?";
+}
+
+// Keeps the run's error lines for the report and writes every line as the log always does.
+class ErrorLines {
+  public:
+    explicit ErrorLines(std::vector<std::string>& out) : out_(out), previous_(engine::Log::CurrentSink()) {
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::ERROR) out_.emplace_back(text);
+            if (previous_) {
+                previous_(level, text);
+                return;
+            }
+            if (level < engine::Log::MinimumLevel()) return;
+            std::fprintf(stderr, "[%s] %.*s\n", LevelText(level), static_cast<int>(text.size()),
+                         text.data());
+        });
+    }
+    ~ErrorLines() { engine::Log::SetSink(previous_); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+  private:
+    std::vector<std::string>& out_;
+    engine::Log::Sink previous_;
+};
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    ErrorLines errorLines(summary.errorLines);
+    const auto wallStart = std::chrono::steady_clock::now();
     GameSession session = StartGameSession(options);
     if (session.exitCode != 0) {
         if (summaryOut) summaryOut->errors = std::max(session.contentErrors, engine::Log::ErrorCount());
@@ -157,6 +249,8 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             if (afterBuild) afterBuild(scene);
         });
         StartSoundOutput(options, systems.audio, false);
+        PlayLog* playLog = options.levels ? runtime.FindObjectOfType<PlayLog>() : nullptr;
+        bool levelsDone = false;
         for (int i = 0; i < options.frames; ++i) {
             if (engine::QuitSignals::Pending()) break;
             // A script's background and foreground reach the game between frames.
@@ -166,6 +260,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (playLog) {
+                if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
+                else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
+            }
             std::string written;
             if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
@@ -173,8 +271,30 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
                              written.c_str());
             }
+            if (levelsDone || !summary.stopped.empty()) break;
         }
         FinishSoundOutput(systems.audio);
+        if (playLog) {
+            summary.levels = playLog->LevelsLeft();
+            summary.levelInPlay = playLog->InPlay();
+            if (!levelsDone && summary.stopped.empty())
+                summary.stopped = "the frame cap of " + std::to_string(options.frames) + " frames ran out after " +
+                                  std::to_string(playLog->LevelsLeft().size()) + " of " +
+                                  std::to_string(*options.levels) + " levels";
+            RunSummary::Totals totals;
+            if (const StandInAds* ads = playLog->Ads()) {
+                totals.interstitialsShown = ads->InterstitialsShown();
+                totals.rewardedCompleted = ads->RewardedCompleted();
+            }
+            if (Storage::Shared().IsEnabled()) {
+                totals.storedCoins = Storage::Shared().Coins();
+                totals.level = Storage::Shared().LevelId() + 1;
+                totals.giftsOpened = Storage::Shared().GiftsOpened();
+                totals.hourlyTime = Storage::Shared().LastHourlyBonusClickTime();
+            }
+            summary.totals = totals;
+        }
+        if (session.autoPlayer) summary.botSeconds = session.autoPlayer->PollSeconds();
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();
@@ -197,6 +317,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.ladle = l;
         }
         if (const GameController* game = runtime.FindObjectOfType<GameController>()) {
+            summary.gameState = game->State() == GameState::PLAY ? "PLAY" : "PAUSE";
             if (const auto& pending = game->PendingResult(); pending && pending->uiState) {
                 PendingResultSummary r;
                 const bool complete = pending->uiState->Is<UiState::LevelComplete>();
@@ -213,6 +334,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         runtime.Quit();
     }
     Storage::Shared().Disable();
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     if (options.reportPath) {
@@ -230,12 +352,14 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Log::Error("could not write the report to '" + *options.reportPath + "'");
         summary.errors = engine::Log::ErrorCount();
     }
+    if (!summary.stopped.empty()) std::fprintf(stderr, "pellimo: the bot stopped: %s\n", summary.stopped.c_str());
     if (summaryOut) *summaryOut = summary;
     if (engine::QuitSignals::Pending()) {
         std::fprintf(stderr, "pellimo: quit on signal %d\n", engine::QuitSignals::Pending());
         return engine::QuitSignals::ExitCode();
     }
-    return summary.errors > 0 ? 1 : 0;
+    if (summary.errors > 0) return 1;
+    return summary.stopped.empty() ? 0 : 3;
 }
 
 }  // namespace pellimo::app

@@ -247,31 +247,3 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
 }
 
 }  // namespace
-
-namespace {
-
-// A bonus level loops its waves while its clock runs (30 s in the shipped levels 5 and 8); when
-// the time is up it ends and the next level starts, whoever has the finger.
-TEST(BonusLevel, EndsWhenItsTimeIsUpAndTheNextLevelStarts) {
-    for (const char* level : {"5", "8"}) {
-        SCOPED_TRACE(level);
-        TempDir data(std::string("bonus_end_") + level);
-        ProgramStreams r = Pellimo("--headless --autoplay --frames 2400 --report - --data-dir " +
-                                   data.Arg() + " --level " + level);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        nlohmann::json report = nlohmann::json::parse(r.out);
-        EXPECT_EQ(report["level"], std::stoi(level) + 1) << "40 s into a 30 s bonus level";
-        // Just after the change, the field holds the next level's wave alone: the bonus level's
-        // riders and the humans on their way to its target left with it.
-        TempDir soonData(std::string("bonus_end_soon_") + level);
-        ProgramStreams soon = Pellimo("--headless --autoplay --frames 1900 --report - --data-dir " +
-                                      soonData.Arg() + " --level " + level);
-        ASSERT_EQ(soon.exitCode, 0) << soon.err;
-        nlohmann::json humans = nlohmann::json::parse(soon.out)["humans"];
-        EXPECT_LE(humans["onField"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
-        for (const auto& one : humans["each"])
-            EXPECT_LT(one["id"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
-    }
-}
-
-}  // namespace

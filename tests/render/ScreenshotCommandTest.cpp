@@ -90,7 +90,8 @@ TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image image = engine::LoadPng(shot);
     const engine::Image picture = engine::LoadPng((content / "backgrounds/night.png").string());
-    for (auto [x, y] : {std::pair{20, 20}, std::pair{500, 100}, std::pair{30, 800}}) {
+    // (Below the interface's counters along the top.)
+    for (auto [x, y] : {std::pair{20, 70}, std::pair{500, 100}, std::pair{30, 800}}) {
         const engine::Color32 a = engine::ScreenPixel(image, x, y);
         const engine::Color32 b = engine::ScreenPixel(picture, x, y);
         EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12) << x << ", " << y;
