@@ -247,5 +247,17 @@ TEST(ServicesRun, TheServicesObjectsOutliveASceneLoadAndStartOnce) {
     runtime.Quit();
 }
 
+// The game controller's own events (launch at its start, quit at the run's end) reach the real
+// analytics back-ends of the run, once each, launch first.
+TEST(ServicesRun, TheGameControllersLaunchAndQuitReachTheAnalyticsBackEnds) {
+    TempFolder data;
+    EXPECT_EQ(app::RunHeadless(Headless(data, 20), nullptr), 0);
+    const std::string events = ReadFile(data / "analytics/event_log.jsonl");
+    EXPECT_EQ(Count(events, "{\"name\":\"app_opened\""), 1u) << events;
+    EXPECT_EQ(Count(events, "{\"name\":\"game_exit\""), 1u) << events;
+    EXPECT_LT(events.find("{\"name\":\"app_opened\""), events.find("{\"name\":\"game_exit\"")) << events;
+}
+
 }  // namespace
 }  // namespace pellimo
+
