@@ -19,6 +19,8 @@
 #include "services/StartupServices.h"
 #include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
+#include "app/StandInAds.h"
+#include "game/GameController.h"
 
 namespace pellimo {
 namespace {
@@ -256,6 +258,27 @@ TEST(ServicesRun, TheGameControllersLaunchAndQuitReachTheAnalyticsBackEnds) {
     EXPECT_EQ(Count(events, "{\"name\":\"app_opened\""), 1u) << events;
     EXPECT_EQ(Count(events, "{\"name\":\"game_exit\""), 1u) << events;
     EXPECT_LT(events.find("{\"name\":\"app_opened\""), events.find("{\"name\":\"game_exit\"")) << events;
+}
+
+// A player's game controller asks the run's ads network for its advertisements; the bot's run
+// keeps the stand-in whose counts its report gives.
+TEST(ServicesRun, TheGameControllersAdvertisementsComeFromTheAdsNetworkUnlessTheBotPlays) {
+    for (const bool bot : {false, true}) {
+        SCOPED_TRACE(bot ? "bot" : "player");
+        TempFolder data;
+        app::AppOptions options = Headless(data, 2);
+        options.autoplay = bot;
+        const IGameAds* wired = nullptr;
+        const IGameAds* network = nullptr;
+        const IGameAds* standIn = nullptr;
+        app::RunHeadless(options, nullptr, [&](engine::Scene& scene) {
+            if (GameController* game = scene.FindObjectOfType<GameController>(true)) wired = game->Setup().ads;
+            network = AdsController::Instance();
+            standIn = scene.FindObjectOfType<app::StandInAds>(true);
+        });
+        ASSERT_NE(wired, nullptr);
+        EXPECT_EQ(wired, bot ? standIn : network);
+    }
 }
 
 }  // namespace
