@@ -215,6 +215,20 @@ TEST_F(PhysicsTest, ABoxZoneIsExactAtItsEdgesAndFindsWhatLiesWithin) {
     EXPECT_EQ(events, (std::vector<std::string>{"exit:Edge", "stay:Deep"}));
 }
 
+// The same for a sphere zone (an exit's pull): a ball in the corner of its bounding box stays out.
+TEST_F(PhysicsTest, ASphereZoneIsExactAtItsEdgeAndFindsWhatLiesWithin) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 2.0f, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    for (auto [name, at] : {std::pair{"Corner", Vector3(1.8f, 1.8f, 0)}, std::pair{"Deep", Vector3(0.5f, 0, 0.5f)},
+                            std::pair{"Edge", Vector3(0, 0, 2.1f)}}) {
+        Sphere(name, at, 0.2f, false).AddComponent<Rigidbody>().SetIsKinematic(true);
+    }
+    Step();
+    std::vector<std::string> events = log.Take();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"enter:Deep", "enter:Edge", "stay:Deep", "stay:Edge"}));
+}
+
 // A box at rest falls asleep inside a zone and keeps its stay every step; setting its
 // velocity wakes it and it moves.
 TEST_F(PhysicsTest, SleepingBodyInTriggerStaysAndWakesOnVelocity) {

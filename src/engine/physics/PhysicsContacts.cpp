@@ -83,16 +83,18 @@ struct TriggerOverlaps : public btCollisionWorld::ContactResultCallback {
     }
 };
 
-// A box trigger's candidates, from the broadphase: a convex shape whose bounding box lies wholly
-// inside the box overlaps it, with no narrow-phase test (a destroyer zone holds every human of
-// the field, and the deep penetration of each of their capsules cost a GJK and an EPA run per
-// step); any other candidate gets the exact pair test.
-struct BoxTriggerCandidates : public btBroadphaseAabbCallback {
+// A box or sphere trigger's candidates, from the broadphase: a convex shape whose bounding box
+// lies wholly inside the zone overlaps it, with no narrow-phase test (a destroyer zone holds
+// every human of the field, an exit's pull sphere a crowd, and the deep penetration of each of
+// their capsules cost a GJK and an EPA run per step); any other candidate gets the exact test.
+struct SolidTriggerCandidates : public btBroadphaseAabbCallback {
     btCollisionWorld* world = nullptr;
     btCollisionObject* self = nullptr;
     TriggerOverlaps* overlaps = nullptr;
-    btTransform toBox;       // world to the box's frame
-    btVector3 half{0, 0, 0};  // the box's half extents, margin left out
+    btTransform toZone;       // world to the zone's frame
+    bool box = true;          // else a sphere
+    btVector3 half{0, 0, 0};  // a box's half extents, margin left out
+    btScalar radius = 0;      // a sphere's
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
@@ -112,8 +114,10 @@ struct BoxTriggerCandidates : public btBroadphaseAabbCallback {
     bool Inside(const btVector3& lo, const btVector3& hi) const {
         for (int i = 0; i < 8; ++i) {
             const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
-            const btVector3 p = toBox * corner;
-            if (std::fabs(p.x()) > half.x() || std::fabs(p.y()) > half.y() || std::fabs(p.z()) > half.z()) return false;
+            const btVector3 p = toZone * corner;
+            if (box ? (std::fabs(p.x()) > half.x() || std::fabs(p.y()) > half.y() || std::fabs(p.z()) > half.z())
+                    : p.length2() > radius * radius)
+                return false;
         }
         return true;
     }
@@ -202,16 +206,22 @@ void PhysicsWorld::ReportContacts() {
         overlaps.m_collisionFilterGroup = c->ghost->getBroadphaseHandle()->m_collisionFilterGroup;
         overlaps.m_collisionFilterMask = c->ghost->getBroadphaseHandle()->m_collisionFilterMask;
         const btCollisionShape* shape = c->ghost->getCollisionShape();
-        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) {
             s.world.contactTest(c->ghost.get(), overlaps);
             continue;
         }
-        BoxTriggerCandidates candidates;
+        SolidTriggerCandidates candidates;
         candidates.world = &s.world;
         candidates.self = c->ghost.get();
         candidates.overlaps = &overlaps;
-        candidates.toBox = c->ghost->getWorldTransform().inverse();
-        candidates.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
+        candidates.toZone = c->ghost->getWorldTransform().inverse();
+        candidates.box = type == BOX_SHAPE_PROXYTYPE;
+        if (candidates.box) {
+            candidates.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
+        } else {
+            candidates.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        }
         btVector3 lo, hi;
         shape->getAabb(c->ghost->getWorldTransform(), lo, hi);
         s.world.getBroadphase()->aabbTest(lo, hi, candidates);
