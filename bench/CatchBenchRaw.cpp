@@ -275,7 +275,8 @@ class RawCatch {
 
     void BuildZones() {
         const int exits = Layer("Exits"), targets = Layer("Targets"), gravity = Layer("GravitySpheres");
-        auto* exit = Shape<btSphereShape>(Json("exits/Exit.json", "interactionRadius"));
+        exitRadius_ = Json("exits/Exit.json", "interactionRadius");
+        auto* exit = Shape<btSphereShape>(exitRadius_);
         auto* exitPull = Shape<btSphereShape>(Json("exits/Exit.json", "gravitationRadius"));
         for (const glm::vec3& p : layout::kExits) {
             const btTransform at(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
@@ -427,11 +428,33 @@ class RawCatch {
         world_.updateSingleAabb(bufferZone_);
     }
 
+    // A runner whose hips reach an exit's sphere leaves, as the game takes the human away: its
+    // agent and its trigger go.
+    void RemoveRunnersAtExits() {
+        const float reach = exitRadius_ + kBones[0].radius;
+        for (int i = 0; i < layout::kRunners; ++i) {
+            const dtCrowdAgent* ag = crowd_->getAgent(i);
+            if (!ag->active) continue;
+            bool out = false;
+            for (const glm::vec3& e : layout::kExits) {
+                const float dx = ag->npos[0] - e.x, dz = ag->npos[2] - e.z;
+                out = out || dx * dx + dz * dz <= reach * reach;
+            }
+            if (!out) continue;
+            crowd_->removeAgent(i);
+            btCollisionObject* trigger = runnerTriggers_[static_cast<size_t>(i)];
+            world_.removeCollisionObject(trigger);
+            std::erase(triggers_, trigger);
+        }
+    }
+
     void FixedStep() {
         Steer();
         crowd_->update(kStep, nullptr);
+        RemoveRunnersAtExits();
         for (int i = 0; i < layout::kRunners; ++i) {
             const dtCrowdAgent* ag = crowd_->getAgent(i);
+            if (!ag->active) continue;
             if (ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2] > 0.01f) runnerYaw_[static_cast<size_t>(i)] = std::atan2(ag->vel[0], ag->vel[2]);
         }
         world_.stepSimulation(kStep, kSubsteps + 1, kStep / kSubsteps);
@@ -443,6 +466,7 @@ class RawCatch {
         }
         PoseBowlZones();
         for (int i = 0; i < layout::kRunners; ++i) {
+            if (!crowd_->getAgent(i)->active) continue;
             const float* p = crowd_->getAgent(i)->npos;
             const btTransform hips(btQuaternion(btVector3(0, 1, 0), runnerYaw_[static_cast<size_t>(i)]), btVector3(p[0], p[1] + 0.5f, p[2]));
             runnerTriggers_[static_cast<size_t>(i)]->setWorldTransform(hips);
@@ -473,6 +497,7 @@ class RawCatch {
     // down the rig, parents first.
     void Animate() {
         for (int r = 0; r < layout::kRunners; ++r) {
+            if (!crowd_->getAgent(r)->active) continue;
             const float phase = std::fmod(static_cast<float>(seconds_) + 0.037f * static_cast<float>(r), kRunCycle) / kRunCycle;
             glm::quat local[kBoneCount];
             for (glm::quat& q : local) q = glm::quat(1, 0, 0, 0);
@@ -518,6 +543,7 @@ class RawCatch {
     std::vector<btTransform> runnerBones_;
     std::vector<Pair> now_, before_;
     long enters_ = 0;
+    float exitRadius_ = 0.0f;
     double seconds_ = 0.0;
     double stepped_ = 0.0;
     glm::vec2 finger_{0.5f};
@@ -527,12 +553,23 @@ class RawCatch {
     btVector3 desired_{0, 0, 0};
 };
 
+// Fewest riders and runners a timed second may have before the scene is built afresh, as
+// BM_CatchFrame does (runners leave at the exits after about 11 s of running).
+constexpr int kMinRiders = layout::kRiders - 2;
+constexpr int kMinRunners = layout::kRunners - 10;
+
+// Two seconds of the figure-eight: the riders fall into a pile, the runners are up to speed.
+std::unique_ptr<RawCatch> SteadyRawCatch() {
+    auto scene = std::make_unique<RawCatch>();
+    for (int i = 0; i < 2 * layout::kFramesPerSecond; ++i) scene->Frame();
+    if (scene->RidersInBowl() < kMinRiders || scene->Runners() < layout::kRunners) return nullptr;
+    return scene;
+}
+
 void BM_CatchFrame_Raw(benchmark::State& state) {
     engine::Layers::Reset();
-    RawCatch scene;
-    // Two seconds of the figure-eight: the riders fall into a pile, the runners are up to speed.
-    for (int i = 0; i < 2 * layout::kFramesPerSecond; ++i) scene.Frame();
-    if (scene.RidersInBowl() < layout::kRiders - 2 || scene.Runners() < layout::kRunners) {
+    auto scene = SteadyRawCatch();
+    if (!scene) {
         state.SkipWithError("the set-up lost riders or runners");
         return;
     }
@@ -540,24 +577,38 @@ void BM_CatchFrame_Raw(benchmark::State& state) {
     double worst = 0.0;
     int fewestRiders = INT_MAX;
     int fewestRunners = INT_MAX;
+    int rebuilds = 0;
     for (auto _ : state) {
         double second = 0.0;
         for (int f = 0; f < layout::kFramesPerSecond; ++f) {
             const auto start = Clock::now();
-            scene.Frame();
+            scene->Frame();
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             second += took;
             worst = std::max(worst, took);
         }
         state.SetIterationTime(second / layout::kFramesPerSecond);
-        fewestRiders = std::min(fewestRiders, scene.RidersInBowl());
-        fewestRunners = std::min(fewestRunners, scene.Runners());
+        fewestRiders = std::min(fewestRiders, scene->RidersInBowl());
+        fewestRunners = std::min(fewestRunners, scene->Runners());
+        if (scene->RidersInBowl() < kMinRiders || scene->Runners() < kMinRunners) {
+            state.PauseTiming();
+            ++rebuilds;
+            scene.reset();
+            engine::Layers::Reset();
+            scene = SteadyRawCatch();
+            state.ResumeTiming();
+            if (!scene) {
+                state.SkipWithError("the set-up lost riders or runners on a rebuild");
+                return;
+            }
+        }
     }
     state.counters["worst_frame_ms"] = worst * 1e3;
     state.counters["riders"] = fewestRiders;
     state.counters["runners"] = fewestRunners;
-    state.counters["trigger_pairs"] = static_cast<double>(scene.TriggerPairs());
-    state.counters["trigger_enters"] = static_cast<double>(scene.Enters());
+    state.counters["rebuilds"] = rebuilds;
+    state.counters["trigger_pairs"] = static_cast<double>(scene->TriggerPairs());
+    state.counters["trigger_enters"] = static_cast<double>(scene->Enters());
     engine::Layers::Reset();
 }
 BENCHMARK(BM_CatchFrame_Raw)

@@ -88,7 +88,21 @@ void ThrowPose(int figure, int round, btVector3& origin, btQuaternion& rotation,
 
 // --- Raw Bullet -----------------------------------------------------------------------------
 
+// The pairs the engine keeps too: the masks agree both ways, both sides push, and one of them
+// can be moved (triggers are tested by contactTest, never as pairs).
+struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        auto* oa = static_cast<btCollisionObject*>(a->m_clientObject);
+        auto* ob = static_cast<btCollisionObject*>(b->m_clientObject);
+        if (!oa->hasContactResponse() || !ob->hasContactResponse()) return false;
+        return !(oa->isStaticOrKinematicObject() && ob->isStaticOrKinematicObject());
+    }
+};
+
 struct RawWorld {
+    PairFilter filter;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
@@ -100,7 +114,10 @@ struct RawWorld {
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
-    RawWorld() { world.setForceUpdateAllAabbs(false); }
+    RawWorld() {
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
     ~RawWorld() {
         for (auto& j : joints) world.removeConstraint(j.get());
         for (auto& b : bodies) world.removeRigidBody(b.get());
@@ -145,8 +162,9 @@ void BM_KinematicFigures_Raw(benchmark::State& state) {
             btRigidBody* body = w.bodies.back().get();
             body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
             body->setActivationState(DISABLE_DEACTIVATION);
-            // Kinematic capsules never need each other: only the ground (none here) is in the mask.
-            w.world.addRigidBody(body, 1 << kLimbs, 1 << kGround);
+            // The limbs' layer and mask, as the engine gives them (Bullet itself never pairs two
+            // kinematic bodies for contacts).
+            w.world.addRigidBody(body, 1 << kLimbs, Mask(kLimbs));
             capsules.push_back(body);
         }
         w.objects.push_back(std::make_unique<btCollisionObject>());
@@ -171,11 +189,9 @@ void BM_KinematicFigures_Raw(benchmark::State& state) {
     std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> inside;
     std::set<std::pair<const btCollisionObject*, const btCollisionObject*>> now;
     std::vector<const btCollisionObject*> found;
-    int step = 0;
     long enters = 0;
     long exits = 0;
-    for (auto _ : state) {
-        ++step;
+    auto stepAt = [&](int step) {
         for (int f = 0; f < figures; ++f) {
             const btVector3 origin = FigureHome(f) + btVector3(WalkOffset(f, step), 0, 0);
             const btTransform figure(btQuaternion::getIdentity(), origin);
@@ -202,7 +218,13 @@ void BM_KinematicFigures_Raw(benchmark::State& state) {
         for (const auto& p : now) enters += inside.count(p) ? 0 : 1;
         for (const auto& p : inside) exits += now.count(p) ? 0 : 1;
         inside.swap(now);
-    }
+    };
+    // The first step builds every pair and finds the starting overlaps: untimed and uncounted,
+    // as the engine's is.
+    stepAt(0);
+    enters = exits = 0;
+    int step = 0;
+    for (auto _ : state) stepAt(++step);
     state.counters["enters"] = static_cast<double>(enters);
     state.counters["exits"] = static_cast<double>(exits);
 }
@@ -279,6 +301,9 @@ struct RawRagdolls {
 
 void BM_DynamicFigures_Raw(benchmark::State& state) {
     RawRagdolls r(static_cast<int>(state.range(0)));
+    // An untimed first step builds every pair, as the engine's does; then the same throw again.
+    r.w.world.stepSimulation(kDt, 1, kDt);
+    for (int f = 0; f < r.figures; ++f) r.Throw(f, 0);
     int step = 0;
     for (auto _ : state) {
         if (++step % kThrowEvery == 0) {

@@ -1,10 +1,11 @@
 // The GL driver's own cost for a scene's worth of triangles, as a yardstick for BM_RenderSubmit:
 // `range(0)` triangles as small boxes (24 vertices, 12 triangles each, spread over the portrait
-// viewport like a crowd's parts) pre-merged into one vertex buffer and drawn with one call and a
-// one-line shader, the buffer uploaded afresh every frame. Nothing of ours runs: what the CPU
-// column shows is what the driver spends on the submitting thread. On a machine without a GPU
-// (Mesa's software rasteriser) that is the vertex stage and the triangle set-up, which a GPU
-// would do, so BM_RenderSubmit cannot come in below this figure there.
+// viewport like a crowd's parts) pre-merged into one vertex buffer that is already on the GPU
+// (uploaded once, before timing) and drawn with one call and a one-line shader. Nothing of ours
+// runs and nothing is copied per frame: what the CPU column shows is what the driver spends on
+// the submitting thread. On a machine without a GPU (Mesa's software rasteriser) that is the
+// vertex stage and the triangle set-up, which a GPU would do, so BM_RenderSubmit cannot come in
+// below this figure there.
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
@@ -84,6 +85,8 @@ void BM_RenderDriverFloor(benchmark::State& state) {
     glBindVertexArray(vao);
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
@@ -96,8 +99,6 @@ void BM_RenderDriverFloor(benchmark::State& state) {
     glViewport(0, 0, window->DrawableWidth(), window->DrawableHeight());
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                     vertices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
                        nullptr);
         state.PauseTiming();
@@ -110,7 +111,8 @@ void BM_RenderDriverFloor(benchmark::State& state) {
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(program);
 }
-// BM_RenderSubmit/200 draws about 45,600 triangles; 12,000 is its 50-human scene.
-BENCHMARK(BM_RenderDriverFloor)->Arg(12000)->Arg(45600)->Unit(benchmark::kMicrosecond);
+// BM_RenderSubmit/200 draws about 39,200 triangles (45,600 with the figures' earlier parts);
+// 12,000 is about its 50-human scene.
+BENCHMARK(BM_RenderDriverFloor)->Arg(12000)->Arg(39200)->Arg(45600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,13 +13,12 @@
 // (created humans face the player, -z).
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <fstream>
+#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-#include <stb/stb_image.h>
-
-#include "humans/PositionsForImage.h"
+#include "engine/core/Errors.h"
+#include "humans/CrowdImage.h"
 
 namespace {
 
@@ -41,56 +40,39 @@ int main(int argc, char** argv) {
         return Fail("usage: crowd_from_image IMAGE.png [--pixels-in-cluster N] [--error E] [--scale S] "
                     "[--center-z Z] [--black NAME]");
     std::string path = argv[1];
-    double pixelsInCluster = 3, error = 1.0, scale = 0.5, centerZ = 7.5;
-    std::string blackName;
+    pellimo::CrowdOptions options;
     for (int i = 2; i < argc; ++i) {
         std::string flag = argv[i];
         if (i + 1 >= argc) return Fail(flag + " needs a value");
         const char* value = argv[++i];
         double number = 0;
         if (flag == "--black") {
-            blackName = value;
+            options.blackName = value;
         } else if (!ParseNumber(value, number)) {
             return Fail(flag + ": bad value '" + value + "'");
-        } else if (flag == "--pixels-in-cluster" && number >= 1 && number == static_cast<int>(number)) {
-            pixelsInCluster = number;
+        } else if (flag == "--pixels-in-cluster" && number >= 1 && number <= pellimo::MAX_PIXELS_IN_CLUSTER &&
+                   number == static_cast<int>(number)) {
+            options.pixelsInCluster = static_cast<int>(number);
         } else if (flag == "--error" && number >= 0 && number <= 1) {
-            error = number;
+            options.error = number;
         } else if (flag == "--scale" && number > 0) {
-            scale = number;
+            options.scale = number;
         } else if (flag == "--center-z") {
-            centerZ = number;
+            options.centerZ = number;
         } else {
             return Fail(flag + ": bad value '" + value + "'");
         }
     }
-
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!pixels) return Fail(path + ": not a readable image (" + stbi_failure_reason() + ")");
-    engine::Image image(w, h);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = pixels + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;  // PNG rows run top down
-        for (int x = 0; x < w; ++x) image.SetPixel(x, y, row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(path + ": cannot be opened");
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        std::puts(pellimo::CrowdWaveFields(pellimo::CrowdPoses(bytes.str(), path, options), options).c_str());
+    } catch (const engine::FormatError& e) {
+        return Fail(e.what());
+    } catch (const engine::ArgumentOutOfRangeError& e) {
+        return Fail(e.what());
     }
-    stbi_image_free(pixels);
-
-    const char* names[3] = {"HumansParent", "GoldHumansParent", blackName.c_str()};
-    std::map<int, nlohmann::ordered_json> lists;
-    for (const auto& [x, y, colour] : pellimo::PositionsForImage::GetPositions(image, static_cast<int>(pixelsInCluster),
-                                                                              static_cast<float>(error))) {
-        if (colour == 2 && blackName.empty()) continue;
-        lists[colour].push_back({(x - w / 2.0) * scale, 0.0, centerZ + (y - h / 2.0) * scale});
-    }
-    nlohmann::ordered_json out;
-    out["isOptimised"] = true;
-    out["humanParents"] = nlohmann::ordered_json::array();
-    for (auto& [colour, poses] : lists) {
-        nlohmann::ordered_json parent;
-        parent["name"] = names[colour];
-        parent["positions"] = poses;
-        out["humanParents"].push_back(parent);
-    }
-    std::puts(out.dump(2).c_str());
     return 0;
 }

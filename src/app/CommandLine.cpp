@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/sdk/AdsNetwork.h"
+
 namespace pellimo::app {
 namespace {
 
@@ -44,8 +46,19 @@ std::string CheckCombination(AppOptions& o) {
         }
         if (o.reportPath) return "--report is written by runs that play: --check-content plays nothing";
         if (o.screenshotPath) return "--screenshot is taken by runs that play: --check-content plays nothing";
+        if (o.audioOut) return "--audio-out is written by runs that play: --check-content plays nothing";
+    }
+    if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
+    if (o.notifications) {
+        // A listing plays nothing: a run's outputs would never be written.
+        if (o.reportPath) return "--report is written by runs that play: --notifications plays nothing";
+        if (o.screenshotPath) return "--screenshot is taken by runs that play: --notifications plays nothing";
+        if (o.autoplay) return "--autoplay plays: --notifications plays nothing";
+        if (o.checkContent) return "--check-content and --notifications are two modes: give one";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
+        return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
     if (o.autoplay && o.uiScript)
         return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
     if (!o.screenshotAt.empty() && !o.screenshotPath) {
@@ -119,8 +132,23 @@ const std::vector<Flag>& Flags() {
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
+        {"--audio-out", true, "a .wav file path",
+         [](const std::string& v, AppOptions& o) { return v.size() > 4 && v.ends_with(".wav") && (o.audioOut = v, true); }},
+        {"--assets-dir", true, "a folder path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.assetsDir = v, true); }},
+        {"--list-archive", true, "an asset archive's path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.listArchive = v, true); }},
+        {"--save-journal", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.saveJournal = v, true); }},
+        {"--print-saves", false, "", [](const std::string&, AppOptions& o) { return o.printSaves = true; }},
         {"--ui-script", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.uiScript = v, true); }},
+        {"--ads", true, "complete, skip, unavailable, interactive or interstitial=POLICY,rewarded=POLICY",
+         [](const std::string& v, AppOptions& o) {
+             return engine::sdk::ParseAdPolicies(v, {}, nullptr).has_value() && (o.ads = v, true);
+         }},
+        {"--verbose", false, "", [](const std::string&, AppOptions& o) { return o.verbose = true; }},
+        {"--notifications", false, "", [](const std::string&, AppOptions& o) { return o.notifications = true; }},
     };
     return flags;
 }
@@ -208,8 +236,22 @@ std::string UsageText() {
            "                       unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
+           "  --audio-out FILE.wav write what the mixer plays (16-bit stereo, 48 kHz; headless: exactly\n"
+           "                       the frames played)\n"
+           "  --assets-dir DIR     the read-only data folder with AssetBundles/Android (default: data/\n"
+           "                       beside the program)\n"
+           "  --list-archive FILE  print an asset archive's objects, '<index> <kind> <name>' a line\n"
+           "  --save-journal FILE  append 'begin <seq> <key or file> <value>' before each save and\n"
+           "                       'done <seq>' after it\n"
+           "  --print-saves        print the data folder's saved progress as JSON and exit (1: it\n"
+           "                       needed recovery)\n"
            "  --ui-script FILE     replay interface operations ('<seconds> <operation> <JSON args>')\n"
            "                       over the level's scene, the game not driving the interface\n"
+           "  --ads POLICY         the ads network: complete, skip, unavailable or interactive\n"
+           "                       (default: complete headless, interactive in a window), or per\n"
+           "                       kind: interstitial=POLICY,rewarded=POLICY\n"
+           "  --verbose            debug lines in the log\n"
+           "  --notifications      print the pending notifications by due time and exit\n"
            "  --help               this text\n";
 }
 

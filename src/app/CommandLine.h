@@ -16,6 +16,7 @@ struct AppOptions {
     uint64_t seed = 1;             // the game's random source
     std::string dataDir;           // empty: the default player data folder
     std::string contentDir;        // empty: the shipped content
+    std::string assetsDir;         // --assets-dir: the read-only data folder (empty: data/ beside the program)
     std::optional<std::string> reportPath;  // "-" for standard output
     int windowWidth = 540;         // --window WxH: the window, or the offscreen screen headless
     int windowHeight = 960;
@@ -27,7 +28,14 @@ struct AppOptions {
     std::optional<std::string> inputScript;  // --input-script FILE: pointer events to replay
     bool autoplay = false;                   // --autoplay: the bot finger plays (no input script)
     std::optional<std::string> checkContent;  // --check-content [DIR]: empty = the shipped content
+    std::optional<std::string> audioOut;      // --audio-out FILE.wav: what the mixer played
+    std::optional<std::string> listArchive;   // --list-archive FILE: print an asset archive's objects
+    std::optional<std::string> saveJournal;   // --save-journal FILE: a line before and after each save
+    bool printSaves = false;                  // --print-saves: print the data folder's progress as JSON
     std::optional<std::string> uiScript;      // --ui-script FILE: interface operations to replay
+    std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
+    bool verbose = false;            // --verbose: the log shows debug lines
+    bool notifications = false;      // --notifications: print the pending notifications and exit
 };
 
 struct ParseResult {

@@ -1,6 +1,8 @@
 // The content checker: the same reading the game does at start-up, reported line by line.
 #include "app/ContentCheck.h"
 
+#include "assets/CosmeticArchivesCheck.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +14,8 @@
 #include "shop/ShopUiContent.h"
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
+#include "services/FeedbackContent.h"
+#include "services/ServicesContent.h"
 
 namespace pellimo::app {
 
@@ -25,7 +29,7 @@ std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
     return dir / "physics" / "layers.json";
 }
 
-ContentReport ReadAllContent(const std::filesystem::path& dir) {
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback) {
     ContentReport report = ReadContent(dir);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return report;
@@ -46,6 +50,9 @@ ContentReport ReadAllContent(const std::filesystem::path& dir) {
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
+    FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
+    if (feedback) *feedback = std::move(sounds);
+    ReadServicesContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {
@@ -62,8 +69,9 @@ void PrintContentErrors(const ContentErrors& errors) {
     for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToLine().c_str());
 }
 
-int CheckContent(const std::filesystem::path& dir) {
+int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir) {
     ContentReport report = ReadAllContent(dir);
+    if (!assetsDir.empty()) CheckCosmeticArchives(assetsDir, report.errors);
     // The humans' own assets are checked in any case; against the waves only once those read well.
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))

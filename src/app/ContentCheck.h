@@ -6,6 +6,10 @@
 
 #include "game/content/GameContent.h"
 
+namespace pellimo {
+struct FeedbackContent;
+}
+
 namespace pellimo::app {
 
 // --content-dir when given, else $PELLIMO_CONTENT_DIR, else the content shipped with the build.
@@ -13,7 +17,8 @@ std::filesystem::path ResolveContentDir(const std::string& contentDirFlag);
 
 // ReadContent, then the ladle's and camera's assets and the physics layer matrix: every fault of
 // the content a run plays from.
-ContentReport ReadAllContent(const std::filesystem::path& dir);
+// With `feedback`, the sounds and vibrations read are kept there.
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback = nullptr);
 
 // The physics layer matrix of a content folder.
 std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir);
@@ -23,6 +28,7 @@ void PrintContentErrors(const ContentErrors& errors);
 
 // Reads and checks every asset under `dir`: prints each fault, one line each, and returns 1 if
 // there is any; otherwise prints one line saying how much was read and returns 0.
-int CheckContent(const std::filesystem::path& dir);
+// With `assetsDir` (the read-only data folder), its cosmetic archives are checked too.
+int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir = {});
 
 }  // namespace pellimo::app

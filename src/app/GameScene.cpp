@@ -3,7 +3,9 @@
 #include "app/GameScene.h"
 
 #include "app/CommandLine.h"
+#include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
+#include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
@@ -20,6 +22,8 @@
 #include "ladle/LadleBuilder.h"
 #include "ladle/LadleContent.h"
 #include "ladle/LadleHumanLinks.h"
+#include "services/GameFeedback.h"
+#include "services/SoundManager.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -43,7 +47,7 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
-                    std::shared_ptr<const FieldContent> fieldContent) {
+                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
     const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
@@ -63,6 +67,8 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
+    ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
     engine::GameObject& gameObject = scene.CreateGameObject("GameController");
@@ -84,8 +90,11 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     setup.ladle = &ladle;
     setup.waveParent = &field.transform;
     setup.background = &CreateLevelBackground(scene, options);
+    const FeedbackObjects feedbackObjects = feedback ? BuildFeedback(scene, *feedback) : FeedbackObjects{};
+    setup.soundManager = feedbackObjects.sound;
     LevelController& controller = levelObject.AddComponent<LevelController>(std::move(setup));
     humans.SetLevelController(&controller);
+    cosmetics.Attach(humans, ladle);
     // The game controller performs the requested states.
 
     ladle.SetLevelController(&controller);
@@ -94,6 +103,7 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     gameSetup.levelController = &controller;
     gameSetup.ladle = &ladle;
     gameSetup.cameraShake = &shake;
+    gameSetup.feedback = feedbackObjects.feedback;
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {

@@ -5,14 +5,19 @@
 #include "game/content/GameContent.h"
 #include "humans/FieldContent.h"
 
+namespace pellimo {
+struct FeedbackContent;
+}
+
 namespace pellimo::app {
 
 struct AppOptions;
 
 // Builds the scene from `content` and `field` (already read and checked): loads the layer
 // matrix into the current physics world and puts the human manager beside the level controller.
+// With `feedback`, the sound and vibration objects too, wired to the controllers.
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
-                    std::shared_ptr<const FieldContent> field);
+                    std::shared_ptr<const FieldContent> field, const FeedbackContent* feedback = nullptr);
 // The same, reading the humans' content from the run's content folder (ContentLoadError on faults).
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content);
 // Reads the run's content first; throws ContentLoadError when it has faults.

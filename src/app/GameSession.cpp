@@ -7,6 +7,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
+#include "app/SaveTools.h"
 #include "game/UiScript.h"
 #include "storage/Storage.h"
 
@@ -35,7 +36,9 @@ GameSession StartGameSession(const AppOptions& options) {
     }
     if (options.autoplay) session.autoPlayer.emplace();
     const auto contentDir = ResolveContentDir(options.contentDir);
-    session.content = ReadAllContent(contentDir);
+    auto feedback = std::make_shared<FeedbackContent>();
+    session.content = ReadAllContent(contentDir, feedback.get());
+    session.feedback = std::move(feedback);
     ContentErrors fieldErrors;
     if (session.content.ok()) {
         session.field = std::make_shared<const FieldContent>(
@@ -48,9 +51,13 @@ GameSession StartGameSession(const AppOptions& options) {
         session.exitCode = 1;
         return session;
     }
+    if (!OpenSaveJournal(options)) {
+        session.exitCode = 2;
+        return session;
+    }
     // The saved progress is loaded before any scene exists, as every scene reads it.
     try {
-        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir));
+        Storage::Shared().Enable(engine::ResolveDataFolder(options.dataDir), SaveFileSystem());
     } catch (const engine::InvalidOperationError& e) {
         engine::Log::Error(e.what());
         session.exitCode = 1;
@@ -59,7 +66,7 @@ GameSession StartGameSession(const AppOptions& options) {
 }
 
 GameSystems::GameSystems(engine::Runtime& runtime, GameSession& session)
-    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime), ui(&runtime) {
+    : navigation(runtime), physics(runtime), animation(runtime), particles(runtime), ui(&runtime), audio(runtime) {
     runtime.AddSystem(input, INT_MIN);  // input first: a frame sees one state of the pointer
     if (session.script) input.AddSource(*session.script);
     if (session.autoPlayer) input.AddSource(*session.autoPlayer);

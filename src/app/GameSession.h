@@ -18,7 +18,9 @@
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/particles/ParticleSimulation.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/audio/AudioSystem.h"
 #include "humans/FieldContent.h"
+#include "services/FeedbackContent.h"
 
 namespace pellimo::app {
 
@@ -27,6 +29,7 @@ struct GameSession {
     std::optional<AutoPlayer> autoPlayer;  // --autoplay
     ContentReport content;
     std::shared_ptr<const FieldContent> field;
+    std::shared_ptr<const FeedbackContent> feedback;  // sounds and vibrations
     int exitCode = 0;        // non-zero: the run stops before it starts, with this code
     int contentErrors = 0;   // faults printed, when the content was refused
 };
@@ -44,6 +47,7 @@ struct GameSystems {
     engine::ParticleSimulation particles;
     engine::Input input;
     engine::gui::EventSystem ui;  // the pointer against the UI, right after the input
+    engine::AudioSystem audio;  // pulled by the frame loop unless a window opens a device
 };
 
 }  // namespace pellimo::app

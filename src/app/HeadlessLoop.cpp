@@ -1,6 +1,8 @@
 // Headless runs: the same game code as the window, stepped by a fixed frame time.
 #include "app/HeadlessLoop.h"
 
+#include "app/Cosmetics.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -8,11 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
+#include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -22,6 +26,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/GameController.h"
@@ -97,6 +102,11 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         if (r->waveIndex) result["waveIndex"] = *r->waveIndex;
         report["pendingResult"] = result;
     }
+    if (!summary.cosmetics.empty()) {
+        nlohmann::ordered_json cosmetics;
+        for (const CosmeticSummary& c : summary.cosmetics) cosmetics[c.kind] = {{"stored", c.stored}, {"loaded", c.loaded}};
+        report["cosmetics"] = cosmetics;
+    }
     if (summary.ui) report["ui"] = *summary.ui;
     return report;
 }
@@ -138,13 +148,22 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         }
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
+        AppServices services(runtime, options, false, &systems.input);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field);
+            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
+            services.AddToScene(scene);
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
+        StartSoundOutput(options, systems.audio, false);
         for (int i = 0; i < options.frames; ++i) {
+            if (engine::QuitSignals::Pending()) break;
+            // A script's background and foreground reach the game between frames.
+            if (session.script) {
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + kHeadlessFrameTime))
+                    runtime.ApplicationPause(e.paused);
+            }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
             std::string written;
@@ -155,6 +174,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                              written.c_str());
             }
         }
+        FinishSoundOutput(systems.audio);
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();
@@ -186,6 +206,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 summary.pendingResult = r;
             }
         }
+        if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
         if (const UiController* ui = runtime.FindObjectOfType<UiController>())
             summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
         summary.stateHash = engine::HashSceneState(runtime);
@@ -210,6 +231,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         summary.errors = engine::Log::ErrorCount();
     }
     if (summaryOut) *summaryOut = summary;
+    if (engine::QuitSignals::Pending()) {
+        std::fprintf(stderr, "pellimo: quit on signal %d\n", engine::QuitSignals::Pending());
+        return engine::QuitSignals::ExitCode();
+    }
     return summary.errors > 0 ? 1 : 0;
 }
 

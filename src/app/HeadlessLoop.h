@@ -32,6 +32,12 @@ struct PendingResultSummary {
     std::optional<int32_t> waveIndex;
 };
 
+struct CosmeticSummary {
+    std::string kind;    // "humanSkin", "ladleSkin", "ladleShape"
+    std::string stored;  // the member name saved as last used
+    std::string loaded;  // the member name the asset manager loaded ("" before any load)
+};
+
 struct RunSummary {
     int framesRun = 0;
     size_t objectsAlive = 0;
@@ -46,6 +52,8 @@ struct RunSummary {
     std::optional<HumanCensus> humans;  // the current wave's humans
     std::optional<LadleSummary> ladle;  // none when the scene has no ladle
     std::optional<PendingResultSummary> pendingResult;  // none while play goes on
+    // Each cosmetic kind's stored item and the one loaded ("humanSkin": {"stored", "loaded"}).
+    std::vector<CosmeticSummary> cosmetics;
     std::optional<nlohmann::ordered_json> ui;  // the interface (UiReport.h); none without one
 };
 

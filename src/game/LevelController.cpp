@@ -161,6 +161,7 @@ void LevelController::ChangeLevelState(const LevelState& state) {
     if (state.giftProgress) giftProgress_ = *state.giftProgress;
     isRunStarted_ = false;
     currentWavePointsCount_ = 0;
+    currentWaveEscapedCount_ = 0;
     CycleGiftCount();
     if (state.shouldResetLadleTransform && setup_.ladle) setup_.ladle->ResetLadle();
     if (setup_.ladle) setup_.ladle->ChangeScale();
@@ -235,7 +236,7 @@ void LevelController::OnHumanTargetReached(IWaveHuman& human, engine::GameObject
     currentWavePointsCount_ += 1;
     if (human.HumanCurrency() == Currency::COIN) currentLevelCoinsCount_ += 1;
     IHumanExit* exit = target ? target->GetComponent<IHumanExit>() : nullptr;
-    DestroyHumanObject(human.HumanObject(), true, isLadleCrashed_, exit);
+    RemoveHuman(human.HumanObject(), true, isLadleCrashed_, exit, true);
 }
 
 void LevelController::OnHumanExitReached(IWaveHuman& human, engine::GameObject& exit) {
@@ -249,6 +250,11 @@ void LevelController::OnHumanExitReached(IWaveHuman& human, engine::GameObject& 
 
 void LevelController::DestroyHumanObject(engine::GameObject& human, bool shouldCheckLevelState,
                                          bool shouldDestroySilently, IHumanExit* exit) {
+    RemoveHuman(human, shouldCheckLevelState, shouldDestroySilently, exit, false);
+}
+
+void LevelController::RemoveHuman(engine::GameObject& human, bool shouldCheckLevelState,
+                                  bool shouldDestroySilently, IHumanExit* exit, bool caught) {
     if (waveHumans_.erase(ObjectKey(human)) == 0) {
         // Not (or no longer) one of this wave's humans: take it off the field, count nothing.
         if (!human.IsDestroyQueued() && setup_.humanManager)
@@ -257,7 +263,10 @@ void LevelController::DestroyHumanObject(engine::GameObject& human, bool shouldC
     }
     if (exit) exit->PlayHumanDestructionEffect(human.transform.Position());
     if (setup_.humanManager) setup_.humanManager->DestroyHuman(human);
-    if (!shouldDestroySilently) humanCount_ = std::max(humanCount_ - 1, 0);
+    if (!shouldDestroySilently) {
+        humanCount_ = std::max(humanCount_ - 1, 0);
+        if (!caught) ++currentWaveEscapedCount_;
+    }
     if (shouldCheckLevelState && !outcomeDecided_) {
         std::optional<LevelState> next = GetNewLevelState();
         if (next) outcomeDecided_ = true;

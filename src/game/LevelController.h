@@ -85,6 +85,10 @@ class LevelController : public engine::Singleton<LevelController> {
     void SetTotalCoinsCount(int32_t value);
     int32_t CurrentWaveId() const { return currentWaveId_; }
     int32_t CurrentWavePointsCount() const { return currentWavePointsCount_; }
+    // The current wave's humans removed and counted but not caught: exits, falls off the field,
+    // no place to stand. Kept where they are removed, so caught + escaped + HumanCount() equals
+    // HumansCountAtStart() while the ladle has not crashed (after a crash removals are silent).
+    int32_t CurrentWaveEscapedCount() const { return currentWaveEscapedCount_; }
     int32_t CurrentLevelCoinsCount() const { return currentLevelCoinsCount_; }
     int32_t HumansCountAtStart() const { return humansCountAtStart_; }
     int32_t HumanCount() const { return humanCount_; }  // humans of the wave still on the field
@@ -100,6 +104,8 @@ class LevelController : public engine::Singleton<LevelController> {
     WaveController* CurrentWave() const;
     engine::CountdownClock& Clock() { return clock_; }
     const LevelControllerSetup& Setup() const { return setup_; }
+    // The analytics the level flow reports to, wired by the scene assembly once it exists.
+    void SetAnalyticsManager(ILevelAnalytics* analytics) { setup_.analyticsManager = analytics; }
 
     // Queries.
     const Level& CurrentLevel() const;
@@ -162,6 +168,9 @@ class LevelController : public engine::Singleton<LevelController> {
     engine::Routine DelayedRequest(LevelState state, uint64_t generation);
     engine::Routine InstantiateWave(LevelState state, uint64_t generation);
     void SpawnWave();
+    // DestroyHumanObject's work; `caught` says which count a counted removal goes to.
+    void RemoveHuman(engine::GameObject& human, bool shouldCheckLevelState,
+                     bool shouldDestroySilently, IHumanExit* exit, bool caught);
     int32_t NextLevelIndex() const;
     int32_t LevelBonusForOffer();
 
@@ -170,6 +179,7 @@ class LevelController : public engine::Singleton<LevelController> {
     int32_t levelIdInMemory_ = 0;  // the level index when no savingSystem is set
     int32_t currentWaveId_ = 0;
     int32_t currentWavePointsCount_ = 0;
+    int32_t currentWaveEscapedCount_ = 0;
     int32_t currentLevelCoinsCount_ = 0;
     int32_t humansCountAtStart_ = 0;
     int32_t humanCount_ = 0;

@@ -1,6 +1,7 @@
 // PlacedHumanManager: the wave's humans as the objects its template placed, standing where they
-// were put. It lets the level flow run on a field without the human controller (headless runs,
-// the level tests); the human controller's own manager replaces it in the full game.
+// were put. It lets the level flow run on a field without the human controller (the level and
+// game controller tests); the game, headless runs included, uses the human controller's own
+// manager.
 #pragma once
 
 #include "engine/core/Component.h"

@@ -2,9 +2,11 @@
 #include "humans/FieldContent.h"
 
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonText.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -23,8 +25,14 @@ std::unique_ptr<nlohmann::json> Parse(const std::filesystem::path& dir, const st
         errors.push_back({Shown(dir, rel), "", "", "missing (the humans need this asset)"});
         return nullptr;
     }
+    std::stringstream text;
+    text << in.rdbuf();
+    if (engine::IsJsonNestedDeeperThan(text.str())) {
+        errors.push_back({Shown(dir, rel), "", "", "not valid JSON: " + engine::TooDeepReason()});
+        return nullptr;
+    }
     try {
-        return std::make_unique<nlohmann::json>(nlohmann::json::parse(in));
+        return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
     } catch (const nlohmann::json::exception& e) {
         errors.push_back({Shown(dir, rel), "", "", std::string("not valid JSON: ") + e.what()});
         return nullptr;

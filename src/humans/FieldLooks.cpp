@@ -2,6 +2,8 @@
 #include "humans/FieldLooks.h"
 
 #include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -11,34 +13,44 @@
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "humans/HumanSkinLayout.h"
 
 namespace pellimo {
 namespace {
 
-// A figure is about 25 pixels tall on a phone-sized screen: a limb is a pixel or two wide, the
-// body three, the head four. Four sides per limb, six per body part and eight round the head
-// read the same as smooth parts there, and keep a crowd of 200 under 45k triangles (a software
-// GL driver shades each on the CPU).
+// A figure is about 25 pixels tall on a phone-sized screen (50 at a phone's full width): a limb
+// is a pixel or two wide, the body three, the head four. Four sides per limb, five per body part
+// and six round the head read the same as smooth parts there (side by side at 1080 x 1920 the
+// head and body are a shade more faceted, the outline the same; three-sided limbs looked
+// thinner), and keep a crowd of 200 under 40k triangles (a software GL driver shades each on
+// the CPU).
 constexpr float kThinPartRadius = 0.05f;  // [units] limbs are thinner
 constexpr int kLimbSegments = 4;
-constexpr int kBodySegments = 6;
-constexpr int kHeadSegments = 8;
+constexpr int kBodySegments = 5;
+constexpr int kHeadSegments = 6;
 
-// Shared by every human: the renderer instances all parts of one mesh in one call.
-engine::MeshPtr CapsuleMesh(float radius, float height) {
-    static std::map<std::pair<float, float>, engine::MeshPtr> cache;
-    auto& mesh = cache[{radius, height}];
+engine::MeshPtr InRegion(const engine::MeshPtr& mesh, std::optional<HumanPart> part) {
+    if (!part) return mesh;
+    engine::MeshData data{mesh->Vertices(), mesh->Indices()};
+    return std::make_shared<engine::Mesh>(MapToSkinRegion(std::move(data), *part), mesh->Name());
+}
+
+// Shared by every human: the renderer instances all parts of one mesh in one call. Each part
+// kind has its cell of the skin texture, so same-sized parts of different kinds are two meshes.
+engine::MeshPtr CapsuleMesh(float radius, float height, std::optional<HumanPart> part) {
+    static std::map<std::tuple<float, float, int>, engine::MeshPtr> cache;
+    auto& mesh = cache[{radius, height, part ? static_cast<int>(*part) : -1}];
     if (!mesh) {
         const int segments = radius < kThinPartRadius ? kLimbSegments : kBodySegments;
-        mesh = engine::meshes::Capsule(radius, std::max(height, 2.0f * radius), segments);
+        mesh = InRegion(engine::meshes::Capsule(radius, std::max(height, 2.0f * radius), segments), part);
     }
     return mesh;
 }
 
-engine::MeshPtr SphereMesh(float radius, int segments) {
-    static std::map<std::pair<float, int>, engine::MeshPtr> cache;
-    auto& mesh = cache[{radius, segments}];
-    if (!mesh) mesh = engine::meshes::Sphere(radius, segments);
+engine::MeshPtr SphereMesh(float radius, int segments, std::optional<HumanPart> part = std::nullopt) {
+    static std::map<std::tuple<float, int, int>, engine::MeshPtr> cache;
+    auto& mesh = cache[{radius, segments, part ? static_cast<int>(*part) : -1}];
+    if (!mesh) mesh = InRegion(engine::meshes::Sphere(radius, segments), part);
     return mesh;
 }
 
@@ -54,20 +66,23 @@ engine::MeshPtr UnitDisc() {
 
 engine::Matrix4 At(const engine::Vector3& offset) { return glm::translate(engine::Matrix4(1.0f), offset); }
 
-void DressBones(engine::GameObject& object, const engine::Vector4& skin) {
+engine::Material SkinLook(const HumanSkinMaterial& skin) { return engine::Material{skin.color, skin.texture, false}; }
+
+void DressBones(engine::GameObject& object, const HumanSkinMaterial& skin) {
     for (engine::Transform* child : object.transform.Children()) {
         engine::GameObject& bone = child->gameObject();
         engine::MeshPtr mesh;
         engine::Vector3 center(0.0f);
+        const std::optional<HumanPart> part = HumanPartOfBone(bone.Name());
         if (auto* capsule = bone.GetComponent<engine::CapsuleCollider>()) {
-            mesh = CapsuleMesh(capsule->Radius(), capsule->Height());
+            mesh = CapsuleMesh(capsule->Radius(), capsule->Height(), part);
             center = capsule->Center();
         } else if (auto* sphere = bone.GetComponent<engine::SphereCollider>()) {
-            mesh = SphereMesh(sphere->Radius(), kHeadSegments);
+            mesh = SphereMesh(sphere->Radius(), kHeadSegments, part);
             center = sphere->Center();
         }
         if (mesh && !bone.GetComponent<engine::MeshRenderer>()) {
-            bone.AddComponent<engine::MeshRenderer>(mesh, engine::Material{skin, nullptr, false}).localOffset = At(center);
+            bone.AddComponent<engine::MeshRenderer>(mesh, SkinLook(skin)).localOffset = At(center);
         }
         DressBones(bone, skin);
     }
@@ -75,7 +90,7 @@ void DressBones(engine::GameObject& object, const engine::Vector4& skin) {
 
 }  // namespace
 
-void DressHuman(engine::GameObject& human, const engine::Vector4& skin) {
+void DressHuman(engine::GameObject& human, const HumanSkinMaterial& skin) {
     DressBones(human, skin);
     // The shadow follows the main body (the first bone with a body): the root stays where the
     // animation left it while the human rides or tumbles as a ragdoll.
@@ -89,9 +104,9 @@ void DressHuman(engine::GameObject& human, const engine::Vector4& skin) {
     if (!shadowed->GetComponent<engine::BlobShadow>()) shadowed->AddComponent<engine::BlobShadow>().radius = 0.3f;
 }
 
-void SetHumanSkinColor(engine::GameObject& human, const engine::Vector4& skin) {
+void SetHumanSkin(engine::GameObject& human, const HumanSkinMaterial& skin) {
     for (engine::MeshRenderer* part : human.GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        part->material.color = skin;
+        part->material = SkinLook(skin);
     }
 }
 

@@ -7,13 +7,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "humans/HumanController.h"
 
 namespace pellimo {
 
-// Adds a renderer to every bone of `human` that has a capsule or sphere collider.
-void DressHuman(engine::GameObject& human, const engine::Vector4& skin);
-// Recolours the part renderers DressHuman added (a skin change).
-void SetHumanSkinColor(engine::GameObject& human, const engine::Vector4& skin);
+// Adds a renderer to every bone of `human` that has a capsule or sphere collider, in the skin's
+// colour and texture (each part kind drawn from its cell of the skin texture).
+void DressHuman(engine::GameObject& human, const HumanSkinMaterial& skin);
+// Re-dresses the part renderers DressHuman added (a skin change).
+void SetHumanSkin(engine::GameObject& human, const HumanSkinMaterial& skin);
 // A translucent sphere of `radius` about the exit's centre and a disc where it meets the ground
 // (the exit stands `radius` above the ground once started).
 void DressExit(engine::GameObject& exit, float radius, bool isTarget);

@@ -14,7 +14,7 @@ HumanCensus TakeHumanCensus(const LevelController& level) {
     census.humansAtStart = level.HumansCountAtStart();
     census.caught = level.CurrentWavePointsCount();
     census.remaining = level.HumanCount();
-    census.escaped = std::max(0, level.HumansCountAtStart() - level.HumanCount() - census.caught);
+    census.escaped = level.CurrentWaveEscapedCount();
     WaveController* wave = level.CurrentWave();
     if (!wave) return census;
     auto count = [&census](const std::vector<HumanController*>& humans) {

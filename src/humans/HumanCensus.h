@@ -27,8 +27,9 @@ struct HumanCensus {
     std::array<int32_t, kHumanStateCount> inState{};  // by HumanState value; leaving humans excluded
     int32_t onField = 0;
     int32_t caught = 0;   // the wave's points: targets and destroyer zones
-    // Removed and counted, but not caught: escaped through exits. (After a crash removals no
-    // longer count, so this stays where the crash left it.)
+    // Removed and counted, but not caught: escaped through exits, fallen off the field or with no
+    // place to stand, counted as each is removed. (After a crash removals no longer count, so
+    // this stays where the crash left it.)
     int32_t escaped = 0;
     // The wave's humans the level controller still counts as in play (on the field and in the
     // ladle); equals onField unless humans vanished uncounted (a crash clears the bowl silently).

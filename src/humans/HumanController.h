@@ -23,6 +23,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Texture.h"
 #include "game/ClassStateMachine.h"
 #include "game/LevelPorts.h"
 #include "humans/BonePosition.h"
@@ -42,7 +43,8 @@ class HumanController;
 // What the renderer reads for a human's body: a material id and its colour.
 struct HumanSkinMaterial {
     std::string material;
-    engine::Vector4 color{1.0f};
+    engine::Vector4 color{1.0f};   // multiplies the texture
+    engine::TexturePtr texture{};  // in the figure's skin layout (HumanSkinLayout.h); null: plain colour
 };
 
 // The ladle's states of one human, made by the ladle module for each human as it starts.
@@ -104,7 +106,6 @@ class HumanController : public engine::Component,
     void OnDetectorTriggerStay(engine::Collider& other);
     void OnDetectorTriggerExit(engine::Collider& other);
     void OnDetectorCollisionEnter(const engine::Collision& collision);
-    void Sleep() {}
 
     // IHumanStateOwner.
     HumanState CurrentState() const override { return stateMachine.CurrentState(); }

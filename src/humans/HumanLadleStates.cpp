@@ -218,8 +218,11 @@ const BonePose& HumanBlendToAnim::Target(const BonePosition& bone) const {
 
 void HumanBlendToAnim::OnStart() {
     blendTimeEnd = engine::Time::GameTime() + config->blendTime;
+    // The figure's bones carry the spine along their up axis and the chest's normal along their
+    // forward: the side lain on is the chest's, the facing the spine's (read the other way
+    // round, a figure lying flat picked its side at random and turned about 90 degrees).
     const engine::Vector3 up =
-        bodyCollider ? bodyCollider->transform().Up() : engine::Vector3(0, 1, 0);
+        bodyCollider ? bodyCollider->transform().Forward() : engine::Vector3(0, 1, 0);
     const float angle = glm::degrees(
         std::acos(std::clamp(glm::dot(glm::normalize(up), engine::Vector3(0, 1, 0)), -1.0f, 1.0f)));
     standUpAnimationName = StandUpAnimationFor(angle);
@@ -237,7 +240,7 @@ void HumanBlendToAnim::OnStart() {
     // It turns to face along the body; the bones keep their world pose.
     const engine::Quaternion r = root.Rotation();
     const engine::Vector3 p = root.Position();
-    engine::Vector3 forward = root.Forward();
+    engine::Vector3 forward = root.Up();
     forward.y = 0.0f;
     if (standUpAnimationName == "stand_up_back") forward = -forward;
     if (glm::length(forward) > 1e-4f)

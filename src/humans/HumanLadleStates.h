@@ -135,8 +135,8 @@ class HumanBlendToAnim : public IState<HumanState> {
     void OnFixedUpdate() override {}
     void OnStop() override {}
 
-    // "stand_up_back" for a body whose up axis is less than 90 degrees from world up, else
-    // "stand_up_face" (exactly sideways included).
+    // "stand_up_back" for a body whose chest normal (its hips' forward axis) is less than 90
+    // degrees from world up, else "stand_up_face" (exactly sideways included).
     static const char* StandUpAnimationFor(float upAngleDegrees);
     const std::string& StandUpAnimationName() const { return standUpAnimationName; }
 

@@ -131,7 +131,7 @@ std::vector<HumanController*> HumanManager::PlacedHumans(WaveController& wave) {
         spot.transform.SetRotation(kFacePlayer);
         HumanController& human = BuildHuman(spot, gold ? gold_ : common_);
         if (!gold) human.meshRenderer = commonSkin_;
-        DressHuman(spot, human.meshRenderer.color);
+        DressHuman(spot, human.meshRenderer);
         human.levelController = levelController_;
         if (placement && !placement->patrolPath.empty()) {
             engine::GameObject& path = Path(wave.gameObject(), "PatrolPath", placement->patrolPath);
@@ -181,7 +181,7 @@ int HumanManager::CreateHumans(HumanParent& humanParent, bool isGold) {
         object.transform.SetPositionAndRotation(cache.position, cache.rotation);
         HumanController& human = BuildHuman(object, t);
         if (!isGold) human.meshRenderer = commonSkin_;
-        DressHuman(object, human.meshRenderer.color);
+        DressHuman(object, human.meshRenderer);
         human.levelController = levelController_;
     }
     return static_cast<int>(humanParent.humanTransforms.size());
@@ -198,7 +198,7 @@ void HumanManager::OnHumanSkinLoaded(const HumanSkinMaterial& material) {
         for (HumanController* h : scene->FindObjectsOfType<HumanController>()) {
             if (h->IsGold()) continue;
             h->meshRenderer = material;
-            SetHumanSkinColor(h->gameObject(), material.color);
+            SetHumanSkin(h->gameObject(), material);
         }
     }
 }

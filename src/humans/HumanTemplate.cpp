@@ -58,10 +58,14 @@ void Swing(engine::AnimationClip& clip, const char* bone, float amplitude, bool 
                        {l, Pitch(s * amplitude)}};
 }
 
+// Where a stand-up clip starts the hips: lying, 0.1 above the ground. The blend's target pose is
+// this first frame, so the clip takes over without a jump.
+constexpr engine::Vector3 kLyingHips{0.0f, 0.1f, 0.0f};
+
 std::shared_ptr<engine::AnimationClip> StandUpClip(const char* name, float startPitch) {
     auto clip = std::make_shared<engine::AnimationClip>(name, 1.2f, false);
     engine::AnimationTrack& hips = clip->AddTrack("Hips");
-    hips.positions = {{0.0f, {0.0f, 0.1f, 0.0f}}, {1.2f, {0.0f, 0.5f, 0.0f}}};
+    hips.positions = {{0.0f, kLyingHips}, {1.2f, {0.0f, 0.5f, 0.0f}}};
     hips.rotations = {{0.0f, Pitch(startPitch)}, {1.2f, engine::kIdentityRotation}};
     // Just before the end, so it is called before the exit-time transition leaves the clip.
     clip->AddEvent(1.15f, "OnStandUpAnimationEnd");
@@ -132,8 +136,10 @@ HumanController& BuildHuman(engine::GameObject& object, const HumanTemplate& t) 
         bone.SetTag(Tags::HUMAN_BODY);
         if (fieldLayer >= 0) bone.SetLayer(fieldLayer);
         auto& pose = bone.AddComponent<BonePosition>();
-        pose.standUpFace = {def.position, Pitch(def.faceDownPitch)};
-        pose.standUpBack = {def.position, Pitch(-def.faceDownPitch)};
+        // The stand-up clips' first frame (they move only the hips; the rest keep this pose).
+        const engine::Vector3 lying = def.parent < 0 ? kLyingHips : def.position;
+        pose.standUpFace = {lying, Pitch(def.faceDownPitch)};
+        pose.standUpBack = {lying, Pitch(-def.faceDownPitch)};
         engine::Collider* collider = nullptr;
         if (def.sphere) {
             auto& s = bone.AddComponent<engine::SphereCollider>();

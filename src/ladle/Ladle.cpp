@@ -65,6 +65,9 @@ void Ladle::Start() {
 // ---- each physics tick ----
 
 void Ladle::FixedUpdate() {
+    tickStartPosition_ = transform().Position();
+    tickStartRotation_ = transform().Rotation();
+    hasTickStart_ = true;
     // An emptied bowl opens its mouth again even when no human re-parents itself.
     ChangeBlockCatchZoneParametersIfNeed();
     if (!setup_.gameController || setup_.gameController->State() != GameState::PLAY) return;
@@ -103,22 +106,33 @@ void Ladle::Move() {
 
 void Ladle::Rotate() {
     engine::Rigidbody* rb = setup_.parts.rb;
-    if (!rb || drag_ == engine::Vector3(0.0f)) return;
+    if (!rb) return;
     const LadleConfig& config = Config();
     const LadleConfig& base = *setup_.ladleConfig;
-    const float target = glm::degrees(std::atan2(drag_.x, drag_.z));
-    const engine::Vector3 euler = engine::ToEulerDegrees(transform().Rotation());
-    float angle = DeltaAngle(euler.y, target);
-    if (std::fabs(angle) < config.rotationDeadZone) angle = 0.0f;
-    if (std::fabs(angle) > config.honestAngle) {
-        // A reversal snaps about the bowl's centre: a spin that fast would fling the riders out.
-        transform().SetRotation(engine::EulerDegrees(0.0f, target, 0.0f));
-        return;
+    // The heading error; with no drag yet there is none, and the bowl only comes to rest.
+    float angle = 0.0f;
+    if (drag_ != engine::Vector3(0.0f)) {
+        const float target = glm::degrees(std::atan2(drag_.x, drag_.z));
+        const engine::Vector3 euler = engine::ToEulerDegrees(transform().Rotation());
+        angle = DeltaAngle(euler.y, target);
+        if (std::fabs(angle) < config.rotationDeadZone) angle = 0.0f;
+        if (std::fabs(angle) > config.honestAngle) {
+            // A reversal snaps about the bowl's centre: a spin that fast would fling the riders out.
+            transform().SetRotation(engine::EulerDegrees(0.0f, target, 0.0f));
+            rb->SetAngularVelocity(engine::Vector3(0.0f));
+            return;
+        }
     }
-    const engine::Vector3 step(0.0f, angle * base.rotationSpeed, 0.0f);
-    const float t = std::clamp(base.rotationSmooth * engine::Time::FixedDeltaTime(), 0.0f, 1.0f);
-    const engine::Vector3 blend = glm::mix(rb->AngularVelocity(), step, t);
-    rb->MoveRotation(engine::EulerDegrees(euler + blend));
+    // Turning rates in degrees per tick: the body's own (a contact may have changed it) blended
+    // towards the step the heading error asks for, and given to the body as its yaw rate. With
+    // no error the step is zero, so a spin a crate gave the bowl dies out like the linear coast.
+    const float dt = engine::Time::FixedDeltaTime();
+    if (dt <= 0.0f) return;
+    const float current = glm::degrees(rb->AngularVelocity().y) * dt;
+    const float step = angle * base.rotationSpeed;
+    const float t = std::clamp(base.rotationSmooth * dt, 0.0f, 1.0f);
+    const float turn = glm::mix(current, step, t);
+    rb->SetAngularVelocity(engine::Vector3(0.0f, glm::radians(turn) / dt, 0.0f));
 }
 
 // ---- the mouth and the riders ----
@@ -159,7 +173,15 @@ void Ladle::DestroyAllHumansInLadle() {
 // ---- crash, reset, scale ----
 
 void Ladle::OnCollisionEnter(const engine::Collision& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag(Tags::DESTROYER_OBSTACLE)) Crash();
+    if (!collision.gameObject || !collision.gameObject->CompareTag(Tags::DESTROYER_OBSTACLE)) return;
+    if (!crashed_) TakeBackTheTicksPush();
+    Crash();
+}
+
+void Ladle::TakeBackTheTicksPush() {
+    // Contacts are reported after the physics step that found them, and in that step the
+    // obstacle already pushed the bowl (a spinning saw: about 0.1 units and a few degrees).
+    if (hasTickStart_) transform().SetPositionAndRotation(tickStartPosition_, tickStartRotation_);
 }
 
 void Ladle::Crash() {

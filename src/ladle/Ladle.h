@@ -135,6 +135,9 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
 
   private:
     void SetCollidersEnabled(bool enabled);
+    // The pose of the tick's start, taken back at a crash: the saw's first push within the tick
+    // is not the player's move (the wreck stays where the obstacle met the ladle).
+    void TakeBackTheTicksPush();
     void ApplyLook(engine::MeshPtr mesh);
 
     LadleSetup setup_;
@@ -146,6 +149,9 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
     engine::Vector3 desiredVelocity_{0.0f};
     bool isTouching_ = false;
     bool crashed_ = false;
+    engine::Vector3 tickStartPosition_{0.0f};
+    engine::Quaternion tickStartRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasTickStart_ = false;
     bool visible_ = true;
     engine::MeshPtr burstMesh_;
 };

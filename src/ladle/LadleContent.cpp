@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "game/Level.h"
+#include "engine/platform/JsonText.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -27,6 +30,10 @@ class Reader {
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        if (engine::IsJsonNestedDeeperThan(text.str())) {
+            errors_.push_back({Shown(rel), "", "", "not valid JSON: " + engine::TooDeepReason()});
+            return nullptr;
+        }
         try {
             return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
         } catch (const nlohmann::json::exception& e) {
@@ -69,6 +76,7 @@ class Reader {
         f.Vector3("defaultScale", config->defaultScale);
         std::string position;
         f.Text("DefaultLadlePositionConfig", position, JsonFields::Need::OPTIONAL, true);
+        Ranges(f, *config);
         const engine::Vector3 s = config->defaultScale;
         if (s.x <= 0.0f || s.y <= 0.0f || s.z <= 0.0f) {
             f.Fail("defaultScale", f.Value("defaultScale"),
@@ -82,6 +90,31 @@ class Reader {
         }
         f.Finish();
         return config;
+    }
+
+    // The steering's numbers within what it can play: a negative friction sends the ladle
+    // millions of units away, a huge speed makes its position not a number, a negative maxSpeed
+    // reverses the steering and a bowl for no humans makes every level unwinnable.
+    static void Ranges(JsonFields& f, const LadleConfig& c) {
+        auto within = [&f](const char* name, float v, float low, float high, const char* why) {
+            if (v >= low && v <= high) return;
+            f.Fail(f.PathOf(name), f.Value(name), why);
+        };
+        within("speed", c.speed, 1e-6f, 1000.0f, "must be above 0 and at most 1000");
+        within("maxSpeed", c.maxSpeed, 1e-6f, 1000.0f, "must be above 0 and at most 1000");
+        within("positionSmooth", c.positionSmooth, 0.0f, 1.0f, "must be from 0 to 1");
+        within("friction", c.friction, 0.0f, 1.0f, "must be from 0 to 1");
+        within("rotationSpeed", c.rotationSpeed, 0.0f, 1.0f, "must be from 0 to 1");
+        within("rotationSmooth", c.rotationSmooth, 0.0f, 1000.0f, "must be from 0 to 1000");
+        within("honestAngle", c.honestAngle, 0.0f, 180.0f, "must be from 0 to 180 degrees");
+        within("rotationDeadZone", c.rotationDeadZone, 0.0f, 180.0f,
+               "must be from 0 to 180 degrees");
+        within("thresholdMagnitude", c.thresholdMagnitude, 0.0f, 1e6f,
+               "must be from 0 to 1000000");
+        if (c.maxHumansInLadle < 1) {
+            f.Fail(f.PathOf("maxHumansInLadle"), f.Value("maxHumansInLadle"),
+                   "must be at least 1 (a bowl for no humans makes every level unwinnable)");
+        }
     }
 
     void Camera(const std::string& rel, std::vector<CameraConfig>& out) {
@@ -134,6 +167,69 @@ class Reader {
     ContentErrors& errors_;
 };
 
+// How far [units] every destroyer zone reaches past the field's borders and the ladle's start,
+// and the heights [units above the ground] it covers there: a rider whose body leaves a zone
+// counts as caught, so no edge may lie where the ladle carries its riders.
+constexpr float kZoneMargin = 3.0f;
+constexpr float kZoneLow = 0.0f;
+constexpr float kZoneHigh = 3.0f;
+
+struct Area {
+    float minX, maxX, minZ, maxZ;
+};
+
+bool Contains(const WaveDestroyerZone& zone, const Area& a) {
+    const engine::Vector3 low = zone.center - zone.size * 0.5f;
+    const engine::Vector3 high = zone.center + zone.size * 0.5f;
+    return low.x <= a.minX - kZoneMargin && high.x >= a.maxX + kZoneMargin &&
+           low.z <= a.minZ - kZoneMargin && high.z >= a.maxZ + kZoneMargin && low.y <= kZoneLow &&
+           high.y >= kZoneHigh;
+}
+
+// Each wave's zones against its field and the start of the ladle of each level playing it.
+void CheckDestroyerZones(const LevelManagerConfig& levels, const LadleContent& content,
+                         const std::filesystem::path& dir, ContentErrors& errors) {
+    std::set<std::string> reported;
+    for (const auto* list : {&levels.levels, &levels.bakedRandomLevels}) {
+        for (const auto& level : *list) {
+            if (!level) continue;
+            std::shared_ptr<const LadlePositionConfig> start =
+                (level->isBonus ? content.bonusLevelConfig : content.ladleConfig)
+                    ->DefaultLadlePositionConfig;
+            if (auto it = content.positions.find(level->extraLadlePositionConfig);
+                !level->extraLadlePositionConfig.empty() && it != content.positions.end())
+                start = it->second;
+            for (const auto& wave : level->waves) {
+                const WaveBorders b = wave->borders.value_or(WaveBorders{});
+                const Area field{b.leftBottom.x, b.rightTop.x, b.leftBottom.y, b.rightTop.y};
+                for (size_t i = 0; i < wave->destroyerZones.size(); ++i) {
+                    const WaveDestroyerZone& z = wave->destroyerZones[i];
+                    std::string what;
+                    if (!Contains(z, field)) {
+                        what = "the field's borders";
+                    } else if (start) {
+                        const engine::Vector3 p = start->position;
+                        if (!Contains(z, Area{p.x, p.x, p.z, p.z}))
+                            what = "the ladle's start " +
+                                   nlohmann::json({p.x, p.y, p.z}).dump() + " (" + start->file +
+                                   ", level " + level->file + ")";
+                    }
+                    const std::string field = "destroyerZones[" + std::to_string(i) + "]";
+                    if (what.empty() || !reported.insert(wave->file + "|" + field).second) continue;
+                    const nlohmann::json value = {{"center", {z.center.x, z.center.y, z.center.z}},
+                                                  {"size", {z.size.x, z.size.y, z.size.z}}};
+                    errors.push_back(
+                        {(dir / wave->file).generic_string(), field, value.dump(),
+                         "must enclose " + what + " with " + std::to_string(static_cast<int>(kZoneMargin)) +
+                             " units to spare on every side, from the ground to " +
+                             std::to_string(static_cast<int>(kZoneHigh)) +
+                             " above it: a rider leaving it counts as caught"});
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 LadleContent ReadLadleContent(const std::filesystem::path& dir, const LevelManagerConfig* levels,
@@ -157,6 +253,7 @@ LadleContent ReadLadleContent(const std::filesystem::path& dir, const LevelManag
                           "the camera placement needs at least two CameraConfig assets"});
     }
     content.positions = reader.positions_;
+    if (levels) CheckDestroyerZones(*levels, content, dir, errors);
     return content;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Guid.h"
+#include "engine/platform/JsonText.h"
+#include "engine/platform/SaveJournal.h"
 
 namespace pellimo {
 namespace {
@@ -51,6 +53,10 @@ std::optional<E> MemberFromJson(const Json& object, const char* member) {
 
 // The state in `text`, or the reason it is none.
 std::optional<ExclamationPointSaveState> ParseState(const std::string& text, std::string* problem) {
+    if (engine::IsJsonNestedDeeperThan(text)) {
+        *problem = engine::TooDeepReason();
+        return std::nullopt;
+    }
     Json object = Json::parse(text, nullptr, false);
     if (object.is_discarded() || !object.is_object()) {
         *problem = "is not a JSON object";
@@ -73,9 +79,10 @@ std::optional<ExclamationPointSaveState> ParseState(const std::string& text, std
 
 }  // namespace
 
-PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& dataFolder)
-    : files(dataFolder),
-      settings(engine::DataFolder(dataFolder)),
+PlayerProgressRepository::PlayerProgressRepository(const std::filesystem::path& dataFolder,
+                                                   engine::FileSystem& fileSystem)
+    : files(dataFolder, fileSystem),
+      settings(files),
       coins(settings.GetInt(COINS_KEY, 0)),
       levelId(LoadLevelIndex()),
       nextLevelLock(settings.GetInt(NEXT_LEVEL_LOCK_KEY, 0)),
@@ -142,16 +149,24 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
                                                             E defaultItem) {
     const std::string name = JsonFileName(fileName);
     if (!files.Exists(name)) return {defaultItem};
+    if (files.IsTooLarge(name)) {
+        SetAside(name, engine::TooLargeReason());
+        return {defaultItem};
+    }
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+        if (!files.IsRegularFile(name)) {
             SetAside(name, "is not a regular file");
             return {defaultItem};
         }
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw engine::InvalidOperationError("cannot read the saved file '" +
                                             files.FilePath(name).string() + "': " + reason);
+    }
+    if (engine::IsJsonNestedDeeperThan(*text)) {
+        SetAside(name, engine::TooDeepReason());
+        return {defaultItem};
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
@@ -164,7 +179,7 @@ std::vector<E> PlayerProgressRepository::InitPurchasedItems(std::string_view fil
         std::optional<E> item;
         if (element.is_string()) item = ParseNameOrNumber<E>(element.get<std::string>());
         if (!item) {
-            SetAside(name, "holds " + element.dump() + " at index " + std::to_string(i) +
+            SetAside(name, "holds " + engine::JsonExcerpt(element) + " at index " + std::to_string(i) +
                                ", which names no " + std::string(EnumNames<E>::typeName) +
                                " member");
             return {defaultItem};
@@ -178,16 +193,24 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
     std::string_view fileName) {
     const std::string name = JsonFileName(fileName);
     if (!files.Exists(name)) return {};
+    if (files.IsTooLarge(name)) {
+        SetAside(name, engine::TooLargeReason());
+        return {};
+    }
     std::string reason;
     std::optional<std::string> text = files.ReadAllText(name, &reason);
     if (!text) {
-        if (!std::filesystem::is_regular_file(files.FilePath(name))) {
+        if (!files.IsRegularFile(name)) {
             SetAside(name, "is not a regular file");
             return {};
         }
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw engine::InvalidOperationError("cannot read the saved file '" +
                                             files.FilePath(name).string() + "': " + reason);
+    }
+    if (engine::IsJsonNestedDeeperThan(*text)) {
+        SetAside(name, engine::TooDeepReason());
+        return {};
     }
     Json array = Json::parse(*text, nullptr, false);
     if (array.is_discarded() || !array.is_array()) {
@@ -200,7 +223,7 @@ std::vector<ExclamationPointSaveState> PlayerProgressRepository::InitExclamation
         std::optional<ExclamationPointSaveState> state;
         if (array[i].is_string()) state = ParseState(array[i].get<std::string>(), &problem);
         if (!state) {
-            SetAside(name, "holds " + array[i].dump() + " at index " + std::to_string(i) +
+            SetAside(name, "holds " + engine::JsonExcerpt(array[i]) + " at index " + std::to_string(i) +
                                ", which " + problem);
             return {};
         }
@@ -227,14 +250,18 @@ void PlayerProgressRepository::SaveStructToFile(const std::vector<ExclamationPoi
 
 void PlayerProgressRepository::WriteList(const std::string& name, std::string text) {
     unsavedFiles.erase(name);
-    if (!files.WriteAllText(name, text)) unsavedFiles.emplace(name, std::move(text));
+    const uint64_t seq = engine::SaveJournal::Begin(name, text);
+    if (files.WriteAllText(name, text))
+        engine::SaveJournal::Done(seq);
+    else
+        unsavedFiles.emplace(name, std::move(text));
 }
 
 // A list whose write failed is written again with the next change of any value; its error was
-// logged when it first failed.
+// logged when it first failed, and its success is logged by the data folder.
 void PlayerProgressRepository::RetryUnsavedFiles() {
     for (auto it = unsavedFiles.begin(); it != unsavedFiles.end();) {
-        if (engine::WriteFileAtomically(files.FilePath(it->first), it->second).ok)
+        if (files.WriteAllText(it->first, it->second))
             it = unsavedFiles.erase(it);
         else
             ++it;
@@ -417,6 +444,8 @@ std::optional<ExclamationPointSaveState> PlayerProgressRepository::GetExclamatio
 // ---- clearing
 
 void PlayerProgressRepository::Clear() {
+    // Lists whose writes failed earlier must not come back with their old texts after the clear.
+    unsavedFiles.clear();
     settings.DeleteAll();
     purchasedHumanSkins.clear();
     purchasedLadleSkins.clear();

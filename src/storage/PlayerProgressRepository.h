@@ -61,8 +61,10 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
     static constexpr std::string_view USER_ID_KEY = "USER_ID_KEY";
     static constexpr std::string_view EXCLAMATION_POINTS_FILE_NAME = "exclamation_points";
 
-    // Loads every saved value of `dataFolder` (see above for damaged saves).
-    explicit PlayerProgressRepository(const std::filesystem::path& dataFolder);
+    // Loads every saved value of `dataFolder` (see above for damaged saves), through `fileSystem`
+    // (the disk by default; tests and fuzz targets give one in memory).
+    explicit PlayerProgressRepository(const std::filesystem::path& dataFolder,
+                                      engine::FileSystem& fileSystem = engine::RealFileSystem());
 
     // folder + "/" + fileName + ".json".
     std::filesystem::path GetFilePath(std::string_view fileName) const;
@@ -119,6 +121,11 @@ class PlayerProgressRepository final : public IPlayerProgressRepository {
     std::optional<ExclamationPointSaveState> GetExclamationPointSaveState(
         LadleShape ladleShape) const override;
     void Clear() override;
+
+    // Every saved exclamation state, in the saved order.
+    const std::vector<ExclamationPointSaveState>& ExclamationPointSaveStates() const {
+        return exclamationPointSaveStates;
+    }
 
   private:
     template <class E>

@@ -16,10 +16,10 @@ Storage& Storage::Shared() {
     return shared;
 }
 
-void Storage::Enable(const std::filesystem::path& dataFolder) {
+void Storage::Enable(const std::filesystem::path& dataFolder, engine::FileSystem& fileSystem) {
     // Drop the old repository first: two repositories on one folder would fight over its files.
     repository_.reset();
-    repository_ = std::make_unique<PlayerProgressRepository>(dataFolder);
+    repository_ = std::make_unique<PlayerProgressRepository>(dataFolder, fileSystem);
 }
 
 void Storage::Disable() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/FileSystem.h"
 #include "storage/IPlayerProgressRepository.h"
 
 namespace pellimo {
@@ -28,7 +29,9 @@ class Storage final : public IPlayerProgressRepository {
 
     // Creates a PlayerProgressRepository on `dataFolder`, which loads every saved value at once
     // (a damaged save is set aside with a warning, never an error). Enabling again replaces it.
-    void Enable(const std::filesystem::path& dataFolder);
+    // Files go through `fileSystem` (the disk by default).
+    void Enable(const std::filesystem::path& dataFolder,
+                engine::FileSystem& fileSystem = engine::RealFileSystem());
     // Drops the repository; operations then fail with InvalidOperationError until enabled again.
     void Disable();
     bool IsEnabled() const { return repository_ != nullptr; }

@@ -73,36 +73,54 @@ TEST(HeadlessRunTest, AFlagAsAValueOrAFlagGivenTwiceExitsTwoNamingTheFlag) {
     const auto asValue = pellimo::app::ParseCommandLine({"--headless", "--data-dir", "--autoplay"});
     EXPECT_NE(asValue.error.find("--data-dir needs a value"), std::string::npos) << asValue.error;
     EXPECT_NE(asValue.error.find("'--autoplay'"), std::string::npos) << asValue.error;
-    EXPECT_FALSE(std::filesystem::exists("--autoplay")) << "no folder named after a flag";
+    // The whole program, run in an empty folder, makes no folder named after the flag there.
+    const testing_support::TempFolder cwd;
+    const ProcessResult run = pellimo::RunCommand("cd " + cwd.Path().string() + " && " +
+                                                  PELLIMO_BINARY +
+                                                  " --headless --frames 2 --data-dir --autoplay 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.Path())) << "a folder named after a flag";
     // A value that does begin with two dashes still goes after '='.
     const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--report=--odd-name.json"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     EXPECT_EQ(parsed.options.reportPath, "--odd-name.json");
 }
 
+// A scripted run (the ladle scoops, humans run, ride and are pulled in) replays the same in two
+// processes from the same seed, and another seed plays differently: the hash follows the play.
 TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {
-    ProcessResult a = RunPellimo("--headless --frames 240 --seed 9 --report -");
-    ProcessResult b = RunPellimo("--headless --frames 240 --seed 9 --report -");
+    const std::string script =
+        " --input-script " + std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ClearLevel1Wave1.txt";
+    ProcessResult a = RunPellimo("--headless --frames 240 --seed 9 --report -" + script);
+    ProcessResult b = RunPellimo("--headless --frames 240 --seed 9 --report -" + script);
+    ProcessResult other = RunPellimo("--headless --frames 240 --seed 10 --report -" + script);
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
+    ASSERT_EQ(other.exitCode, 0) << other.output;
     auto jsonOf = [](const std::string& out) { return nlohmann::json::parse(out.substr(out.find('{'), out.rfind('}') - out.find('{') + 1)); };
-    nlohmann::json ra = jsonOf(a.output), rb = jsonOf(b.output);
+    nlohmann::json ra = jsonOf(a.output), rb = jsonOf(b.output), ro = jsonOf(other.output);
     EXPECT_EQ(ra["frames"], 240);
     EXPECT_GT(ra["objectsAlive"].get<int>(), 0);
     EXPECT_EQ(ra["stateHash"], rb["stateHash"]);
-    // Every human of the wave, by id, with its state and a finite position.
+    EXPECT_EQ(ra["humans"], rb["humans"]);
+    EXPECT_NE(ra["stateHash"], ro["stateHash"]) << "the seed changed nothing";
+    EXPECT_EQ(ra["humans"]["states"]["IDLE"], 0) << "the script never started the run";
+    // Every human of the wave still in play, by id (those caught are gone), with its state and
+    // a finite position.
     EXPECT_EQ(pellimo::app::NullsInReport(ra), std::vector<std::string>{});
     const auto& humans = ra["humans"];
     ASSERT_EQ(humans["each"].size(), humans["onField"].get<size_t>());
     ASSERT_GT(humans["each"].size(), 0u);
+    int previous = -1;
     for (size_t i = 0; i < humans["each"].size(); ++i) {
         const auto& one = humans["each"][i];
-        EXPECT_EQ(one["id"], i) << one.dump();
+        EXPECT_GT(one["id"].get<int>(), previous) << one.dump();
+        EXPECT_LT(one["id"].get<int>(), humans["atStart"].get<int>()) << one.dump();
+        previous = one["id"].get<int>();
         EXPECT_GT(humans["states"][one["state"].get<std::string>()].get<int>(), 0) << one.dump();
         EXPECT_EQ(one["position"].size(), 3u) << one.dump();
     }
     EXPECT_EQ(humans["remaining"], humans["onField"]);
-    EXPECT_FALSE(ra.contains("pendingResult")) << "no level result after 4 s without input";
 }
 
 TEST(HeadlessRunTest, ANumberThatIsNotFiniteIsFoundInTheReport) {
@@ -164,8 +182,10 @@ TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
 }
 
 TEST(HeadlessRunTest, WithoutHeadlessOrDisplayItRunsHeadlessAndSaysSo) {
-    ProcessResult r = RunPellimo("--frames 2");  // CI and tests have no display variables set
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    // The display variables are cleared for the run, so it tests the same on a desktop.
+    const testing_support::TempFolder data;
+    ProcessResult r = pellimo::Pellimo("--frames 2 --data-dir " + data.Path().string(),
+                                       "env -u DISPLAY -u WAYLAND_DISPLAY");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("running headless"), std::string::npos) << r.output;
 }

@@ -205,6 +205,17 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         {"waves/Level04_Wave1.json", R"({"humans": [{"position": [0,0,0]}], "exits": []})",
          "waves/Level04_Wave1.json: exits = []"},
         {"levels/Level06.json", "{\"levelId\": 5,", "levels/Level06.json: not valid JSON"},
+        // Boxes with an axis of zero or less could not be built: the wave never spawned.
+        {"waves/Level04_Wave1.json",
+         R"({"humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}], "obstacles": [{"config": "obstacles/Crate.json", "position": [0,0.5,5], "size": [1,0,1]}]})",
+         "waves/Level04_Wave1.json: obstacles[0].size = [1.0,0.0,1.0]"},
+        {"waves/Level04_Wave1.json",
+         R"({"humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}], "destroyerZones": [{"center": [0,4,7.5], "size": [40,-1,50]}]})",
+         "waves/Level04_Wave1.json: destroyerZones[0].size = [40.0,-1.0,50.0]"},
+        // A wave without borders plays on the default ones (x from -4 to 4): checked on them.
+        {"waves/Level04_Wave1.json",
+         R"({"humans": [{"position": [4.5,0,3]}], "exits": [{"position": [0,0,9]}]})",
+         "waves/Level04_Wave1.json: humans[0].position = [4.5,0.0,3.0]"},
         // A picture must be one the game can show: a PNG, readable, inside the content folder.
         {"levels/Level02.json",
          R"({"levelId": 1, "waves": ["waves/Level02_Wave1.json"], "backgroundTexture": "levels/Level01.json"})",

@@ -79,7 +79,7 @@ void ExpectSoundReport(const Played& r, const std::string& label) {
     EXPECT_EQ(pellimo::app::NullsInReport(r.report), std::vector<std::string>{}) << label;
     const auto& h = r.report["humans"];
     ASSERT_TRUE(h.is_object()) << label;
-    EXPECT_EQ(h["caught"].get<int>() + h["escaped"].get<int>() + h["onField"].get<int>(),
+    EXPECT_EQ(h["caught"].get<int>() + h["escaped"].get<int>() + h["remaining"].get<int>(),
               h["atStart"].get<int>())
         << label << ": " << h.dump();
     EXPECT_EQ(h["remaining"], h["onField"]) << label << ": " << h.dump();

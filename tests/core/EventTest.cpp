@@ -53,22 +53,20 @@ TEST(EventTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     EXPECT_EQ(removedLater, 1);
 }
 
-class Listener : public Component {
-public:
-    int heard = 0;
-};
+class Listener : public Component {};
 
 TEST(EventTest, CallbackOfADestroyedComponentIsNeverCalled) {
     Runtime runtime;
     auto& listener = runtime.ActiveScene().CreateGameObject("L").AddComponent<Listener>();
     Event<> e;
-    Listener* raw = &listener;
-    e.Add(listener, [raw] { ++raw->heard; });
+    int calls = 0;  // outside the component: a wrong call is counted, never a dangling write
+    e.Add(listener, [&calls] { ++calls; });
     e.Raise();
-    EXPECT_EQ(listener.heard, 1);
+    EXPECT_EQ(calls, 1);
     Destroy(&listener.gameObject());
     runtime.Frame(coretest::kFrame);
-    e.Raise();  // would write through a dangling pointer if called (asan)
+    e.Raise();
+    EXPECT_EQ(calls, 1) << "called after its component was destroyed";
     EXPECT_EQ(e.Count(), 1u);
 }
 

@@ -124,6 +124,16 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { Set(c, "LevelManagerConfig.json", "preserveBonusLevelsFrequency", 1); }},
         {"not JSON", "levels/Level04.json", "",
          [](auto& c) { c.Write("levels/Level04.json", "{\"levelId\": 3,"); }},
+        {"nested 100,000 deep", "levels/Level04.json", "",
+         [](auto& c) {
+             c.Write("levels/Level04.json",
+                     "{\"levelId\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+         }},
+        {"a value nested deep is shown shortened", "waves/Level01_Wave1.json", "successCount",
+         [](auto& c) {
+             c.Write("waves/Level01_Wave1.json",
+                     "{\"successCount\": " + std::string(60, '[') + std::string(60, ']') + "}");
+         }},
         {"missing asset file", "GiftConfig.json", "",
          [](auto& c) { fs::remove(c.Dir() / "GiftConfig.json"); }},
         {"an unreferenced broken file", "waves/Stray.json", "exitz",
@@ -163,6 +173,30 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { Set(c, "waves/Level03_Wave2.json", "successCount", 11); }},
         {"regular wave with no exit", "waves/Level02_Wave2.json", "exits",
          [](auto& c) { Set(c, "waves/Level02_Wave2.json", "exits", Json::array()); }},
+        {"random runners with neither exit nor target", "waves/Level02_Wave2.json", "targets",
+         [](auto& c) {
+             Set(c, "levels/Level02.json", "shouldHumansRunRandomly", true);
+             Set(c, "waves/Level02_Wave2.json", "exits", Json::array());
+             Set(c, "waves/Level02_Wave2.json", "targets", Json::array());
+         }},
+        {"obstacle of no height", "waves/Level04_Wave1.json", "obstacles[0].size",
+         [](auto& c) {
+             c.Edit("waves/Level04_Wave1.json",
+                    [](Json& j) { j["obstacles"][0]["size"] = {1.2, 0.0, 0.6}; });
+         }},
+        {"destroyer zone of negative depth", "waves/Level01_Wave1.json", "destroyerZones[0].size",
+         [](auto& c) {
+             c.Edit("waves/Level01_Wave1.json",
+                    [](Json& j) { j["destroyerZones"][0]["size"] = {40.0, 16.0, -50.0}; });
+         }},
+        {"no borders: a human off the default field", "waves/Level01_Wave1.json",
+         "humans[0].position",
+         [](auto& c) {
+             c.Edit("waves/Level01_Wave1.json", [](Json& j) {
+                 j.erase("borders");
+                 j["humans"][0]["position"] = {-4.5, 0.0, 3.0};
+             });
+         }},
     };
     for (const Broken& b : cases) {
         SCOPED_TRACE(b.what);

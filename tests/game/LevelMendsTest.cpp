@@ -40,6 +40,38 @@ TEST_F(Mends, AHumanCountsOnceHoweverOftenItIsReported) {
     EXPECT_TRUE(LastRequest().uiState->Is<UiState::LevelComplete>());
 }
 
+// Caught, escaped and remaining are three counts kept as humans go: exits, falls off the field
+// (a counted removal with no target) and catches each land in one, once, whatever the order, and
+// a new wave starts them again.
+TEST_F(Mends, CaughtEscapedAndRemainingAccountForEveryHumanOnce) {
+    Create(MakeConfig({MakeLevel(0, {MakeWave(5, 1), MakeWave(2, 1)})}));
+    WaitForWave();
+    auto wave = Humans();
+    auto expectCounts = [this](int caught, int escaped, int remaining) {
+        EXPECT_EQ(controller->CurrentWavePointsCount(), caught);
+        EXPECT_EQ(controller->CurrentWaveEscapedCount(), escaped);
+        EXPECT_EQ(controller->HumanCount(), remaining);
+        EXPECT_EQ(caught + escaped + remaining, controller->HumansCountAtStart());
+    };
+    expectCounts(0, 0, 5);
+    Escape(*wave[0]);
+    Escape(*wave[0]);
+    expectCounts(0, 1, 4);
+    controller->DestroyHumanObject(wave[1]->HumanObject(), true, false, nullptr);  // fell off
+    Catch(*wave[1]);
+    expectCounts(0, 2, 3);
+    Catch(*wave[2]);
+    Escape(*wave[2]);
+    expectCounts(1, 2, 2);
+    Escape(*wave[3]);
+    Catch(*wave[4]);
+    expectCounts(2, 3, 0);
+    Frames(30);
+    ASSERT_FALSE(requests.empty());
+    WaitForWave();
+    EXPECT_EQ(controller->CurrentWaveEscapedCount(), 0) << "a new wave starts its own count";
+}
+
 TEST_F(Mends, ACrashAfterTheLastHumanLeftDoesNotAddASecondOutcome) {
     Create(MakeConfig({MakeLevel(0, {MakeWave(2, 1)})}));
     WaitForWave();

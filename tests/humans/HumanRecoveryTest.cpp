@@ -1,6 +1,7 @@
 // Getting up after a fall, on a small field with the ladle states installed and no ladle: the
 // stand-up side, the blend's end on the ground, the pull that lets go of gravity, and the checks
 // that keep a fallen human from hanging its wave.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "humans/ExitController.h"
 #include "humans/HumanController.h"
+#include "humans/BonePosition.h"
 #include "humans/HumanLadleStates.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -78,6 +81,66 @@ TEST_F(HumanRecovery, AKnockedOffHumanLiesItsTimeBlendsEndsOnTheGroundAndStandsU
     }
 }
 
+// The heading [degrees] of the hips' spine on the ground plane.
+float SpineHeading(const HumanController& h) {
+    const engine::Vector3 spine = h.bonePositions.at(0)->transform().Up();
+    return glm::degrees(std::atan2(spine.x, spine.z));
+}
+
+float Turned(float from, float to) {
+    float d = std::fmod(to - from + 540.0f, 360.0f) - 180.0f;
+    return std::fabs(d);
+}
+
+// A figure lying flat on its back or its face, its head towards any heading, gets up without
+// swivelling on the ground (it turned about 90 degrees: the side test and the facing read the
+// hips' axes the other way round) and without a jump from the blend's last frame into the
+// stand-up clip (the blend raised the hips to standing height, the clip starts them lying).
+TEST_F(HumanRecovery, GettingUpNeitherSwivelsNorJumpsIntoTheClip) {
+    struct Row {
+        float pitch;    // degrees about x: -90 lies on its back, 90 on its face
+        float heading;  // degrees about y
+        const char* clip;
+    };
+    for (const Row& row : {Row{-90.0f, 0.0f, "stand_up_back"}, Row{-90.0f, 135.0f, "stand_up_back"},
+                           Row{90.0f, 40.0f, "stand_up_face"}, Row{90.0f, -100.0f, "stand_up_face"}}) {
+        SCOPED_TRACE(std::to_string(row.pitch) + " " + std::to_string(row.heading));
+        std::shared_ptr<HumanBlendToAnim> blend;
+        HumanController::SetLadleStates([&blend](HumanController& human) {
+            LadleStates states = MakeLadleStates(human);
+            blend = std::dynamic_pointer_cast<HumanBlendToAnim>(states.blendToAnim);
+            return states;
+        });
+        auto s = Field();
+        HumanController& h = *s->Humans().at(0);
+        h.transform().SetPositionAndRotation(
+            {0.0f, 0.08f, 4.0f}, engine::EulerDegrees(0.0f, row.heading, 0.0f) *
+                                     engine::EulerDegrees(row.pitch, 0.0f, 0.0f));
+        s->Frames(1);
+        KnockOff(h, RunStateSwitchStrategy::TIME);
+        ASSERT_TRUE(s->FramesUntil(
+            [&] { return h.CurrentState() == HumanState::BLEND_TO_ANIM; }, 120));
+        ASSERT_NE(blend, nullptr);
+        EXPECT_EQ(blend->StandUpAnimationName(), row.clip);
+        const float heading = SpineHeading(h);
+        float turned = 0.0f;
+        std::vector<engine::Vector3> last;
+        while (h.CurrentState() == HumanState::BLEND_TO_ANIM) {
+            turned = std::max(turned, Turned(heading, SpineHeading(h)));
+            last.clear();
+            for (BonePosition* b : h.bonePositions) last.push_back(b->transform().Position());
+            s->Frames(1);
+            ASSERT_LT(engine::Time::GameTime(), 30.0) << "the blend never ended";
+        }
+        ASSERT_EQ(h.CurrentState(), HumanState::STANDING_UP);
+        EXPECT_LT(turned, 10.0f) << "degrees the hips swivelled on the ground";
+        float jump = 0.0f;
+        for (size_t i = 0; i < last.size(); ++i)
+            jump = std::max(jump, glm::length(h.bonePositions[i]->transform().Position() - last[i]));
+        EXPECT_LT(jump, 0.05f) << "the most a bone moved into the clip's first frame";
+    }
+}
+
 TEST_F(HumanRecovery, ARagdollThatNeverComesToRestGetsUpAfterThreeSeconds) {
     auto s = Field();
     HumanController& h = *s->Humans().at(0);
@@ -131,6 +194,7 @@ TEST_F(HumanRecovery, AHumanFallenOffTheFieldIsRemovedAsEscapedOnce) {
     EXPECT_EQ(s->Census().escaped, 1);
     EXPECT_EQ(s->Census().caught, 0);
     EXPECT_EQ(s->Level().HumanCount(), 0);
+    testsupport::ExpectEveryHumanCountedOnce(s->Census());
 }
 
 TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
@@ -149,6 +213,7 @@ TEST_F(HumanRecovery, GettingUpOffTheMeshWarpsWithinThreeUnitsElseEscapes) {
         EXPECT_EQ(h.IsLeaving(), !row.placed);
         s->Frames(1);
         EXPECT_EQ(s->Census().escaped, row.placed ? 0 : 1);
+        testsupport::ExpectEveryHumanCountedOnce(s->Census());
         if (row.placed) {
             EXPECT_EQ(h.CurrentState(), HumanState::RUN);
             EXPECT_TRUE(h.navigationAgent->IsOnNavMesh());

@@ -12,6 +12,7 @@
 #include "humans/HumanLadleStates.h"
 #include "humans/Obstacle.h"
 #include "humans/PatrolPath.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -47,6 +48,7 @@ TEST(HumanScenarioTest, IdleHumanRunsToTheNearestExitAndEscapesThereOnce) {
     EXPECT_EQ(sound.exitSounds, 1);
     EXPECT_EQ(s.Census().escaped, 1);
     EXPECT_EQ(s.Census().caught, 0);
+    testsupport::ExpectEveryHumanCountedOnce(s.Census());
     // Standing in the exit for more steps counts nothing more.
     s.Frames(30);
     EXPECT_EQ(sound.exitSounds, 1);

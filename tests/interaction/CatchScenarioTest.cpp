@@ -4,6 +4,7 @@
 
 #include "GameSceneKit.h"
 #include "humans/HumanLadleStates.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -89,6 +90,7 @@ TEST_F(CatchScenario, ADragAcrossACrowdScoopsHumansThatRide) {
     const HumanCensus census = TakeHumanCensus(g.Level());
     EXPECT_EQ(census.In(HumanState::INSIDE_LADLE), riding);
     EXPECT_EQ(census.onField, g.Level().HumanCount());
+    testsupport::ExpectEveryHumanCountedOnce(census);
 }
 
 TEST_F(CatchScenario, AFullLadleKnocksTheNextHumanOffAndItGetsUpAndRuns) {
@@ -214,6 +216,59 @@ TEST_F(CatchScenario, ARiderThrownOutTumblesAndGetsUpOnceAtRest) {
     ASSERT_TRUE(g.FramesUntil(
         [&] { return rider->IsLeaving() || rider->CurrentState() == HumanState::RUN; }, 200));
     EXPECT_FALSE(rider->IsLeaving());
+}
+
+
+// Finger lines from (x0, y0) to (x1, y1) in `steps` moves of `dt` s, from a landing at t.
+std::string Line(double& t, double x0, double y0, double x1, double y1, int steps,
+                 double dt = 0.05) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f down %.3f %.3f\n", t, x0, y0);
+    std::string s = line;
+    for (int i = 1; i <= steps; ++i) {
+        t += dt;
+        const double f = static_cast<double>(i) / steps;
+        std::snprintf(line, sizeof line, "%.3f move %.3f %.3f\n", t, x0 + (x1 - x0) * f,
+                      y0 + (y1 - y0) * f);
+        s += line;
+    }
+    t += dt;
+    std::snprintf(line, sizeof line, "%.3f up\n", t);
+    s += line;
+    t += dt;
+    return s;
+}
+
+// The shipped level 1: riders scooped up the middle and carried back down to the right, past
+// where the ladle starts, are still riders there (the destroyer zone's edge lay inside the
+// ladle's reach, and a rider crossing it vanished as caught, far from any target); every catch
+// is at the target.
+TEST_F(CatchScenario, RidersCarriedBackPastTheLadlesStartStayRidersAndOnlyTheTargetCatches) {
+    SetUpContent();
+    double t = 0.1;
+    std::string script = Stroke(t, 0.5, 0.05, 0.95, 0.08);
+    script += Stroke(t, 0.5, 0.05, 0.95, 0.08);
+    script += Line(t, 0.3, 0.95, 0.9, 0.05, 60, 1.0 / 60.0);
+    GameScene g(script, 7, content.Dir());
+    const engine::Vector3 target(-4.0f, 0.0f, 1.0f);
+    int points = 0;
+    int farRiders = 0;  // the most riders seen beyond the old edge (x > 7 or z < -2)
+    float farthestCatch = 0.0f;
+    g.FramesUntil(
+        [&] {
+            const engine::Vector3 p = g.TheLadle().transform().Position();
+            if (p.x > 7.0f || p.z < -2.0f) farRiders = std::max(farRiders, g.Riders());
+            if (g.Level().CurrentWavePointsCount() > points) {
+                points = g.Level().CurrentWavePointsCount();
+                farthestCatch = std::max(farthestCatch, glm::length(p - target));
+            }
+            return false;
+        },
+        360);
+    EXPECT_GT(farRiders, 0) << "the drag never carried a rider past the old edge";
+    EXPECT_LT(farthestCatch, 4.5f) << "a catch far from the target";
+    EXPECT_EQ(g.Level().CurrentWavePointsCount(), points);
+    testsupport::ExpectEveryHumanCountedOnce(TakeHumanCensus(g.Level()));
 }
 
 }  // namespace

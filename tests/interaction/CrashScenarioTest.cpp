@@ -140,5 +140,41 @@ TEST(CrashScenario, ADeadlyObstacleCrashesTheLadleOnceAndItsRidersGoUncountedAnd
     EXPECT_TRUE(screens.states.back().Is<UiState::LevelFailed>());
 }
 
+
+// A saw on its path reaching the parked ladle: nothing steers the ladle, so the crash must come
+// before the saw has moved it (it was shoved some 0.8 units and turned 15 degrees over about 15
+// frames before the report).
+TEST(CrashScenario, ASawReachingTheParkedLadleCrashesItWhereItStood) {
+    for (double z : {4.0, 4.5, 5.0}) {
+        SCOPED_TRACE(z);
+        ContentCopy content;
+        nlohmann::json wave = FieldWave(FiveInTheLadlesPath());
+        wave["obstacles"] = {{{"config", "obstacles/Saw.json"},
+                              {"position", {2.0, 0.4, 10.0}},
+                              {"size", {1.4, 0.8, 0.2}},
+                              {"path", {{2.0, 0.4, 10.0}, {2.0, 0.4, 6.0}}}}};
+        content.Patch("waves/Level01_Wave1.json", wave);
+        content.Patch("ladle/positions/DefaultLadlePosition.json", {{"position", {2.0, 0.029, z}}});
+        GameScene g("", 7, content.Dir());
+        Ladle& ladle = g.TheLadle();
+        g.Frames(2);
+        const engine::Vector3 start = ladle.transform().Position();
+        const engine::Quaternion startRotation = ladle.transform().Rotation();
+        engine::Vector3 atCrash{};
+        engine::Quaternion rotationAtCrash{};
+        ladle.OnLadleCrash.Add([&] {
+            atCrash = ladle.transform().Position();
+            rotationAtCrash = ladle.transform().Rotation();
+        });
+        if (!g.FramesUntil([&] { return ladle.IsCrashed(); }, 400)) {
+            ADD_FAILURE() << "no crash";
+            continue;
+        }
+        EXPECT_LT(glm::length(atCrash - start), 0.05f);
+        const float turned = glm::degrees(glm::angle(glm::inverse(startRotation) * rotationAtCrash));
+        EXPECT_LT(std::min(turned, 360.0f - turned), 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace pellimo::testing

@@ -205,8 +205,9 @@ const Manoeuvre kManoeuvres[] = {
 };
 
 // Riders ride relative to the bowl (their drag is relative to it), so whatever the field needs
-// of the drag, the bowl's walls and lip keep them through stops, reversals and turns. A 90°
-// turn is slow (the steering turns about 0.27° per tick at that error) and spills nobody.
+// of the drag, the bowl's walls and lip keep them through stops and reversals. A hard 90° turn
+// at top speed swings the bowl round to face the drag within about half a second, and that
+// spills a few (7 of 10 stay with the shipped tuning).
 TEST(DragTuning, TheBowlKeepsItsRidersThroughStopsReversalsAndTurns) {
     for (const Manoeuvre& m : kManoeuvres) {
         SCOPED_TRACE(m.name);
@@ -214,11 +215,13 @@ TEST(DragTuning, TheBowlKeepsItsRidersThroughStopsReversalsAndTurns) {
         std::printf("%-14s riders: caught %d, 1 s later %d, at rest %d; yaw turned %.1f°\n", m.name,
                     r.caught, r.afterManoeuvre, r.atRest, r.yawTurned);
         EXPECT_GE(r.caught, 8);
-        EXPECT_EQ(r.afterManoeuvre, r.caught);
-        EXPECT_EQ(r.atRest, r.caught);
         if (m.turns) {
-            EXPECT_GT(r.yawTurned, 5.0f);
-            EXPECT_LT(r.yawTurned, 20.0f);
+            EXPECT_NEAR(r.yawTurned, 90.0f, 5.0f);
+            EXPECT_GE(r.atRest, r.caught * 6 / 10);
+            EXPECT_EQ(r.atRest, r.afterManoeuvre) << "spilt after the turn was over";
+        } else {
+            EXPECT_EQ(r.afterManoeuvre, r.caught);
+            EXPECT_EQ(r.atRest, r.caught);
         }
     }
 }

@@ -141,7 +141,7 @@ inline nlohmann::json FieldWave(nlohmann::json humans) {
           {{"position", {4.5, 0.0, 14.0}}, {"config", "exits/Exit.json"}}}},
         {"borders", {{"leftBottom", {-5.0, 0.0, 0.0}}, {"rightTop", {5.0, 0.0, 15.0}}}},
         {"targets", {{{"position", {-4.0, 0.0, 1.0}}, {"config", "exits/Target.json"}}}},
-        {"destroyerZones", {{{"center", {0.0, 2.0, 7.5}}, {"size", {14.0, 8.0, 19.0}}}}},
+        {"destroyerZones", {{{"center", {0.0, 4.0, 7.5}}, {"size", {40.0, 16.0, 50.0}}}}},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "game/Tags.h"
 #include "humans/ExitController.h"
 #include "humans/HumanCensus.h"
+#include "support/CensusCheck.h"
 
 namespace pellimo::testing {
 namespace {
@@ -89,6 +90,7 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
     const HumanCensus census = TakeHumanCensus(g.Level());
     EXPECT_EQ(census.escaped, 1);
     EXPECT_EQ(census.caught, 0);
+    testsupport::ExpectEveryHumanCountedOnce(census);
 }
 
 TEST(GravityScenario, ARunnerPulledTowardsAnExitCanStillBeScoopedAndRides) {

@@ -40,7 +40,14 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         const char* text;
         const char* named;  // "file: field = value"
     };
+    // Nested 100,000 deep: printing or comparing the parsed value would overflow the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepCamera = "{\"width\": " + deep + "}";
+    const std::string deepLayers = "{\"ignore\": [" + deep + "]}";
     const Case cases[] = {
+        {"camera/Camera_9x16.json", deepCamera.c_str(),
+         "camera/Camera_9x16.json: not valid JSON: nests arrays or objects deeper than 64 levels"},
+        {"physics/layers.json", deepLayers.c_str(), "physics/layers.json"},
         {"ladle/LadleConfig.json",
          R"({"defaultScale": [0, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
          "ladle/LadleConfig.json: defaultScale = [0,1,1]"},
@@ -63,6 +70,32 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
         {"camera/Camera_9x16.json", R"({"width": 0, "height": 16})",
          "camera/Camera_9x16.json: width = 0"},
         {"physics/layers.json", R"({"ignore": [["Ladle", "Nobody"]]})", "physics/layers.json"},
+        // Steering the game cannot play: the ladle flies off, turns to NaN, steers backwards,
+        // or holds nobody.
+        {"ladle/LadleConfig.json",
+         R"({"friction": -0.5, "defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: friction = -0.5"},
+        {"ladle/LadleConfig.json",
+         R"({"speed": 1e38, "defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: speed = 1e+38"},
+        {"ladle/LadleConfig.json",
+         R"({"maxSpeed": -8, "defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: maxSpeed = -8"},
+        {"ladle/BonusLadleConfig.json",
+         R"({"maxHumansInLadle": 0, "defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/BonusLadleConfig.json: maxHumansInLadle = 0"},
+        {"ladle/LadleConfig.json",
+         R"({"positionSmooth": 1.5, "defaultScale": [1, 1, 1], "DefaultLadlePositionConfig": "ladle/positions/DefaultLadlePosition.json"})",
+         "ladle/LadleConfig.json: positionSmooth = 1.5"},
+        // A destroyer zone with an edge where the ladle carries riders (they counted as caught):
+        // short of the field's borders, or of the ladle's start.
+        {"waves/Level01_Wave1.json",
+         R"({"humans": [{"position": [0, 0, 3]}], "exits": [{"position": [0, 0, 14]}],
+             "borders": {"leftBottom": [-5, 0, 0], "rightTop": [5, 0, 15]},
+             "destroyerZones": [{"center": [0, 2, 7.5], "size": [14, 8, 19]}]})",
+         R"(waves/Level01_Wave1.json: destroyerZones[0] = {"center":[0.0,2.0,7.5],"size":[14.0,8.0,19.0]}: must enclose the field's borders)"},
+        {"ladle/positions/DefaultLadlePosition.json", R"({"position": [0, 0.029, -16]})",
+         "waves/Level01_Wave1.json: destroyerZones[0] = "},
     };
     const fs::path data = TempDir();
     for (const Case& c : cases) {

@@ -4,9 +4,22 @@
 #include <cmath>
 
 #include "LadleFixture.h"
+#include "ladle/LadleContent.h"
 
 namespace pellimo::testing {
 namespace {
+
+// The shipped steering (start pose at the origin).
+std::shared_ptr<LadleConfig> ShippedConfig() {
+    ContentErrors errors;
+    const LadleContent content = ReadLadleContent(ShippedContent(), nullptr, errors);
+    EXPECT_TRUE(errors.empty());
+    auto config = std::make_shared<LadleConfig>(*content.ladleConfig);
+    config->DefaultLadlePositionConfig = TestConfig()->DefaultLadlePositionConfig;
+    return config;
+}
+
+float HeadingError(float yaw, float heading) { return std::fabs(DeltaAngle(yaw, heading)); }
 
 class LadleSteering : public LadleFixture {};
 
@@ -164,23 +177,109 @@ TEST_F(LadleSteering, HeadingErrorsInTheDeadZoneGraduallyOrAboveHonestAngle) {
     }
 }
 
+// It turns one way, overshoots by no more than the dead zone, and ends facing the drag.
 TEST_F(LadleSteering, AHeldDragKeepsTurningTowardsItsHeading) {
-    Create();
+    Create(ShippedConfig());
     Down(300.0f, 300.0f);
     Frame();
     float x = 300.0f;
-    float previous = 0.0f;
+    float most = 0.0f;
     for (int tick = 0; tick < 100; ++tick) {
         x += 10.0f;  // to the right: heading +90
         Move(x, 300.0f);
         Frame();
-        ASSERT_GE(Yaw(), previous) << tick;
-        previous = Yaw();
+        ASSERT_GE(Yaw(), most - 2.0f) << tick;
+        most = std::max(most, Yaw());
     }
-    EXPECT_GT(previous, 5.0f);
-    EXPECT_LT(previous, 90.0f);
+    EXPECT_LT(most, 92.5f);
+    EXPECT_NEAR(Yaw(), 90.0f, 2.5f);
     EXPECT_GT(ladle->transform().Position().x, 5.0f);
 }
 
+class ShippedTurn : public LadleFixture {
+  protected:
+    // A drag at `heading` of `step` pointer units per tick for `ticks` ticks from (x, y); returns
+    // the first tick at which the bowl faced it within 3 degrees, or -1.
+    int Drag(float heading, int ticks, float step = 10.0f, float x = 500.0f, float y = 300.0f) {
+        Down(x, y);
+        Frame();
+        const float r = glm::radians(heading);
+        int facedAt = -1;
+        for (int tick = 1; tick <= ticks; ++tick) {
+            x += step * std::sin(r);
+            y += step * std::cos(r);
+            Move(x, y);
+            Frame();
+            if (facedAt < 0 && HeadingError(Yaw(), heading) < 3.0f) facedAt = tick;
+        }
+        Up();
+        Frame();
+        return facedAt;
+    }
+    // The most the yaw strays from where it is now over `ticks` more ticks with the finger up.
+    float YawDrift(int ticks) {
+        const float from = Yaw();
+        float most = 0.0f;
+        for (int i = 0; i < ticks; ++i) {
+            Frame();
+            most = std::max(most, HeadingError(Yaw(), from));
+        }
+        return most;
+    }
+};
+
+// A steady drag in a new direction: the bowl faces it within about half a second, and once the
+// finger lifts it stays where it faces (the turning rate was blended in radians per second and
+// applied as degrees, and nothing damped it: a 0.3 s flick kept turning for 15 s).
+TEST_F(ShippedTurn, TheBowlFacesASteadyDragWithinHalfASecondAndStaysStillOnceLifted) {
+    for (float heading : {90.0f, -45.0f, 135.0f}) {
+        SCOPED_TRACE(heading);
+        Fresh();
+        Create(ShippedConfig());
+        const int facedAt = Drag(heading, 40);
+        ASSERT_GT(facedAt, 0) << "never faced the drag";
+        EXPECT_LE(facedAt, 30) << "ticks of 0.02 s";
+        EXPECT_LT(HeadingError(Yaw(), heading), 3.0f);
+        Frame(25);
+        EXPECT_LT(YawDrift(500), 1.0f) << "turned on by itself in the 10 s after the lift";
+    }
+}
+
+TEST_F(ShippedTurn, AFlickComesToRestFacingItsHeading) {
+    Create(ShippedConfig());
+    Drag(90.0f, 15, 20.0f);  // 0.3 s
+    Frame(50);
+    EXPECT_LT(HeadingError(Yaw(), 90.0f), 3.0f);
+    EXPECT_LT(std::fabs(ladle->Body()->AngularVelocity().y), 0.02f);
+    EXPECT_LT(YawDrift(500), 1.0f);
+}
+
+// A drag up the field whose bowl clips a crate: the knock turns it, and with the finger lifted
+// it comes back to its drag's heading and rests there instead of spinning on (one brush with a
+// crate left it turning at some 40 degrees a second for 20 s).
+TEST_F(ShippedTurn, AKnockFromACrateDiesOutOnceTheFingerLifts) {
+    for (float crateX : {2.2f, -2.2f}) {
+        SCOPED_TRACE(crateX);
+        Fresh();
+        Create(ShippedConfig());
+        engine::GameObject& crate = runtime().ActiveScene().CreateGameObject("Crate");
+        crate.transform.SetPosition({crateX, 0.5f, 5.0f});
+        crate.SetLayer("Obstacles");
+        crate.AddComponent<engine::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+        Drag(0.0f, 120);
+        EXPECT_GT(HeadingError(Yaw(), 0.0f), 10.0f) << "the crate never turned the bowl";
+        // It slides off the crate and turns back to its drag, then rests within 3 s.
+        int restedAt = -1;
+        for (int tick = 1; tick <= 150 && restedAt < 0; ++tick) {
+            Frame();
+            if (std::fabs(ladle->Body()->AngularVelocity().y) < 0.02f &&
+                HeadingError(Yaw(), 0.0f) < 3.0f)
+                restedAt = tick;
+        }
+        EXPECT_GT(restedAt, 0) << "still turning 3 s after the lift";
+        EXPECT_LT(YawDrift(500), 1.0f);
+        EXPECT_LT(HeadingError(Yaw(), 0.0f), 3.0f) << "faces its drag again";
+    }
+}
 }  // namespace
 }  // namespace pellimo::testing

@@ -14,7 +14,8 @@ struct DragCase {
     float drag;
     bool underCarrier;   // parented under a body moving at 5 u/s along x
     float startSpeed;    // rider's starting speed along x
-    float expectedSpeed; // after 50 steps of 0.02 s
+    float expectedSpeed; // after `steps` steps of 0.02 s
+    int steps = 50;
 };
 
 class DragTest : public PhysicsTest, public ::testing::WithParamInterface<DragCase> {};
@@ -34,7 +35,7 @@ TEST_P(DragTest, DampsInTheRightFrame) {
     rb.SetUseGravity(false);
     rb.SetDrag(c.drag);
     rb.SetVelocity(Vector3(c.startSpeed, 0, 0));
-    Step(50);
+    Step(c.steps);
     EXPECT_NEAR(carrierBody.Velocity().x, 5.0f, 1e-4f);
     EXPECT_NEAR(rb.Velocity().x, c.expectedSpeed, 2e-3f);
 }
@@ -42,7 +43,9 @@ TEST_P(DragTest, DampsInTheRightFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DragTest,
     ::testing::Values(DragCase{"WorldFrame", 3, false, 5, 5 * std::pow(1.06f, -50.0f)},
-                      DragCase{"HighDragIsNotFrozenOrClamped", 10, false, 5, 5 * std::pow(1.2f, -50.0f) + 0.0f},
+                      // Ten steps leave 0.81 u/s: a frozen body (0) or a drag clamped lower
+                      // (8: 1.13 u/s) is far outside the tolerance.
+                      DragCase{"HighDragIsNotFrozenOrClamped", 10, false, 5, 5 * std::pow(1.2f, -10.0f), 10},
                       DragCase{"RiderMovingWithCarrierKeepsItsSpeed", 3, true, 5, 5},
                       DragCase{"RiderAtRestIsTakenAlong", 3, true, 0, 5 - 5 * std::pow(1.06f, -50.0f)},
                       DragCase{"NoDrag", 0, true, 0, 0}),
@@ -163,6 +166,44 @@ TEST_F(PhysicsTest, CollisionEnterOnlyOnFirstStepOfContact) {
     crate.transform.SetPosition(Vector3(0, 1.0f, 0));
     Step(60);
     EXPECT_EQ(crateLog.Count("collide:Ground"), 2);
+}
+
+// A kinematic box driven into a resting body: the solver starts pushing while the shapes are
+// still a gap apart, and the enter comes no later than the step in which the body first moves
+// (a saw reached the ladle and shoved it for many steps before the crash was reported).
+TEST_F(PhysicsTest, KinematicPusherReportsItsEnterByTheStepItFirstMovesTheBody) {
+    for (float speed : {1.0f, 4.0f, 12.0f}) {
+        SCOPED_TRACE(speed);
+        Runtime localRuntime;
+        PhysicsWorld localWorld{localRuntime};
+        localWorld.SetSubsteps(2);
+        Scene& local = localRuntime.ActiveScene();
+        GameObject& pusher = local.CreateGameObject("Saw");
+        pusher.transform.SetPosition(Vector3(-2, 0, 0));
+        pusher.AddComponent<BoxCollider>().SetSize(Vector3(1, 1, 1));
+        pusher.AddComponent<Rigidbody>().SetIsKinematic(true);
+        GameObject& bowl = local.CreateGameObject("Bowl");
+        bowl.AddComponent<BoxCollider>().SetSize(Vector3(1, 1, 1));
+        auto& body = bowl.AddComponent<Rigidbody>();
+        body.SetMass(1000);
+        body.SetUseGravity(false);
+        auto& log = bowl.AddComponent<ContactLog>();
+        const float dt = localRuntime.Clock().fixedDeltaTime;
+        int firstMoved = -1;
+        int entered = -1;
+        for (int step = 1; step <= 200 && (firstMoved < 0 || entered < 0); ++step) {
+            pusher.transform.SetPosition(Vector3(-2 + speed * dt * static_cast<float>(step), 0, 0));
+            localRuntime.Frame(dt);
+            if (firstMoved < 0 && std::abs(bowl.transform.Position().x) > 1e-4f) firstMoved = step;
+            if (entered < 0 && log.Count("collide:Saw") > 0) entered = step;
+        }
+        ASSERT_GT(firstMoved, 0) << "the saw never reached the body";
+        ASSERT_GT(entered, 0) << "no enter reported";
+        EXPECT_LE(entered, firstMoved);
+        EXPECT_EQ(log.Count("collide:Saw"), 1);
+        ASSERT_EQ(log.collisions.size(), 1u);
+        EXPECT_FALSE(log.collisions[0].contacts.empty());
+    }
 }
 
 // A trigger zone turned solid drops its overlaps without exit and pushes the ball out of it.

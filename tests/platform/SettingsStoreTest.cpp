@@ -41,9 +41,15 @@ TEST(SettingsStore, TypedValuesWrittenThroughAndReadBack) {
 }
 
 TEST(SettingsStore, ADamagedFileIsSetAsideOnceAndTheStoreStartsEmpty) {
-    const char* damaged[] = {"",         "{\"COINS_KEY\":5", "[1,2]",
-                             "\"text\"", "\xff\xfe{}",       "{\"A\":\"\xc3\x28\"}"};
-    for (const char* text : damaged) {
+    // The last is nested 100,000 deep: parsed, it would overflow the stack when printed.
+    const std::string damaged[] = {"",
+                                   "{\"COINS_KEY\":5",
+                                   "[1,2]",
+                                   "\"text\"",
+                                   "\xff\xfe{}",
+                                   "{\"A\":\"\xc3\x28\"}",
+                                   "{\"A\":" + std::string(100000, '[') + std::string(100000, ']') + "}"};
+    for (const std::string& text : damaged) {
         TempFolder dir;
         WriteFile(dir / "settings.json", text);
         WriteFile(dir / "humans_skins.json", "[\"DEFAULT\"]");

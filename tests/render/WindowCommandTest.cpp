@@ -8,23 +8,14 @@
 #include "engine/render/PngFile.h"
 #include "platform/TempFolder.h"
 #include "support/ProgramRun.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `shellScript` on a virtual X display; both output streams.
-pellimo::ProgramRun OnXvfb(const std::string& shellScript) {
-    return pellimo::RunCommand("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24' sh -c '" +
-                               shellScript + "' 2>&1");
-}
-
-// Starts the game with `args`, waits for the screenshot `shot` to appear, then asks the game to
-// quit as a desktop would; the script's last line is the game's exit code ("exit=N").
-std::string ShootThenQuit(const std::string& args, const std::string& shot) {
-    return std::string(PELLIMO_BINARY) + " " + args + " --screenshot " + shot + " & pid=$!; for i in $(seq 300); do [ -f " +
-           shot + " ] && break; sleep 0.1; done; kill -TERM $pid; wait $pid; echo exit=$?";
-}
+using pellimo::OnXvfb;
+using pellimo::ShootThenQuit;
 
 TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
@@ -33,7 +24,7 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const std::string output =
         OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --screenshot-at 30", shot)).output;
     EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
-    EXPECT_NE(output.find("exit=0"), std::string::npos) << output;
+    EXPECT_NE(output.find("quit on signal 15\nexit=143"), std::string::npos) << output;
     ASSERT_TRUE(fs::exists(shot)) << output;
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
@@ -50,7 +41,7 @@ TEST(WindowCommandTest, AWindowTakesAScreenshotPastTheHeadlessFramesAndRefusesAR
     const std::string shot = (dir / "late.png").string();
     const pellimo::ProgramRun late =
         OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --frames 5 --screenshot-at 20", shot));
-    EXPECT_NE(late.output.find("exit=0"), std::string::npos) << late.output;
+    EXPECT_NE(late.output.find("quit on signal 15\nexit=143"), std::string::npos) << late.output;
     EXPECT_TRUE(fs::exists(shot)) << late.output;
 
     const pellimo::ProgramRun report =

@@ -16,6 +16,7 @@
 
 #include "engine/core/Log.h"
 #include "storage/ProgressFixture.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ class WriteBlocker {
     virtual void Block() = 0;
     virtual void Unblock() = 0;
     virtual const char* Reason() const = 0;
+    // Whether no file at all can be made in the folder (one error for the folder), rather than
+    // each file failing on its own (one error per file).
+    virtual bool WholeFolder() const { return true; }
 
   protected:
     TempFolder dir_;
@@ -109,13 +113,15 @@ class FullTmpfs : public TmpfsBlocker {
     }
     void Unblock() override { std::filesystem::remove(Filler()); }
     const char* Reason() const override { return "No space left on device"; }
+    bool WholeFolder() const override { return false; }
     std::filesystem::path Filler() const { return Data() / "filler"; }
 };
 
 std::map<std::string, std::string> SavedFiles(const std::filesystem::path& folder) {
     std::map<std::string, std::string> files;
     for (const std::string& name : testing_support::ListFolder(folder)) {
-        if (name != "filler") files[name] = ReadFile(folder / name);
+        // The saves are the folder's files; the services keep folders of their own beside them.
+        if (name != "filler" && std::filesystem::is_regular_file(folder / name)) files[name] = ReadFile(folder / name);
     }
     return files;
 }
@@ -150,31 +156,94 @@ TEST_P(FailedWrite, KeepsTheOldFileAndTheValueAndTheNextChangeWritesAgain) {
     ASSERT_EQ(log.Count(LogLevel::ERROR), 1);
     EXPECT_TRUE(log.Contains((blocker->Data() / "humans_skins.json").string()));
     EXPECT_TRUE(log.Contains(blocker->Reason())) << log.Entries().at(0).text;
-    repo->SetCoins(20);
-    ASSERT_EQ(log.Count(LogLevel::ERROR), 2);
-    EXPECT_TRUE(log.Contains((blocker->Data() / "settings.json").string()));
+    // Each file that fails is named once until it saves again; a folder where no file can be
+    // made is named once for all its files.
+    for (int coins = 20; coins <= 25; ++coins) repo->SetCoins(coins);
+    repo->PurchaseItem(LadleSkinAsset{LadleSkin::GOLD});
+    const int errors = blocker->WholeFolder() ? 1 : 3;
+    ASSERT_EQ(log.Count(LogLevel::ERROR), errors);
+    if (!blocker->WholeFolder()) {
+        EXPECT_TRUE(log.Contains((blocker->Data() / "settings.json").string()));
+        EXPECT_TRUE(log.Contains((blocker->Data() / "ladle_skins.json").string()));
+    }
     EXPECT_EQ(log.Count(LogLevel::WARNING), 0);
     // The values stay in memory; the files are what they were, with no temporary file beside.
     EXPECT_TRUE(repo->IsItemPurchased(HumanSkinAsset{HumanSkin::SANTA}));
-    EXPECT_EQ(repo->Coins(), 20);
+    EXPECT_EQ(repo->Coins(), 25);
     EXPECT_EQ(SavedFiles(blocker->Saved()), before);
 
     blocker->Unblock();
-    repo->PurchaseItem(HumanSkinAsset{HumanSkin::UFO});
     repo->SetLevelId(3);
-    EXPECT_EQ(log.Count(LogLevel::ERROR), 2);
+    EXPECT_EQ(log.Count(LogLevel::ERROR), errors);
+    EXPECT_TRUE(log.Contains("saved '" + (blocker->Data() / "settings.json").string() + "' again") ||
+                blocker->WholeFolder());
+    EXPECT_TRUE(log.Contains("saved '" + (blocker->Data() / "humans_skins.json").string() + "' again"));
+    repo->PurchaseItem(HumanSkinAsset{HumanSkin::UFO});
     EXPECT_EQ(ReadFile(blocker->Data() / "humans_skins.json"),
               "[\"DEFAULT\",\"NINJA\",\"SANTA\",\"UFO\"]");
+    EXPECT_EQ(ReadFile(blocker->Data() / "ladle_skins.json"), "[\"DEFAULT\",\"GOLD\"]");
+    const int infos = log.Count(LogLevel::INFO);
+    repo->SetLevelId(4);
+    EXPECT_EQ(log.Count(LogLevel::INFO), infos) << "the recovery is said once";
     repo.reset();
     PlayerProgressRepository next(blocker->Data());
-    EXPECT_EQ(next.Coins(), 20);
-    EXPECT_EQ(next.LevelId(), 3);
+    EXPECT_EQ(next.Coins(), 25);
+    EXPECT_EQ(next.LevelId(), 4);
     EXPECT_EQ(log.Count(LogLevel::WARNING), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blockers, FailedWrite,
                          ::testing::Values("folder replaced by a file", "read-only tmpfs",
                                            "full tmpfs"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+// The game itself on a disk that fills up or turns read-only while saves exist: every frame is
+// played, the failure is one line, the saves are byte for byte as they were, the run exits 1;
+// with room again the next run saves.
+class FailedWriteRun : public ::testing::TestWithParam<const char*> {};
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_P(FailedWriteRun, AHeadlessRunPlaysEveryFrameSaysItOnceAndExitsOne) {
+    std::unique_ptr<TmpfsBlocker> tmpfs;
+    if (std::string(GetParam()) == "read-only tmpfs")
+        tmpfs = std::make_unique<ReadOnlyTmpfs>();
+    else
+        tmpfs = std::make_unique<FullTmpfs>();
+    if (std::string why = tmpfs->Mount(); !why.empty()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << why;
+    }
+    const std::string data = " --headless --data-dir " + tmpfs->Data().string();
+    ASSERT_EQ(Pellimo(data + " --frames 2 --level 2").exitCode, 0);
+    const auto before = SavedFiles(tmpfs->Data());
+    ASSERT_TRUE(before.count("settings.json"));
+
+    tmpfs->Block();
+    const ProgramRun run = Pellimo(data + " --frames 90 --level 3 --autoplay");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("played 90 frames"), std::string::npos) << run.output;
+    EXPECT_EQ(Count(run.output, "could not save"), 1) << run.output;
+    EXPECT_NE(run.output.find(tmpfs->Reason()), std::string::npos) << run.output;
+    EXPECT_EQ(SavedFiles(tmpfs->Data()), before);
+
+    tmpfs->Unblock();
+    const ProgramRun again = Pellimo(data + " --frames 2 --level 4");
+    EXPECT_EQ(again.exitCode, 0) << again.output;
+    PlayerProgressRepository next(tmpfs->Data());
+    EXPECT_EQ(next.LevelId(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, FailedWriteRun,
+                         ::testing::Values("read-only tmpfs", "full tmpfs"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& c : name)

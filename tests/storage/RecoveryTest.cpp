@@ -37,7 +37,47 @@ std::function<void(ProgressFolder&)> Overwrite(const char* file, const char* tex
     return [=](ProgressFolder& folder) { WriteFile(folder.File(file), text); };
 }
 
+// An array nested `depth` levels deep, as one value.
+std::string Nested(int depth) {
+    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
 const DamageCase kCases[] = {
+    // Nested 100,000 deep: printing or comparing the parsed value would overflow the stack.
+    {"list nested 100,000 deep",
+     [](ProgressFolder& f) { WriteFile(f.File("ladle_skins.json"), Nested(100000)); },
+     "ladle_skins.json",
+     {{"ladleSkins", "DEFAULT"}},
+     "deeper than 64 levels"},
+    {"element nested 100,000 deep",
+     [](ProgressFolder& f) { WriteFile(f.File("humans_skins.json"), "[" + Nested(100000) + "]"); },
+     "humans_skins.json",
+     {{"humanSkins", "DEFAULT"}},
+     "deeper than 64 levels"},
+    {"element nested 60 deep is shown shortened",
+     [](ProgressFolder& f) { WriteFile(f.File("humans_skins.json"), "[" + Nested(60) + "]"); },
+     "humans_skins.json",
+     {{"humanSkins", "DEFAULT"}},
+     "[[[[[...]]]]] at index 0"},
+    {"exclamation list nested 100,000 deep",
+     [](ProgressFolder& f) { WriteFile(f.File("exclamation_points.json"), Nested(100000)); },
+     "exclamation_points.json",
+     {{"exclamations", ""}},
+     "deeper than 64 levels"},
+    {"list larger than any save (whitespace around a good list)",
+     [](ProgressFolder& f) {
+         WriteFile(f.File("ladle_shapes.json"), std::string(17u << 20, ' ') + "[\"DEFAULT\"]");
+     },
+     "ladle_shapes.json",
+     {{"ladleShapes", "DEFAULT"}},
+     "larger than 16 MB"},
+    {"state text nested 100,000 deep",
+     [](ProgressFolder& f) {
+         WriteFile(f.File("exclamation_points.json"), "[\"" + Nested(100000) + "\"]");
+     },
+     "exclamation_points.json",
+     {{"exclamations", ""}},
+     "deeper than 64 levels"},
     {"not JSON",
      Overwrite("humans_skins.json", "[\"DEFAULT\",\"IRON"),
      "humans_skins.json",

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
 #include "storage/ProgressFixture.h"
@@ -46,6 +47,24 @@ TEST(SaveSafety, AFailedListWriteIsWrittenByTheNextChange) {
     auto next = f.Launch();
     EXPECT_EQ(next->Coins(), 0);
     EXPECT_TRUE(next->IsItemPurchased(HumanSkinAsset{HumanSkin::NINJA})) << "paid for, not owned";
+}
+
+// A clear forgets the list writes that failed before it: retried after the clear, they would
+// bring the deleted list back with its old items.
+TEST(SaveSafety, AClearForgetsListWritesThatFailedBeforeIt) {
+    ProgressFolder f;
+    {
+        auto repo = f.Launch();
+        BlockWrite(f, "humans_skins.json");
+        repo->PurchaseItem(HumanSkinAsset{HumanSkin::NINJA});
+        UnblockWrite(f, "humans_skins.json");
+        repo->Clear();
+        EXPECT_FALSE(std::filesystem::exists(f.File("humans_skins.json")));
+        repo->SetCoins(5);
+        EXPECT_FALSE(std::filesystem::exists(f.File("humans_skins.json")));
+    }
+    auto next = f.Launch();
+    EXPECT_EQ(next->PurchasedHumansSkins(), std::vector<HumanSkin>{HumanSkin::DEFAULT});
 }
 
 // A settings file with one bad value is repaired by writing its good part back; if that write
@@ -111,19 +130,39 @@ TEST(SaveSafety, AnExclamationNumberBeyond32BitsIsRefused) {
 }
 
 // A FIFO in place of a save does not hang start-up: it is not a regular file, so it is set
-// aside like a damaged one.
+// aside like a damaged one, with a warning naming it, and is neither opened for writing nor
+// replaced by what it was set aside as (it stays a FIFO, under the set-aside name).
 TEST(SaveSafety, AFifoInPlaceOfASaveDoesNotHangStartUp) {
     ProgressFolder f;
-    ASSERT_EQ(::mkfifo(f.File("humans_skins.json").c_str(), 0644), 0);
+    const std::string fifo = f.File("humans_skins.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         ::alarm(5);
-        { PlayerProgressRepository repo(f.Path()); }
-        ::_exit(0);
+        bool warned = false;
+        engine::Log::SetSink([&warned](engine::LogLevel level, std::string_view m) {
+            warned = warned || (level == engine::LogLevel::WARNING &&
+                                m.find("humans_skins.json' is not a regular file") !=
+                                    std::string_view::npos);
+        });
+        try {
+            PlayerProgressRepository repo(f.Path());
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(warned ? 0 : 4);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: start-up threw; 4: no warning naming the file";
+    struct stat aside {};
+    ASSERT_EQ(::lstat((fifo + ".corrupt").c_str(), &aside), 0) << "not set aside";
+    EXPECT_TRUE(S_ISFIFO(aside.st_mode)) << "the FIFO itself was replaced";
+    struct stat now {};
+    if (::lstat(fifo.c_str(), &now) == 0) {
+        EXPECT_TRUE(S_ISREG(now.st_mode));
+    }
 }
 
 // The clean-up of dead writers' leftovers touches only the game's own temporary files: a data

@@ -223,6 +223,19 @@ struct WorldState {
     bool filtersDirty = false;
     std::vector<ContactRecord> triggerPairs;    // sorted
     std::vector<ContactRecord> collisionPairs;  // sorted
+    // Points where the solver pushed two bodies apart in one of this step's substeps, in the order
+    // found. A fast kinematic body can push a dynamic one clear in the first substep, or push it
+    // while still a gap apart, so the step's final manifolds need not show the contact at all.
+    struct PushedContact {
+        ContactRecord record;
+        Collider* c0 = nullptr;  // body 0's collider
+        Collider* c1 = nullptr;  // body 1's collider
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
+        btVector3 onA, onB, normalOnB;  // Bullet's normal points from body 1 towards body 0
+        btScalar distance = 0;
+    };
+    std::vector<PushedContact> pushedContacts;
 };
 
 // Reports and query results are ordered by creation, so a scene plays the same whatever the
@@ -230,6 +243,10 @@ struct WorldState {
 inline uint64_t KeyOf(const Object& o) {
     return o.Serial();
 }
+
+// Bullet's after-substep callback: notes the points at which the substep's solver pushed two
+// bodies apart (world user info: the WorldState).
+void RecordPushedPairs(btDynamicsWorld* world, btScalar dt);
 
 // After a body's frame moved by `change`, its side of the joint's frames follows.
 void MoveJointFrame(JointSlot& j, const BodySlot* body, const btTransform& change);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
+#include "engine/platform/JsonText.h"
 
 namespace engine {
 namespace {
@@ -24,7 +25,7 @@ void CheckLayer(int layer, const char* name) {
 using Names = std::vector<std::pair<int, std::string>>;
 
 Names ReadNames(const nlohmann::json& layers, const std::string& source) {
-    if (!layers.is_object()) Fail(source, "layers", "expected an object of index to name, got " + layers.dump());
+    if (!layers.is_object()) Fail(source, "layers", "expected an object of index to name, got " + JsonExcerpt(layers));
     Names names;
     for (const auto& [key, value] : layers.items()) {
         const std::string field = "layers." + key;
@@ -39,7 +40,7 @@ Names ReadNames(const nlohmann::json& layers, const std::string& source) {
             Fail(source, field, "the key '" + key + "' is not a user layer index from 8 to 31");
         }
         if (!value.is_string() || value.get<std::string>().empty()) {
-            Fail(source, field, "expected a layer name, got " + value.dump());
+            Fail(source, field, "expected a layer name, got " + JsonExcerpt(value));
         }
         names.emplace_back(index, value.get<std::string>());
     }
@@ -48,7 +49,7 @@ Names ReadNames(const nlohmann::json& layers, const std::string& source) {
 
 // A name from the file's own list first, then the names the layers already have.
 int LayerByName(const nlohmann::json& value, const Names& names, const std::string& source, const std::string& field) {
-    if (!value.is_string()) Fail(source, field, "expected a layer name, got " + value.dump());
+    if (!value.is_string()) Fail(source, field, "expected a layer name, got " + JsonExcerpt(value));
     for (const auto& [index, name] : names) {
         if (name == value.get<std::string>()) return index;
     }
@@ -82,7 +83,7 @@ void LayerCollisionMatrix::LoadFromText(std::string_view text, const std::string
     } catch (const nlohmann::json::parse_error& e) {
         Fail(sourceName, "(file)", std::string("not valid JSON: ") + e.what());
     }
-    if (!root.is_object()) Fail(sourceName, "(file)", "expected an object, got " + root.dump());
+    if (!root.is_object()) Fail(sourceName, "(file)", "expected an object, got " + JsonExcerpt(root));
     for (const auto& [key, value] : root.items()) {
         if (key != "layers" && key != "ignore") Fail(sourceName, key, "unknown field");
     }
@@ -92,11 +93,11 @@ void LayerCollisionMatrix::LoadFromText(std::string_view text, const std::string
     masks.fill(0xFFFFFFFFu);
     if (root.contains("ignore")) {
         const nlohmann::json& ignore = root["ignore"];
-        if (!ignore.is_array()) Fail(sourceName, "ignore", "expected a list of layer name pairs, got " + ignore.dump());
+        if (!ignore.is_array()) Fail(sourceName, "ignore", "expected a list of layer name pairs, got " + JsonExcerpt(ignore));
         for (size_t i = 0; i < ignore.size(); ++i) {
             const std::string field = "ignore[" + std::to_string(i) + "]";
             const nlohmann::json& pair = ignore[i];
-            if (!pair.is_array() || pair.size() != 2) Fail(sourceName, field, "expected two layer names, got " + pair.dump());
+            if (!pair.is_array() || pair.size() != 2) Fail(sourceName, field, "expected two layer names, got " + JsonExcerpt(pair));
             int a = LayerByName(pair[0], names, sourceName, field + "[0]");
             int b = LayerByName(pair[1], names, sourceName, field + "[1]");
             masks[static_cast<size_t>(a)] &= ~(1u << b);

@@ -105,7 +105,45 @@ void DeliverTo(Runtime& runtime, GameObject& object, const char* what, Call&& ca
     }
 }
 
+// The bodies of a manifold between two bodies (not triggers or static colliders' ghosts).
+bool BodiesOf(const btPersistentManifold& m, const BodySlot*& b0, const BodySlot*& b1) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    if (o0->getUserIndex() != detail::KIND_BODY || o1->getUserIndex() != detail::KIND_BODY) return false;
+    b0 = static_cast<const BodySlot*>(o0->getUserPointer());
+    b1 = static_cast<const BodySlot*>(o1->getUserPointer());
+    return true;
+}
+
 }  // namespace
+
+// A push is a contact's start even when the step's last manifolds no longer show it: Bullet's
+// solver acts on points still a small gap apart when the bodies close faster than the gap, and a
+// kinematic body can knock a dynamic one clear within one substep. A saw reaching the parked
+// ladle shoved it for many frames before any report.
+void detail::RecordPushedPairs(btDynamicsWorld* world, btScalar) {
+    auto* s = static_cast<WorldState*>(world->getWorldUserInfo());
+    btDispatcher* dispatcher = world->getDispatcher();
+    const int manifolds = dispatcher->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        const BodySlot* b0 = nullptr;
+        const BodySlot* b1 = nullptr;
+        if (manifold->getNumContacts() == 0 || !BodiesOf(*manifold, b0, b1)) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getAppliedImpulse() <= 0) continue;
+            Collider* c0 = ColliderOfPart(*b0, point.m_index0);
+            Collider* c1 = ColliderOfPart(*b1, point.m_index1);
+            if (!c0 || !c1) continue;
+            ContactRecord r = MakeRecord(c0, c1);
+            if (!s->pushedContacts.empty() && s->pushedContacts.back().record == r) continue;
+            s->pushedContacts.push_back({std::move(r), c0, c1, manifold->getBody0(), manifold->getBody1(),
+                                         point.getPositionWorldOnA(), point.getPositionWorldOnB(),
+                                         point.m_normalWorldOnB, point.getDistance()});
+        }
+    }
+}
 
 void PhysicsWorld::ReportContacts() {
     WorldState& s = *state_;
@@ -150,26 +188,28 @@ void PhysicsWorld::ReportContacts() {
     }
     s.triggerPairs.swap(triggers);
 
-    // 2. Touching solid pairs. A pair starts touching at a point of zero or negative distance and
-    //    goes on while its manifold keeps points, so a resting contact does not flicker.
+    // 2. Solid pairs. A pair starts touching at a point of zero or negative distance, or when the
+    //    solver pushed it apart in one of the step's substeps, and goes on while its manifold keeps
+    //    points (or it is pushed again), so a resting contact does not flicker.
     std::vector<ContactRecord> touching;
     struct Entering {
         ContactRecord record;
-        const btPersistentManifold* manifold;
+        const btPersistentManifold* manifold;          // its touching points, or
+        const WorldState::PushedContact* pushed;       // the point it was pushed at
         Collider* c0;
         Collider* c1;
     };
     std::vector<Entering> entering;
+    auto isKnown = [&s](const ContactRecord& r) {
+        return std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+    };
     const int manifolds = s.dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = s.dispatcher.getManifoldByIndexInternal(m);
         const int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        if (o0->getUserIndex() != detail::KIND_BODY || o1->getUserIndex() != detail::KIND_BODY) continue;
-        const auto* b0 = static_cast<const BodySlot*>(o0->getUserPointer());
-        const auto* b1 = static_cast<const BodySlot*>(o1->getUserPointer());
+        const BodySlot* b0 = nullptr;
+        const BodySlot* b1 = nullptr;
+        if (points == 0 || !BodiesOf(*manifold, b0, b1)) continue;
         if (!b0->compound && !b1->compound) {
             // Two single shapes: every point names the same pair.
             Collider* c0 = ColliderOfPart(*b0, -1);
@@ -178,9 +218,9 @@ void PhysicsWorld::ReportContacts() {
             float nearest = manifold->getContactPoint(0).getDistance();
             for (int p = 1; p < points; ++p) nearest = std::min(nearest, manifold->getContactPoint(p).getDistance());
             ContactRecord r = MakeRecord(c0, c1);
-            const bool known = std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+            const bool known = isKnown(r);
             if (!known && nearest > 0) continue;
-            if (!known) entering.push_back({r, manifold, c0, c1});
+            if (!known) entering.push_back({r, manifold, nullptr, c0, c1});
             touching.push_back(std::move(r));
             continue;
         }
@@ -192,11 +232,18 @@ void PhysicsWorld::ReportContacts() {
             if (!c0 || !c1) continue;
             ContactRecord r = MakeRecord(c0, c1);
             if (std::find(touching.begin() + static_cast<std::ptrdiff_t>(first), touching.end(), r) != touching.end()) continue;
-            const bool known = std::binary_search(s.collisionPairs.begin(), s.collisionPairs.end(), r);
+            const bool known = isKnown(r);
             if (!known && point.getDistance() > 0) continue;
             touching.push_back(r);
-            if (!known) entering.push_back({r, manifold, c0, c1});
+            if (!known) entering.push_back({r, manifold, nullptr, c0, c1});
         }
+    }
+    // Pushed pairs the final manifolds do not show touching start (or go on) here; a pair that
+    // also touches at the end keeps its touching points, as it sorts first below.
+    for (const WorldState::PushedContact& p : s.pushedContacts) {
+        if (!p.c0->Slot() || !p.c1->Slot()) continue;
+        touching.push_back(p.record);
+        if (!isKnown(p.record)) entering.push_back({p.record, nullptr, &p, p.c0, p.c1});
     }
     std::sort(touching.begin(), touching.end());
     touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
@@ -215,15 +262,24 @@ void PhysicsWorld::ReportContacts() {
             if (slot->kinematic) return slot->body->getLinearVelocity();  // its motion this step
             return slot->rigidbody ? slot->stepStartVelocity : btVector3(0, 0, 0);
         };
-        const Vector3 relative = FromBt(startVelocity(in.manifold->getBody0()) - startVelocity(in.manifold->getBody1()));
+        const btCollisionObject* o0 = in.manifold ? in.manifold->getBody0() : in.pushed->o0;
+        const btCollisionObject* o1 = in.manifold ? in.manifold->getBody1() : in.pushed->o1;
+        const Vector3 relative = FromBt(startVelocity(o0) - startVelocity(o1));
         Collision for0{c1, c1->AttachedRigidbody(), &c1->gameObject(), &c1->transform(), relative, {}};
         Collision for1{c0, c0->AttachedRigidbody(), &c0->gameObject(), &c0->transform(), -relative, {}};
-        for (int q = 0; q < in.manifold->getNumContacts(); ++q) {
-            const btManifoldPoint& pq = in.manifold->getContactPoint(q);
-            if (pq.getDistance() > 0) continue;
-            // Bullet's normal points from body 1 towards body 0.
-            for0.contacts.push_back({FromBt(pq.getPositionWorldOnB()), FromBt(pq.m_normalWorldOnB), pq.getDistance()});
-            for1.contacts.push_back({FromBt(pq.getPositionWorldOnA()), -FromBt(pq.m_normalWorldOnB), pq.getDistance()});
+        // Bullet's normal points from body 1 towards body 0.
+        auto addPoint = [&](const btVector3& onA, const btVector3& onB, const btVector3& normalOnB, btScalar distance) {
+            for0.contacts.push_back({FromBt(onB), FromBt(normalOnB), distance});
+            for1.contacts.push_back({FromBt(onA), -FromBt(normalOnB), distance});
+        };
+        if (in.manifold) {
+            for (int q = 0; q < in.manifold->getNumContacts(); ++q) {
+                const btManifoldPoint& pq = in.manifold->getContactPoint(q);
+                if (pq.getDistance() > 0) continue;
+                addPoint(pq.getPositionWorldOnA(), pq.getPositionWorldOnB(), pq.m_normalWorldOnB, pq.getDistance());
+            }
+        } else {
+            addPoint(in.pushed->onA, in.pushed->onB, in.pushed->normalOnB, in.pushed->distance);
         }
         collisions.push_back(std::move(for0));
         events.push_back({EventKind::COLLISION_ENTER, Ref<Collider>(c0), Ref<Collider>(c1), collisions.size() - 1});

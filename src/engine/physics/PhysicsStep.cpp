@@ -93,6 +93,8 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     const int substeps = settings_.substeps;
     s.world.setInternalTickCallback(&PreTick, &s, true);
+    s.world.setInternalTickCallback(&detail::RecordPushedPairs, &s, false);
+    s.pushedContacts.clear();
     // One spare substep: with a step Bullet's float clock does not divide exactly, a substep
     // carried over from the last call is taken now instead of being dropped.
     s.world.stepSimulation(dt, substeps + 1, dt / static_cast<float>(substeps));

@@ -1,10 +1,8 @@
 // The player's data folder: location rules and logged whole-file access.
 #include "engine/platform/DataFolder.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <system_error>
+#include <set>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -18,7 +16,27 @@ std::string Env(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+SaveNoticeHook& Hook() {
+    static SaveNoticeHook hook;
+    return hook;
+}
+
+void Report(LogLevel level, const std::string& line, bool failed) {
+    Log::Write(level, line);
+    if (Hook()) Hook()(line, failed);
+}
+
 }  // namespace
+
+void SetSaveNoticeHook(SaveNoticeHook hook) {
+    Hook() = std::move(hook);
+}
+
+// What has failed in the folder and not been saved since.
+struct DataFolder::Health {
+    bool folderUnwritable = false;  // the folder could not be created, or no file made in it
+    std::set<std::string> failing;  // files whose last write failed
+};
 
 std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag) {
     if (!dataDirFlag.empty()) return std::filesystem::path(dataDirFlag);
@@ -34,44 +52,91 @@ std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag) {
         "no data folder: give --data-dir, or set PELLIMO_DATA_DIR, XDG_DATA_HOME or HOME");
 }
 
-DataFolder::DataFolder(std::filesystem::path folder)
+DataFolder::DataFolder(std::filesystem::path folder, FileSystem& fs)
     // An empty folder would put the files at the file-system root.
-    : folder_(folder.empty() ? std::filesystem::path(".") : std::move(folder)) {}
+    : folder_(folder.empty() ? std::filesystem::path(".") : std::move(folder)),
+      fs_(&fs),
+      health_(std::make_shared<Health>()) {}
 
 std::filesystem::path DataFolder::FilePath(std::string_view fileName) const {
     return std::filesystem::path(folder_.string() + "/" + std::string(fileName));
 }
 
 bool DataFolder::Exists(std::string_view fileName) const {
-    std::error_code ec;
-    return std::filesystem::exists(FilePath(fileName), ec);
+    return fs_->Kind(FilePath(fileName)) != FileKind::NONE;
+}
+
+bool DataFolder::IsRegularFile(std::string_view fileName) const {
+    return fs_->Kind(FilePath(fileName)) == FileKind::REGULAR;
+}
+
+std::string TooLargeReason() {
+    return "is larger than " + std::to_string(MAX_SAVE_FILE_BYTES >> 20) + " MB, which no save is";
+}
+
+bool DataFolder::IsTooLarge(std::string_view fileName) const {
+    std::uintmax_t size = 0;
+    return fs_->Size(FilePath(fileName), size) == 0 && size > MAX_SAVE_FILE_BYTES;
 }
 
 std::optional<std::string> DataFolder::ReadAllText(std::string_view fileName,
                                                    std::string* reason) const {
-    return ReadWholeFile(FilePath(fileName), reason);
+    return ReadWholeFile(FilePath(fileName), reason, *fs_);
 }
 
 bool DataFolder::WriteAllText(std::string_view fileName, std::string_view text) {
     const std::filesystem::path path = FilePath(fileName);
-    std::error_code ec;
-    // The folder may not exist before the first save; a failure here shows in the write below.
-    std::filesystem::create_directories(folder_, ec);
-    FileResult result = WriteFileAtomically(path, text);
-    if (!result.ok) {
-        Log::Error("could not save '" + path.string() + "': " + result.reason);
+    const std::string name(fileName);
+    Health& health = *health_;
+    // The folder may not exist before the first save.
+    FileResult result;
+    if (int error = fs_->CreateFolders(folder_)) {
+        result = {false, ErrorReason(error), WriteStep::CREATE_FOLDER, error};
+    } else {
+        result = WriteFileAtomically(path, text, *fs_);
     }
-    return result.ok;
+    if (result.ok) {
+        health.folderUnwritable = false;
+        if (health.failing.erase(name)) Report(LogLevel::INFO, "saved '" + path.string() + "' again", false);
+        return true;
+    }
+    const bool wholeFolder =
+        result.step == WriteStep::CREATE_FOLDER || result.step == WriteStep::CREATE_TEMP;
+    const bool firstForFile = health.failing.insert(name).second;
+    if (wholeFolder) {
+        if (!health.folderUnwritable) {
+            health.folderUnwritable = true;
+            Report(LogLevel::ERROR,
+                   "could not save '" + path.string() + "': the data folder '" + folder_.string() +
+                       "' cannot be " +
+                       (result.step == WriteStep::CREATE_FOLDER ? "created" : "written") + ": " +
+                       result.reason + "; play goes on with the progress in memory, saved again at each change",
+                   true);
+        }
+    } else if (firstForFile && !health.folderUnwritable) {
+        const std::string what = result.step == WriteStep::SYNC_FOLDER
+                                     ? "the new content took its name but the folder could not be synced, so it may not survive a power loss: "
+                                     : std::string();
+        Report(LogLevel::ERROR,
+               "could not save '" + path.string() + "': " + what + result.reason +
+                   "; the value is kept in memory and saved again at the next change",
+               true);
+    }
+    return false;
+}
+
+bool DataFolder::HasUnsavedFiles() const {
+    return !health_->failing.empty();
 }
 
 bool DataFolder::Delete(std::string_view fileName) {
     const std::filesystem::path path = FilePath(fileName);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (ec) {
-        Log::Error("could not delete '" + path.string() + "': " + ec.message());
+    int error = fs_->Remove(path);
+    if (error != 0 && error != ENOENT) {
+        Log::Error("could not delete '" + path.string() + "': " + ErrorReason(error));
         return false;
     }
+    health_->failing.erase(std::string(fileName));
     return true;
 }
 
@@ -79,17 +144,15 @@ bool DataFolder::MoveAside(std::string_view fileName, std::string_view suffix) {
     const std::filesystem::path path = FilePath(fileName);
     std::filesystem::path aside = path;
     aside += std::string(suffix);
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
-    if (ec) {
-        Log::Error("could not move '" + path.string() + "' aside: " + ec.message());
+    if (int error = fs_->Rename(path, aside)) {
+        Log::Error("could not move '" + path.string() + "' aside: " + ErrorReason(error));
         return false;
     }
     return true;
 }
 
 void DataFolder::RemoveLeftovers() {
-    RemoveLeftoverTempFiles(folder_);
+    RemoveLeftoverTempFiles(folder_, *fs_);
 }
 
 }  // namespace engine

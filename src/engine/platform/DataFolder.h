@@ -2,13 +2,23 @@
 //
 // Location: `--data-dir` if given, else $PELLIMO_DATA_DIR, else $XDG_DATA_HOME/pellimo, else
 // $HOME/.local/share/pellimo. Writes are atomic (AtomicFile.h) and create the folder when needed.
-// A failed write or delete logs one error naming the file and the system's reason.
+//
+// A failed write logs one error naming the file and the system's reason, once until that file
+// is saved again, which logs one line saying so; a folder that cannot be created or written logs
+// one error for the folder however many files fail in it. Play goes on with the values in memory;
+// the caller writes them again at the next change. Copies of a DataFolder share this record, so
+// the settings store and the saved lists of one folder report together.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/platform/FileSystem.h"
 
 namespace engine {
 
@@ -17,19 +27,34 @@ namespace engine {
 // variables gives a folder.
 std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag);
 
+// Called with each logged save failure and recovery line (the window shows it as a notice); one
+// hook for the process, none by default.
+using SaveNoticeHook = std::function<void(std::string_view line, bool failed)>;
+void SetSaveNoticeHook(SaveNoticeHook hook);
+
+// No save comes near this size; a file beyond it is damage, and is not read into memory.
+inline constexpr std::uintmax_t MAX_SAVE_FILE_BYTES = 16u << 20;
+// "is larger than 16 MB, which no save is".
+std::string TooLargeReason();
+
 class DataFolder {
   public:
-    explicit DataFolder(std::filesystem::path folder);
+    explicit DataFolder(std::filesystem::path folder, FileSystem& fs = RealFileSystem());
 
     const std::filesystem::path& Path() const { return folder_; }
+    FileSystem& Files() const { return *fs_; }
     // folder + "/" + fileName.
     std::filesystem::path FilePath(std::string_view fileName) const;
 
     bool Exists(std::string_view fileName) const;
+    bool IsRegularFile(std::string_view fileName) const;
+    // Whether the file is a regular file above MAX_SAVE_FILE_BYTES.
+    bool IsTooLarge(std::string_view fileName) const;
     // The file's whole text; none when it is missing or unreadable (then `reason` says why).
     std::optional<std::string> ReadAllText(std::string_view fileName,
                                            std::string* reason = nullptr) const;
-    // Replaces the file's text atomically; false after logging one error.
+    // Replaces the file's text atomically; false when it did not reach the disk (logged as
+    // above).
     bool WriteAllText(std::string_view fileName, std::string_view text);
     // Removes the file; true when it is gone (also when it was missing); false after logging an
     // error.
@@ -40,8 +65,14 @@ class DataFolder {
     // Removes the temporary files of writers that were killed half-way; never fails.
     void RemoveLeftovers();
 
+    // Whether some file of the folder failed to save and has not been saved since.
+    bool HasUnsavedFiles() const;
+
   private:
+    struct Health;
     std::filesystem::path folder_;
+    FileSystem* fs_;
+    std::shared_ptr<Health> health_;
 };
 
 }  // namespace engine

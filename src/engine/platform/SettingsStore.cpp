@@ -6,6 +6,8 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/platform/JsonText.h"
+#include "engine/platform/SaveJournal.h"
 
 namespace engine {
 namespace {
@@ -33,13 +35,19 @@ void SettingsStore::Load() {
     if (!folder_.Exists(FILE_NAME)) return;
     const std::string path = folder_.FilePath(FILE_NAME).string();
     std::string reason;
-    std::optional<std::string> text = folder_.ReadAllText(FILE_NAME, &reason);
-    if (!text && std::filesystem::is_regular_file(folder_.FilePath(FILE_NAME))) {
+    std::optional<std::string> text;
+    if (folder_.IsTooLarge(FILE_NAME))
+        reason = TooLargeReason();
+    else
+        text = folder_.ReadAllText(FILE_NAME, &reason);
+    if (!text && reason != TooLargeReason() && folder_.IsRegularFile(FILE_NAME)) {
         // Not damaged, only unreadable now: putting it aside would lose the progress in it.
         throw InvalidOperationError("cannot read the settings file '" + path + "': " + reason);
     }
     Json root;
-    if (text) {
+    if (text && IsJsonNestedDeeperThan(*text)) {
+        reason = TooDeepReason();
+    } else if (text) {
         root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
         if (root.is_discarded())
             reason = "not valid JSON";
@@ -61,7 +69,7 @@ void SettingsStore::Load() {
         } else if (value.is_string()) {
             values_[key] = value.get<std::string>();
         } else {
-            badKeys += (badKeys.empty() ? "'" : ", '") + key + "' = " + value.dump();
+            badKeys += (badKeys.empty() ? "'" : ", '") + key + "' = " + JsonExcerpt(value);
         }
     }
     if (!badKeys.empty()) {
@@ -109,26 +117,43 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+bool SettingsStore::HoldsInt(std::string_view key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<int32_t>(it->second);
+}
+
+std::vector<std::string> SettingsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_) keys.push_back(key);
+    return keys;
+}
+
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
     values_.insert_or_assign(std::string(key), value);
-    Save();
+    Save(key, std::to_string(value));
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
     values_.insert_or_assign(std::string(key), std::string(value));
-    Save();
+    Save(key, Json(std::string(value)).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Save();
+    Save(key, "null");
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    Save("*", "{}");
+}
+
+void SettingsStore::Save(std::string_view key, const std::string& value) {
+    const uint64_t seq = SaveJournal::Begin(key, value);
     Save();
+    if (saved_) SaveJournal::Done(seq);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "engine/platform/DataFolder.h"
 
@@ -29,6 +30,10 @@ class SettingsStore {
     // The text under `key`; `defaultValue` when missing or holding an int.
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     bool HasKey(std::string_view key) const;
+    // Whether `key` holds an int (false for text or no value).
+    bool HoldsInt(std::string_view key) const;
+    // Every key, in name order.
+    std::vector<std::string> Keys() const;
 
     void SetInt(std::string_view key, int32_t value);
     void SetString(std::string_view key, std::string_view value);
@@ -44,6 +49,8 @@ class SettingsStore {
     using Value = std::variant<int32_t, std::string>;
     void Load();
     void Save();
+    // Save() of a change of `key` to `value` (JSON text), between its journal lines.
+    void Save(std::string_view key, const std::string& value);
 
     DataFolder folder_;
     std::map<std::string, Value, std::less<>> values_;

@@ -3,7 +3,10 @@
 #include "engine/render/PngFile.h"
 
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -30,6 +33,38 @@ void CopyFlipped(const uint8_t* from, uint8_t* to, int width, int height) {
                   to + static_cast<size_t>(height - 1 - y) * row);
     }
 }
+// Chunk lengths are checked against the file, and a PNG's pixel data inflates to at most one filter byte and 8 bytes a pixel per row (16-bit
+// RGBA), plus a filter byte per row of each of the 7 interlace passes. The reader inflates the
+// data into a buffer it keeps growing, so a few hundred bytes of compressed zeros behind a small
+// header would take gigabytes: the data is inflated once into a buffer of that bound, and
+// refused when it does not fit.
+template <class Fail>
+void CheckPngData(std::string_view bytes, int w, int h, Fail fail) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (bytes.size() < 8 || bytes.compare(0, 8, std::string_view(kSignature, 8)) != 0) throw fail("not a PNG file");
+    std::string data;
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        const size_t length = (size_t{p[0]} << 24) | (size_t{p[1]} << 16) | (size_t{p[2]} << 8) | p[3];
+        // The reader would reserve a chunk's whole length before finding the file too short.
+        if (length > bytes.size() - at - 12) throw fail("a chunk runs past the end of the file");
+        if (bytes.compare(at + 4, 4, "IDAT") == 0) data.append(bytes.substr(at + 8, length));
+        const bool end = bytes.compare(at + 4, 4, "IEND") == 0;
+        at += 12 + length;
+        if (end) break;
+    }
+    if (at < bytes.size() && bytes.size() - at < 12) throw fail("a chunk runs past the end of the file");
+    const size_t rowBytes = 1 + static_cast<size_t>(w) * 8;
+    const size_t bound = static_cast<size_t>(h) * rowBytes + 7 * (static_cast<size_t>(h) + 1);
+    std::vector<char> out(bound);
+    if (data.empty() || data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return;
+    if (stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), data.data(), static_cast<int>(data.size())) < 0) {
+        throw fail("its pixel data is damaged or larger than a " + std::to_string(w) + "x" + std::to_string(h) +
+                   " picture holds");
+    }
+}
+
 }  // namespace
 
 Image FilledImage(int width, int height, Color32 fill) {
@@ -91,6 +126,33 @@ void WritePng(const std::string& path, const Image& image, int compression) {
         fs::remove(temp, ec);
         throw InvalidOperationError("cannot write picture '" + path + "': " + ec.message());
     }
+}
+
+Image DecodePng(std::string_view bytes, const std::string& name, int maxSide) {
+    auto fail = [&](const std::string& why) { return FormatError("cannot read picture '" + name + "': " + why); };
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) throw fail("the file is too large");
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    // The size is read from the header first: a few bytes can claim a picture of gigabytes.
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w <= 0 || h <= 0) {
+        const char* why = stbi_failure_reason();
+        throw fail(why ? why : "not a picture");
+    }
+    if (w > maxSide || h > maxSide) {
+        throw fail(std::to_string(w) + "x" + std::to_string(h) + " pixels, above the " + std::to_string(maxSide) +
+                   " a side this reader takes");
+    }
+    CheckPngData(bytes, w, h, fail);
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &w, &h, &channels, 4),
+                                                     stbi_image_free);
+    if (!pixels || w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        const char* why = stbi_failure_reason();
+        throw fail(why ? why : "not a picture");
+    }
+    Image image(w, h);
+    CopyFlipped(pixels.get(), image.Rgba().data(), w, h);
+    return image;
 }
 
 bool IsReadablePicture(const std::string& path) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Image.h"
 
@@ -26,6 +27,9 @@ Image LoadPng(const std::string& path);
 // PNG at compression level `compression` (0 fast .. 9 small). Throws InvalidOperationError naming
 // the file when it cannot be written or the image is empty.
 void WritePng(const std::string& path, const Image& image, int compression = 6);
+// A PNG (or another picture stb_image reads) from its bytes, at most `maxSide` pixels a side, the
+// size checked from the header before anything is decoded. Throws FormatError naming `name`.
+Image DecodePng(std::string_view bytes, const std::string& name, int maxSide);
 // True when `path` names a picture file that can be read (its header is checked, not decoded).
 bool IsReadablePicture(const std::string& path);
 

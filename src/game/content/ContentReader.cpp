@@ -1,8 +1,8 @@
 // Reading content files: parse, check each field by type, follow references once per file.
 #include "game/content/ContentReader.h"
 
-#include <fstream>
-#include <sstream>
+
+#include "engine/platform/JsonText.h"
 
 namespace pellimo {
 namespace {
@@ -34,17 +34,16 @@ std::unique_ptr<nlohmann::json> ContentReader::Parse(const std::string& rel) {
         errors_.push_back({Shown(rel), "", "", message});
         return nullptr;
     };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return fail("file not found");
-    if (std::filesystem::file_size(path, ec) > kMaxFileBytes)
-        return fail("file is too large for a content file");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) return fail("file cannot be read");
+    std::uintmax_t size = 0;
+    if (fs_.Kind(path) != engine::FileKind::REGULAR || fs_.Size(path, size) != 0)
+        return fail("file not found");
+    if (size > kMaxFileBytes) return fail("file is too large for a content file");
+    std::string text;
+    if (int error = fs_.ReadFile(path, text)) return fail("file cannot be read: " + engine::ErrorReason(error));
     ++filesRead_;
+    if (engine::IsJsonNestedDeeperThan(text)) return fail("not valid JSON: " + engine::TooDeepReason());
     try {
-        return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
+        return std::make_unique<nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::exception& e) {
         return fail("not valid JSON: " + Message(e));
     }
@@ -68,8 +67,7 @@ std::string ContentReader::Reference(JsonFields& where, const std::string& field
         where.Fail(field, &value, "must name a .json asset file");
         return {};
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(dir_ / p, ec)) {
+    if (fs_.Kind(dir_ / p) != engine::FileKind::REGULAR) {
         where.Fail(field, &value, "names a file that does not exist");
         return {};
     }

@@ -12,6 +12,7 @@
 #include "game/Level.h"
 #include "game/LevelManagerConfig.h"
 #include "game/WaveTemplate.h"
+#include "engine/platform/FileSystem.h"
 #include "game/content/ContentError.h"
 #include "game/content/JsonFields.h"
 
@@ -19,8 +20,9 @@ namespace pellimo {
 
 class ContentReader {
   public:
-    ContentReader(std::filesystem::path dir, ContentErrors& errors)
-        : dir_(std::move(dir)), errors_(errors) {}
+    ContentReader(std::filesystem::path dir, ContentErrors& errors,
+                  engine::FileSystem& fs = engine::RealFileSystem())
+        : dir_(std::move(dir)), errors_(errors), fs_(fs) {}
 
     // Each returns null when the file cannot be read at all; field faults leave defaults.
     std::shared_ptr<LevelManagerConfig> ReadLevelManager(const std::string& rel);
@@ -60,6 +62,7 @@ class ContentReader {
 
     std::filesystem::path dir_;
     ContentErrors& errors_;
+    engine::FileSystem& fs_;
     int filesRead_ = 0;
     std::map<std::string, std::shared_ptr<const Level>> levels_;
     std::map<std::string, std::shared_ptr<const WaveTemplate>> waves_;
@@ -69,13 +72,13 @@ class ContentReader {
 
 template <class Fn>
 void ContentReader::ReadFolder(const std::string& folder, Fn read) {
-    std::error_code ec;
     const std::filesystem::path path = dir_ / folder;
-    if (!std::filesystem::is_directory(path, ec)) return;
+    if (fs_.Kind(path) != engine::FileKind::FOLDER) return;
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
-        if (entry.path().extension() == ".json" && entry.is_regular_file(ec)) {
-            names.push_back(folder + "/" + entry.path().filename().string());
+    for (const std::string& name : fs_.List(path)) {
+        if (std::filesystem::path(name).extension() == ".json" &&
+            fs_.Kind(path / name) == engine::FileKind::REGULAR) {
+            names.push_back(folder + "/" + name);
         }
     }
     std::sort(names.begin(), names.end());

@@ -94,7 +94,20 @@ class Checker {
             Fail(level.file, "additionalTime", Number(level.additionalTime),
                  "must not be negative");
         }
-        if (level.shouldHumansRunRandomly) return;
+        if (level.shouldHumansRunRandomly) {
+            // Random runners never look for an exit: without one, or a target to deliver them
+            // to, nobody ever leaves and the wave never ends.
+            for (const auto& wave : level.waves) {
+                if (wave->exits.empty() && wave->targets.empty() &&
+                    exitFaults_.insert(wave->file + "|" + level.file).second) {
+                    Fail(wave->file, "targets", "[]",
+                         "a wave needs an exit or a target: its level " +
+                             reader_.Shown(level.file) +
+                             " runs humans randomly, and with neither nobody ever leaves");
+                }
+            }
+            return;
+        }
         for (const auto& wave : level.waves) {
             if (wave->exits.empty() && exitFaults_.insert(wave->file + "|" + level.file).second) {
                 Fail(wave->file, "exits", "[]",
@@ -118,6 +131,7 @@ class Checker {
             Fail(w.file, w.isOptimised ? "humanParents" : "humans", "[]",
                  "a wave needs at least one human");
         FieldPlaces(w);
+        Boxes(w);
         if (w.successCount <= 0) {
             Fail(w.file, "successCount", std::to_string(w.successCount),
                  "must be at least 1 (a wave that needs no catch is won before it starts)");
@@ -128,10 +142,29 @@ class Checker {
         }
     }
 
+    // Obstacles and destroyer zones are boxes: an axis of zero or less cannot be built (the
+    // level's wave never spawned, and the level waited for good).
+    void Boxes(const WaveTemplate& w) {
+        auto check = [&](const std::string& field, const engine::Vector3& size) {
+            if (size.x > 0.0f && size.y > 0.0f && size.z > 0.0f) return;
+            Fail(w.file, field, nlohmann::json({size.x, size.y, size.z}).dump(),
+                 "every axis must be above 0");
+        };
+        for (size_t i = 0; i < w.obstacles.size(); ++i)
+            check("obstacles[" + std::to_string(i) + "].size", w.obstacles[i].size);
+        for (size_t i = 0; i < w.destroyerZones.size(); ++i)
+            check("destroyerZones[" + std::to_string(i) + "].size", w.destroyerZones[i].size);
+    }
+
     // Waypoints, exits and targets lie on the field: inside the wave's borders (edges count).
+    // A wave without borders is played on the default ones, and checked against them.
     void FieldPlaces(const WaveTemplate& w) {
-        if (!w.borders) return;
-        const WaveBorders& b = *w.borders;
+        const WaveBorders b = w.borders.value_or(WaveBorders{});
+        const std::string where =
+            w.borders ? "lies outside the field borders"
+                      : "lies outside the field borders (the wave has none: the default " +
+                            nlohmann::json({b.leftBottom.x, 0.0f, b.leftBottom.y}).dump() + " to " +
+                            nlohmann::json({b.rightTop.x, 0.0f, b.rightTop.y}).dump() + ")";
         if (b.leftBottom.x >= b.rightTop.x || b.leftBottom.y >= b.rightTop.y) {
             Fail(w.file, "borders", "[...]", "leftBottom must be below rightTop in x and z");
             return;
@@ -142,8 +175,7 @@ class Checker {
         };
         auto check = [&](const std::string& field, const engine::Vector3& p) {
             if (!outside(p)) return;
-            Fail(w.file, field, nlohmann::json({p.x, p.y, p.z}).dump(),
-                 "lies outside the field borders");
+            Fail(w.file, field, nlohmann::json({p.x, p.y, p.z}).dump(), where);
         };
         for (size_t i = 0; i < w.exits.size(); ++i)
             check("exits[" + std::to_string(i) + "].position", w.exits[i].position);
@@ -192,18 +224,17 @@ class Checker {
 
 }  // namespace
 
-ContentReport ReadContent(const std::filesystem::path& dir) {
+ContentReport ReadContent(const std::filesystem::path& dir, engine::FileSystem& fs) {
     ContentReport report;
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
+    if (fs.Kind(dir) != engine::FileKind::FOLDER) {
         report.errors.push_back({dir.generic_string(), "", "", "content folder not found"});
         return report;
     }
-    if (std::filesystem::is_empty(dir, ec)) {
+    if (fs.List(dir).empty()) {
         report.errors.push_back({dir.generic_string(), "", "", "content folder is empty"});
         return report;
     }
-    ContentReader reader(dir, report.errors);
+    ContentReader reader(dir, report.errors, fs);
     report.content.levelManager = reader.ReadLevelManager(kLevelManagerFile);
     report.content.giftConfig = reader.ReadGiftConfig(kGiftConfigFile);
     report.content.defaultCoinBonus = reader.ReadCoinBonus(kDefaultCoinBonusFile);
@@ -221,8 +252,8 @@ ContentReport ReadContent(const std::filesystem::path& dir) {
     return report;
 }
 
-GameContent LoadContent(const std::filesystem::path& dir) {
-    ContentReport report = ReadContent(dir);
+GameContent LoadContent(const std::filesystem::path& dir, engine::FileSystem& fs) {
+    ContentReport report = ReadContent(dir, fs);
     if (!report.ok()) throw ContentLoadError(std::move(report.errors));
     return std::move(report.content);
 }

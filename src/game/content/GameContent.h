@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/platform/FileSystem.h"
 #include "game/CoinBonusConfig.h"
 #include "game/GiftConfig.h"
 #include "game/LevelManagerConfig.h"
@@ -43,11 +44,16 @@ struct ContentReport {
 // replay pool for every replayed position, levelsAmountToGetGift >= 1, a finite multiplier
 // >= 0, hourlyGiftTimeout >= 0, minCoinBonus <= maxCoinBonus, levels with waves and
 // non-negative times, waves with humans, 1 <= successCount <= humans, exits, targets and
-// waypoints inside the wave's borders, and exits in every wave
-// of a level whose humans run to exits. A missing or empty folder is an error too.
-ContentReport ReadContent(const std::filesystem::path& dir);
+// waypoints inside the wave's borders (the default ones when it has none), obstacles and
+// destroyer zones with every axis of their size above 0, exits in every wave of a level whose
+// humans run to exits, and an exit or a target in every wave of a level whose humans run
+// randomly. A missing or empty folder is an error too. Files are read through `fs` (the disk by
+// default).
+ContentReport ReadContent(const std::filesystem::path& dir,
+                          engine::FileSystem& fs = engine::RealFileSystem());
 
 // ReadContent, throwing ContentLoadError with every fault when there is any.
-GameContent LoadContent(const std::filesystem::path& dir);
+GameContent LoadContent(const std::filesystem::path& dir,
+                        engine::FileSystem& fs = engine::RealFileSystem());
 
 }  // namespace pellimo

@@ -5,13 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/JsonText.h"
+
 namespace pellimo {
 
 std::string ShortJson(const nlohmann::json& value) {
-    std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    constexpr size_t kMax = 60;
-    if (text.size() > kMax) text = text.substr(0, kMax - 3) + "...";
-    return text;
+    return engine::JsonExcerpt(value, 60);
 }
 
 JsonFields::JsonFields(const nlohmann::json& node, std::string file, std::string path,

@@ -1,0 +1,50 @@
+// The scene's cosmetic content: the asset manager on the read-only data folder's archives (the
+// folder beside the executable, or --assets-dir), the ladle's view of it, and the hand-over of
+// loaded skins to the human manager and the ladle. Until the loading screen exists, the icons and
+// the three items in use are loaded here while the game scene is built.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "assets/AssetManager.h"
+#include "engine/core/Component.h"
+#include "app/HeadlessLoop.h"
+#include "ladle/Ladle.h"
+
+namespace pellimo {
+class HumanManager;
+}
+
+namespace pellimo::app {
+
+struct AppOptions;
+
+// The read-only data folder: --assets-dir, else "data" beside the running executable, else the
+// one the build made beside the game.
+std::string AssetsDir(const AppOptions& options);
+
+class Cosmetics : public engine::Component, public ILadleAssets {
+  public:
+    explicit Cosmetics(AssetManagerSetup setup) : manager_(std::make_unique<AssetManager>(std::move(setup))) {}
+
+    AssetManager& Manager() { return *manager_; }
+    // ILadleAssets: the loaded shape and skin, or the ladle's built-in look.
+    engine::MeshPtr Shape() const override;
+    engine::Material GetSelectedLadleSkin() const override;
+
+    // The icons, then the items the player uses (DEFAULTs without saved progress).
+    void LoadInUse();
+    // Later loads (the shop, gifts) reach the humans and the ladle.
+    void Attach(HumanManager& humans, Ladle& ladle);
+    // Each kind's stored and loaded item, for the run's report.
+    std::vector<CosmeticSummary> Summary() const;
+
+  private:
+    std::unique_ptr<AssetManager> manager_;
+};
+
+// Adds the cosmetics object to `scene` and loads what is in use.
+Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options);
+
+}  // namespace pellimo::app

@@ -1,0 +1,229 @@
+// Asset archives: a written archive reads back object for object, byte-identical run to run, and
+// every kind of damaged or hostile archive is refused with one line naming file, entry and fault.
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <zip.h>
+
+#include <functional>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/platform/AssetArchive.h"
+#include "platform/TempFolder.h"
+
+namespace {
+
+using engine::ArchiveError;
+using engine::ArchiveMesh;
+using engine::AssetArchive;
+using testing_support::TempFolder;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+ArchiveMesh Triangle() {
+    ArchiveMesh mesh;
+    mesh.vertices = {{{0, 0, 0}, {0, 1, 0}, {0, 0}}, {{1, 0, 0}, {0, 1, 0}, {1, 0}}, {{0, 0, 1}, {0, 1, 0}, {0, 1}}};
+    mesh.indices = {0, 2, 1};
+    return mesh;
+}
+
+// A 2x1 PNG: red on the left, blue on the right.
+std::string TwoPixelPng() {
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &png, 2, 1, 4, pixels, 8);
+    return png;
+}
+
+// Writes a zip of raw entries (stored, uncompressed), for archives the packer would never make.
+void WriteRawZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    int code = 0;
+    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(zip, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << name;
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+std::string Manifest(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }
+
+class AssetArchiveTest : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (folder_.Path() / name).string(); }
+    std::string WriteGood(const std::string& name) const {
+        engine::ArchiveWriter writer;
+        writer.AddMaterial("Skin", {{0.2f, 0.4f, 0.6f, 1.0f}, "skin_texture"});
+        writer.AddPicture("skin_texture", TwoPixelPng());
+        writer.AddMesh("Bowl", Triangle());
+        writer.Write(Path(name));
+        return Path(name);
+    }
+    TempFolder folder_;
+};
+
+TEST_F(AssetArchiveTest, WrittenObjectsReadBackInOrderAndOutliveTheClosedArchive) {
+    AssetArchive archive = AssetArchive::Open(WriteGood("ladleshape_bear"));
+    ASSERT_EQ(archive.Entries().size(), 3u);
+    EXPECT_EQ(archive.Entries()[0].name, "Skin");
+    EXPECT_EQ(archive.Entries()[1].kind, engine::ArchiveObjectKind::PICTURE);
+    auto objects = archive.LoadAll();
+    archive.Close();
+    EXPECT_THROW(archive.LoadAll(), ArchiveError);
+
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_FLOAT_EQ(objects[0].material->color.g, 0.4f);
+    EXPECT_EQ(objects[0].material->texture, "skin_texture");
+    ASSERT_TRUE(objects[1].picture);
+    ASSERT_EQ(objects[1].picture->Width(), 2);
+    EXPECT_GT(objects[1].picture->GetPixel(0, 0).r, 0.9f);  // red left
+    EXPECT_GT(objects[1].picture->GetPixel(1, 0).b, 0.9f);  // blue right
+    ASSERT_TRUE(objects[2].mesh);
+    EXPECT_EQ(objects[2].mesh->indices, (std::vector<uint32_t>{0, 2, 1}));
+    EXPECT_FLOAT_EQ(objects[2].mesh->vertices[1].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(objects[2].mesh->vertices[2].uv.y, 1.0f);
+}
+
+TEST_F(AssetArchiveTest, ThePackerIsByteIdenticalRunToRun) {
+    const std::string a = ReadFile(WriteGood("a"));
+    const std::string b = ReadFile(WriteGood("b"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(AssetArchiveTest, MemoryAndFileReadTheSame) {
+    const std::string bytes = ReadFile(WriteGood("x"));
+    auto objects = AssetArchive::OpenMemory(bytes, "x").LoadAll();
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[2].mesh->vertices.size(), 3u);
+}
+
+// Each damaged archive, the entry its error names and a word of its fault. Opening and loading
+// both count: some faults show only when the entry is read.
+struct BadArchive {
+    const char* label;
+    std::function<void(const std::string& path, const std::string& good)> make;
+    engine::ArchiveLimits limits;
+    const char* entry;
+    const char* fault;
+};
+
+std::string MeshBytes(uint32_t vertices, uint32_t indices, size_t extra) {
+    ArchiveMesh mesh;
+    mesh.vertices.resize(vertices);
+    mesh.indices.assign(indices, 0);
+    std::string bytes = engine::EncodeArchiveMesh(mesh);
+    bytes.resize(bytes.size() + extra, '\0');
+    return bytes;
+}
+
+const std::string kMeshObject = R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})";
+
+void PrintTo(const BadArchive& bad, std::ostream* os) { *os << bad.label; }
+
+class BadArchiveTest : public AssetArchiveTest, public ::testing::WithParamInterface<BadArchive> {};
+
+TEST_P(BadArchiveTest, IsRefusedWithOneLineNamingFileEntryAndFault) {
+    const BadArchive& bad = GetParam();
+    const std::string good = WriteGood("good");
+    const std::string path = Path(std::string("bad_") + bad.label);
+    bad.make(path, good);
+    try {
+        AssetArchive::Open(path, bad.limits).LoadAll();
+        FAIL() << bad.label << " was accepted";
+    } catch (const ArchiveError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_EQ(message.rfind(path + ": " + bad.entry + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(bad.fault), std::string::npos) << message;
+    }
+}
+
+const BadArchive kBadArchives[] = {
+    {"missing", [](const std::string&, const std::string&) {}, {}, "-", "missing"},
+    {"not_a_zip", [](const std::string& p, const std::string&) { WriteFile(p, "just some text, no zip"); }, {}, "-",
+     "not a zip"},
+    {"empty", [](const std::string& p, const std::string&) { WriteFile(p, ""); }, {}, "-", "not a zip"},
+    {"truncated",
+     [](const std::string& p, const std::string& g) {
+         const std::string bytes = ReadFile(g);
+         WriteFile(p, bytes.substr(0, bytes.size() / 2));
+     },
+     {}, "-", "not a zip"},
+    {"bad_crc",
+     [](const std::string& p, const std::string&) {
+         const std::string payload = "PAYLOAD-PAYLOAD-PAYLOAD";
+         WriteRawZip(p, {{"manifest.json", Manifest(R"({"name": "t", "kind": "material", "entry": "t.json"})")},
+                         {"t.json", payload}});
+         std::string bytes = ReadFile(p);
+         bytes[bytes.find(payload) + 3] ^= 0x20;  // the stored data, not its CRC
+         WriteFile(p, bytes);
+     },
+     {}, "t.json", "CRC"},
+    {"no_manifest", [](const std::string& p, const std::string&) { WriteRawZip(p, {{"a.json", "{}"}}); }, {},
+     "manifest.json", "absent entry"},
+    {"unparsable_manifest",
+     [](const std::string& p, const std::string&) { WriteRawZip(p, {{"manifest.json", "{\"objects\": [ {"}}); }, {},
+     "manifest.json", "unparsable manifest"},
+    {"unknown_kind",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(R"({"name": "s", "kind": "sound", "entry": "s"})")}, {"s", ""}});
+     },
+     {}, "manifest.json objects[0]", "unknown kind"},
+    {"absent_entry",
+     [](const std::string& p, const std::string&) { WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject)}}); }, {},
+     "m.mesh", "absent entry"},
+    {"climbing_name",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest("")}, {"objects/../../evil.png", "x"}});
+     },
+     {}, "objects/../../evil.png", "unsafe entry name"},
+    {"absolute_name",
+     [](const std::string& p, const std::string&) { WriteRawZip(p, {{"manifest.json", Manifest("")}, {"/etc/x", "x"}}); },
+     {}, "/etc/x", "unsafe entry name"},
+    {"entry_over_cap",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject)}, {"m.mesh", MeshBytes(100, 0, 0)}});
+     },
+     {.maxEntryBytes = 1000}, "m.mesh", "over its cap"},
+    {"picture_over_cap", [](const std::string& p, const std::string& g) { WriteFile(p, ReadFile(g)); },
+     {.maxPictureSide = 1}, "objects/1-skin_texture.png", "over its cap"},
+    {"not_a_png",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(R"({"name": "i", "kind": "picture", "entry": "i.png"})")},
+                         {"i.png", "GIF89a"}});
+     },
+     {}, "i.png", "not a PNG"},
+    {"mesh_size_disagrees",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject)}, {"m.mesh", MeshBytes(3, 3, 5)}});
+     },
+     {}, "m.mesh", "needs"},
+    {"index_past_vertices",
+     [](const std::string& p, const std::string&) {
+         ArchiveMesh mesh = Triangle();
+         mesh.indices = {0, 1, 3};
+         WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject)}, {"m.mesh", engine::EncodeArchiveMesh(mesh)}});
+     },
+     {}, "m.mesh", "past the mesh's 3 vertices"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Archives, BadArchiveTest, ::testing::ValuesIn(kBadArchives),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
