@@ -7,6 +7,7 @@
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
+#include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
 #include "engine/core/Log.h"
@@ -139,12 +140,17 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
             contentDir, content.giftConfig ? *content.giftConfig : GiftConfig{}, uiErrors);
         GameUiPorts ports;
         if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
+        // The interface's sounds and master volume, on each scene's sound manager.
+        engine::GameObject& audioObject = scene.CreateGameObject("UiAudio");
+        engine::DontDestroyOnLoad(&audioObject);
+        UiAudio& uiAudio = audioObject.AddComponent<UiAudio>();
+        ports.sound = &uiAudio;
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
         AddWidgetScreens(built, uiContent, contentDir, ports.sound);
         // The settings screen: a canvas of its own beside the interface, kept as long, closed
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
-            SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), nullptr);
+            SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
