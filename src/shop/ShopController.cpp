@@ -1,6 +1,8 @@
 // The shop's decisions: item states, purchases, random unlocks, using items, the marks' chain.
 #include "shop/ShopController.h"
 
+#include <algorithm>
+
 #include "assets/AssetManager.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
@@ -307,6 +309,31 @@ void ShopController::ShopClose() {
     if (wiring_.view) wiring_.view->ShopClose();
     currentPage_ = LADLE_SKINS_PAGE;
     if (wiring_.view) wiring_.view->GoToPage(LADLE_SKINS_PAGE);
+}
+
+void ShopController::DevShortcuts(const ShopDevKeys& keys) {
+    Storage& s = wiring_.storage;
+    const int sign = keys.pPressed ? 1 : keys.mPressed ? -1 : 0;
+    if (keys.cHeld && sign != 0) {
+        s.SetCoins(s.Coins() + 100 * sign);
+        OnCoinsAmountChanged.Raise(s.Coins());
+        UpdateState();
+        OnShopPageChanged(currentPage_);
+    } else if (keys.lHeld && sign != 0) {
+        // A level index below 0 is no level: the saves would read it back as damaged.
+        s.SetLevelId(std::max(0, s.LevelId() + sign));
+        UpdateState();
+        OnShopPageChanged(currentPage_);
+    }
+    if (keys.dPressed) {
+        s.DeleteAllSaves();
+        OnShopPageChanged(currentPage_);
+    }
+    if (keys.aPressed) {
+        for (auto* page : {&ladleShapes_, &humanSkins_, &ladleSkins_})
+            for (auto& tile : *page) SuccessfulyPurchased(tile->Config(), false);
+        UpdateState();
+    }
 }
 
 void ShopController::Tick(float unscaledDeltaTime) {

@@ -25,6 +25,13 @@ namespace pellimo {
 class AssetManager;
 class Storage;
 
+// The developer shortcuts' keys in one frame (held: down; pressed: went down this frame). The
+// composition root maps the keyboard onto them, and only for a developer run.
+struct ShopDevKeys {
+    bool cHeld = false, lHeld = false;
+    bool pPressed = false, mPressed = false, dPressed = false, aPressed = false;
+};
+
 struct ShopWiring {
     Storage& storage;
     AssetManager& assetManager;
@@ -72,6 +79,9 @@ class ShopController final : public IScreenController {
     void ExclamateLadleShapeHeader();
     // The shop's close button.
     void CloseButtonClicked() { OnShopCloseButtonClick.Raise(); }
+    // C+P / C+M: 100 coins more / less; L+P / L+M: one level more / less; D: every save wiped
+    // (all progress is lost); A: every shape, human skin and ladle skin owned, none put on.
+    void DevShortcuts(const ShopDevKeys& keys);
     // Advances the marks' hide routines on real time.
     void Tick(float unscaledDeltaTime);
 

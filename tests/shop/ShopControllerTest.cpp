@@ -286,5 +286,59 @@ TEST_F(ShopControllerTest, AnItemWithoutDescriptorIsRefused) {
     EXPECT_THROW(shop->Init(), engine::ArgumentOutOfRangeError);
 }
 
+TEST_F(ShopControllerTest, ALateAdvertisementGrantsTheSkinPickedBeforeItAndNothingOnceTheShopIsGone) {
+    ads.policy = AdPolicy::Later;
+    shop->Init();
+    shop->BuyRandomItemButtonClicked(shop->RandomAdConfig(ShopController::HUMAN_SKINS_PAGE));
+    ASSERT_TRUE(ads.pending);
+    EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN), 11);  // nothing before it ends
+    engine::Random::InitState(99);  // the pick was made already: later draws change nothing
+    ads.pending();
+    ASSERT_EQ(view.rewards.size(), 1u);
+    const HumanSkin granted = view.rewards[0].As<Gift::HumanSkin>()->humanSkin;
+    EXPECT_TRUE(storage->IsItemPurchased(HumanSkinAsset{granted}));
+    EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN), 10);
+
+    shop->BuyRandomItemButtonClicked(shop->RandomAdConfig(ShopController::HUMAN_SKINS_PAGE));
+    auto late = ads.pending;
+    shop.reset();  // the scene went away before the advertisement ended
+    writes = 0;
+    late();
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(ShopControllerTest, DeveloperShortcuts) {
+    storage->SetCoins(50);
+    storage->SetLevelId(0);
+    shop->Init();
+    std::vector<int32_t> raised;
+    shop->OnCoinsAmountChanged += [&](int32_t c) { raised.push_back(c); };
+    shop->DevShortcuts({.cHeld = true, .pPressed = true});
+    EXPECT_EQ(storage->Coins(), 150);
+    shop->DevShortcuts({.cHeld = true, .mPressed = true});
+    shop->DevShortcuts({.cHeld = true, .mPressed = true});
+    EXPECT_EQ(storage->Coins(), -50);  // only this shortcut goes below zero
+    EXPECT_EQ(raised, (std::vector<int32_t>{150, 50, -50}));
+    shop->DevShortcuts({.pPressed = true});  // P alone does nothing
+    EXPECT_EQ(storage->Coins(), -50);
+    shop->DevShortcuts({.lHeld = true, .pPressed = true});
+    shop->DevShortcuts({.lHeld = true, .pPressed = true});
+    EXPECT_EQ(storage->LevelId(), 2);
+    EXPECT_TRUE(ShapeState(LadleShape::HANDS).IsEnoughLevelToPurchase);
+    for (int i = 0; i < 3; ++i) shop->DevShortcuts({.lHeld = true, .mPressed = true});
+    EXPECT_EQ(storage->LevelId(), 0);  // never below the first level
+    shop->DevShortcuts({.aPressed = true});
+    EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN), 0);
+    EXPECT_TRUE(storage->IsItemPurchased(LadleShapeAsset{LadleShape::BEAR}));
+    EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM), Asset(LadleShapeAsset{LadleShape::DEFAULT}));
+    shop->DevShortcuts({.dPressed = true});
+    EXPECT_FALSE(storage->IsItemPurchased(LadleShapeAsset{LadleShape::BEAR}));
+    Launch();  // the wiped saves: the next start begins from scratch
+    EXPECT_EQ(storage->Coins(), 0);
+    EXPECT_EQ(storage->LevelId(), 0);
+    EXPECT_TRUE(storage->IsItemPurchased(LadleShapeAsset{LadleShape::DEFAULT}));
+    EXPECT_FALSE(storage->IsItemPurchased(HumanSkinAsset{HumanSkin::NINJA}));
+}
+
 }  // namespace
 }  // namespace shoptest

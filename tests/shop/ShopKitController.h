@@ -22,7 +22,7 @@ namespace shoptest {
 
 using namespace pellimo;  // NOLINT: the tests read better with the game's names
 
-enum class AdPolicy { Complete, Skip, Unavailable };
+enum class AdPolicy { Complete, Skip, Unavailable, Later };
 
 struct FakeAds final : IRewardedAds {
     AdPolicy policy = AdPolicy::Complete;
@@ -32,7 +32,9 @@ struct FakeAds final : IRewardedAds {
         ++shown;
         if (policy == AdPolicy::Complete && completed) completed();
         if (policy == AdPolicy::Skip && skipped) skipped();
+        if (policy == AdPolicy::Later) pending = std::move(completed);
     }
+    std::function<void()> pending;  // AdPolicy::Later: the completion, run by the test
 };
 
 struct FakeAnalytics final : IShopAnalytics {
