@@ -3,6 +3,7 @@
 // bytes included).
 #include "ShopKitController.h"
 #include "platform/TempFolder.h"
+#include "shop/ShopButtonExclamation.h"
 
 namespace shoptest {
 namespace {
@@ -165,6 +166,23 @@ TEST_F(ShopControllerTest, RestartsRememberWhetherAShapesMarkWasShown) {
     EXPECT_FLOAT_EQ(ShapeMark(LadleShape::HANDS).Scale(), 1.0f);
     EXPECT_EQ(testing_support::ReadFile(folder.Path() / "exclamation_points.json"),
               "[\"{\\\"triggerCause\\\":3,\\\"triggered\\\":true,\\\"ladleShape\\\":2}\"]");
+}
+
+TEST_F(ShopControllerTest, TheShopButtonsMarkLightsWithAShapeAndVanishesAtOnceOnPageTwo) {
+    ShopButtonExclamation button;
+    IShopButtonMark& port = button;
+    port.Init();
+    storage->SetLevelId(1);
+    shop->OnShouldExclamateShopButton += [&] { port.SetTriggerAnyAndTryToTrigger(); };
+    shop->OnDeactivateExclamateShopButton += [&] { port.TryToDeactivate(0, 0); };
+    shop->Init();
+    EXPECT_FLOAT_EQ(button.Scale(), 0.0f);
+    storage->SetLevelId(2);
+    shop->UpdateState();
+    EXPECT_FLOAT_EQ(button.Scale(), 1.0f);
+    shop->OnShopPageChanged(ShopController::LADLE_SHAPES_PAGE);
+    EXPECT_FLOAT_EQ(button.Scale(), 0.0f);  // at once, not after a second
+    EXPECT_FALSE(button.Mark().Hiding());
 }
 
 }  // namespace
