@@ -71,7 +71,6 @@ std::optional<ShopItemConfig> ReadItem(const fs::path& dir, const std::string& r
                                        ContentErrors& errors) {
     auto json = ParseOptionalAsset(dir, rel, errors);
     if (!json) return std::nullopt;
-    const size_t before = errors.size();
     ShopItemConfig c;
     c.file = (dir / rel).generic_string();
     JsonFields f(*json, c.file, "", errors);
@@ -96,7 +95,9 @@ std::optional<ShopItemConfig> ReadItem(const fs::path& dir, const std::string& r
     f.Finish();
     if (c.coinsToUnlock < 0) f.Fail("coinsToUnlock", f.Value("coinsToUnlock"), "cannot be negative");
     if (c.levelToUnlock < 0) f.Fail("levelToUnlock", f.Value("levelToUnlock"), "cannot be negative");
-    if (!descriptorOk || errors.size() != before) return std::nullopt;
+    // An item whose other fields are faulty still counts as selling its member, so one fault
+    // gives one line; the faults refuse the content all the same.
+    if (!descriptorOk) return std::nullopt;
     return c;
 }
 

@@ -77,6 +77,18 @@ TEST(ShopContentFaultsTest, EachFaultIsOneLineNamingFileFieldAndValue) {
     }
 }
 
+TEST(ShopContentFaultsTest, AMisspeltFieldIsOneLineAndTheEditorsPictureIsAllowed) {
+    testing_support::TempFolder dir;
+    fs::copy(PELLIMO_SOURCE_DIR "/content/shop", dir.Path() / "shop", fs::copy_options::recursive);
+    std::ofstream(dir.Path() / "shop/ladle_shapes/HORNS.json")
+        << "{\"itemId\":\"0b7a3c1e-2f4d-4a6b-8c9d-1e2f3a4b5c6d\",\"shopItemDescriptor\":{\"ladleShape\":\"HORNS\"},"
+           "\"itemType\":\"LADLE_FORM\",\"coinsToUnlock\":500,\"levelToUnlock\":4,\"itemPic\":\"horns.png\",\"levelToUnlok\":4}";
+    ContentErrors errors;
+    ReadShopContent(dir.Path(), errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].field, "levelToUnlok");
+}
+
 TEST(ShopContentFaultsTest, AFolderWithoutAShopHasAnEmptyShopAndNoFault) {
     testing_support::TempFolder dir;
     ContentErrors errors;
