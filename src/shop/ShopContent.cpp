@@ -23,7 +23,8 @@ bool ReadMember(JsonFields& f, const char* name, E& out) {
     std::optional<E> member;
     if (v->is_string()) member = ParseExactName<E>(v->get<std::string>());
     if (!member) {
-        f.Fail(f.PathOf(name), v, std::string("is not a member of ") + std::string(EnumNames<E>::typeName));
+        f.Fail(f.PathOf(name), v,
+               std::string("is not a member of ") + std::string(EnumNames<E>::typeName));
         return false;
     }
     out = *member;
@@ -93,8 +94,10 @@ std::optional<ShopItemConfig> ReadItem(const fs::path& dir, const std::string& r
     f.Int("levelToUnlock", c.levelToUnlock);
     f.Value("itemPic");  // the editor's picture: tiles take theirs from the icon packs
     f.Finish();
-    if (c.coinsToUnlock < 0) f.Fail("coinsToUnlock", f.Value("coinsToUnlock"), "cannot be negative");
-    if (c.levelToUnlock < 0) f.Fail("levelToUnlock", f.Value("levelToUnlock"), "cannot be negative");
+    if (c.coinsToUnlock < 0)
+        f.Fail("coinsToUnlock", f.Value("coinsToUnlock"), "cannot be negative");
+    if (c.levelToUnlock < 0)
+        f.Fail("levelToUnlock", f.Value("levelToUnlock"), "cannot be negative");
     // An item whose other fields are faulty still counts as selling its member, so one fault
     // gives one line; the faults refuse the content all the same.
     if (!descriptorOk) return std::nullopt;
@@ -127,7 +130,8 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
         if (seen[static_cast<size_t>(m)] != nullptr) {
             const nlohmann::json shown = std::string(EnumNames<E>::names[static_cast<size_t>(m)]);
             errors.push_back({c.file, std::string("shopItemDescriptor.") + spec.descriptorField,
-                              ShortJson(shown), "also sold by " + seen[static_cast<size_t>(m)]->file});
+                              ShortJson(shown),
+                              "also sold by " + seen[static_cast<size_t>(m)]->file});
         }
         seen[static_cast<size_t>(m)] = &c;
     }
@@ -140,24 +144,28 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
         }
     }
     const int32_t defaultValue = static_cast<int32_t>(*ParseExactName<E>("DEFAULT"));
-    std::stable_sort(items.begin(), items.end(), [&](const ShopItemConfig& a, const ShopItemConfig& b) {
-        const bool aDefault = memberOf(a) == defaultValue, bDefault = memberOf(b) == defaultValue;
-        if (aDefault != bDefault) return aDefault;
-        if (spec.itemType == ItemType::LADLE_FORM)
-            return std::tuple(a.levelToUnlock, a.coinsToUnlock, memberOf(a)) <
-                   std::tuple(b.levelToUnlock, b.coinsToUnlock, memberOf(b));
-        return memberOf(a) < memberOf(b);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const ShopItemConfig& a, const ShopItemConfig& b) {
+                         const bool aDefault = memberOf(a) == defaultValue,
+                                    bDefault = memberOf(b) == defaultValue;
+                         if (aDefault != bDefault) return aDefault;
+                         if (spec.itemType == ItemType::LADLE_FORM)
+                             return std::tuple(a.levelToUnlock, a.coinsToUnlock, memberOf(a)) <
+                                    std::tuple(b.levelToUnlock, b.coinsToUnlock, memberOf(b));
+                         return memberOf(a) < memberOf(b);
+                     });
     if (spec.itemType == ItemType::LADLE_FORM) {
         // Shapes come at rising levels and rising prices.
         for (size_t i = 2; i < items.size(); ++i) {
             const ShopItemConfig& lower = items[i - 1];
             const ShopItemConfig& higher = items[i];
-            if (higher.levelToUnlock > lower.levelToUnlock && higher.coinsToUnlock < lower.coinsToUnlock) {
+            if (higher.levelToUnlock > lower.levelToUnlock &&
+                higher.coinsToUnlock < lower.coinsToUnlock) {
                 const nlohmann::json shown = higher.coinsToUnlock;
                 errors.push_back({higher.file, "coinsToUnlock", ShortJson(shown),
                                   "costs less than " + lower.file + " (" +
-                                      std::to_string(lower.coinsToUnlock) + "), which unlocks at a lower level"});
+                                      std::to_string(lower.coinsToUnlock) +
+                                      "), which unlocks at a lower level"});
             }
         }
     }
@@ -171,14 +179,17 @@ void ReadButtonConfig(JsonFields& file, const char* field, ItemType slot, bool b
     JsonFields f(*node, file.File(), field, file.Errors());
     if (!f.IsObject()) return;
     if (ReadMember(f, "itemType", out.itemType) && out.itemType != slot)
-        f.Fail(f.PathOf("itemType"), f.Value("itemType"), std::string("must be ") + std::string(NameOf(slot)));
+        f.Fail(f.PathOf("itemType"), f.Value("itemType"),
+               std::string("must be ") + std::string(NameOf(slot)));
     f.Bool("canBePurchasedByAd", out.canBePurchasedByAd, JsonFields::Need::REQUIRED);
     f.Int("coinsToUnlock", out.coinsToUnlock, JsonFields::Need::REQUIRED);
     f.Finish();
     if (f.Has("canBePurchasedByAd") && out.canBePurchasedByAd != byAd)
         f.Fail(f.PathOf("canBePurchasedByAd"), f.Value("canBePurchasedByAd"),
-               byAd ? "must be true on the advertisement button" : "must be false on the coins button");
-    if (out.coinsToUnlock < 0) f.Fail(f.PathOf("coinsToUnlock"), f.Value("coinsToUnlock"), "cannot be negative");
+               byAd ? "must be true on the advertisement button"
+                    : "must be false on the coins button");
+    if (out.coinsToUnlock < 0)
+        f.Fail(f.PathOf("coinsToUnlock"), f.Value("coinsToUnlock"), "cannot be negative");
 }
 
 void ReadButton(const fs::path& dir, const std::string& rel, bool byAd, ContentErrors& errors,
@@ -186,7 +197,8 @@ void ReadButton(const fs::path& dir, const std::string& rel, bool byAd, ContentE
     auto json = ParseOptionalAsset(dir, rel, errors);
     out.file = (dir / rel).generic_string();
     if (!json) {
-        if (!fs::exists(dir / rel)) errors.push_back({out.file, "", "", "the random-unlock button's file is missing"});
+        if (!fs::exists(dir / rel))
+            errors.push_back({out.file, "", "", "the random-unlock button's file is missing"});
         return;
     }
     JsonFields f(*json, out.file, "", errors);
@@ -202,9 +214,12 @@ ShopContent ReadShopContent(const std::filesystem::path& dir, ContentErrors& err
     std::error_code ec;
     if (!fs::is_directory(dir / "shop", ec)) return content;
     std::set<std::string> ids;
-    ReadPage<LadleSkin>(dir, {"ladle_skins", "ladleSkin", ItemType::LADLE_SKIN}, ids, errors, content.ladleSkins);
-    ReadPage<HumanSkin>(dir, {"human_skins", "humanSkin", ItemType::HUMAN_SKIN}, ids, errors, content.humanSkins);
-    ReadPage<LadleShape>(dir, {"ladle_shapes", "ladleShape", ItemType::LADLE_FORM}, ids, errors, content.ladleShapes);
+    ReadPage<LadleSkin>(dir, {"ladle_skins", "ladleSkin", ItemType::LADLE_SKIN}, ids, errors,
+                        content.ladleSkins);
+    ReadPage<HumanSkin>(dir, {"human_skins", "humanSkin", ItemType::HUMAN_SKIN}, ids, errors,
+                        content.humanSkins);
+    ReadPage<LadleShape>(dir, {"ladle_shapes", "ladleShape", ItemType::LADLE_FORM}, ids, errors,
+                         content.ladleShapes);
     ReadButton(dir, "shop/RandomCoins.json", false, errors, content.randomCoins);
     ReadButton(dir, "shop/RandomAd.json", true, errors, content.randomAd);
     return content;

@@ -2,7 +2,8 @@
 //   shop/ladle_skins/*.json, shop/human_skins/*.json, shop/ladle_shapes/*.json   one item each:
 //     {"itemId": GUID, "shopItemDescriptor": {"ladleSkin"|"humanSkin"|"ladleShape": MEMBER},
 //      "itemType": "LADLE_SKIN"|"HUMAN_SKIN"|"LADLE_FORM", "coinsToUnlock": N, "levelToUnlock": N}
-//   shop/RandomCoins.json, shop/RandomAd.json   {"configLadleSkin": {...}, "configHumanSkin": {...}}
+//   shop/RandomCoins.json, shop/RandomAd.json   {"configLadleSkin": {...}, "configHumanSkin":
+//   {...}}
 //     each {"itemType", "canBePurchasedByAd", "coinsToUnlock"}
 // A page lists every member of its enumeration exactly once, DEFAULT first, the others in member
 // order; ladle shapes by rising level, and a shape at a higher level never costs less. Faults name

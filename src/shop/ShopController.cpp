@@ -11,14 +11,17 @@
 namespace pellimo {
 namespace {
 
-std::string IconName(const engine::TexturePtr& icon) { return icon ? icon->Name() : std::string(); }
+std::string IconName(const engine::TexturePtr& icon) {
+    return icon ? icon->Name() : std::string();
+}
 
 }  // namespace
 
 Asset ToAsset(const ShopItemConfig& config) {
     const ShopItemDescriptor& d = config.shopItemDescriptor;
     if (const auto* h = std::get_if<HumanSkinDescriptor>(&d)) return HumanSkinAsset{h->humanSkin};
-    if (const auto* s = std::get_if<LadleShapeDescriptor>(&d)) return LadleShapeAsset{s->ladleShape};
+    if (const auto* s = std::get_if<LadleShapeDescriptor>(&d))
+        return LadleShapeAsset{s->ladleShape};
     if (const auto* k = std::get_if<LadleSkinDescriptor>(&d)) return LadleSkinAsset{k->ladleSkin};
     throw engine::ArgumentOutOfRangeError("config", config.file + ": the item has no descriptor");
 }
@@ -35,7 +38,9 @@ ShopController::ShopController(ShopWiring wiring, const ShopContent& content)
     fill(content.ladleShapes, ladleShapes_);
 }
 
-ShopController::~ShopController() { *alive_ = false; }
+ShopController::~ShopController() {
+    *alive_ = false;
+}
 
 std::vector<std::unique_ptr<ShopItem>>& ShopController::PageOf(ItemType type) {
     switch (type) {
@@ -64,16 +69,21 @@ void ShopController::Init() {
     RefreshLadleSkinPictures();
     for (size_t i = 0; i < humanSkins_.size(); ++i) {
         humanSkins_[i]->Init();
-        const auto* d = std::get_if<HumanSkinDescriptor>(&humanSkins_[i]->Config().shopItemDescriptor);
-        if (d == nullptr) throw engine::ArgumentOutOfRangeError("humanSkins", humanSkins_[i]->Config().file);
+        const auto* d =
+            std::get_if<HumanSkinDescriptor>(&humanSkins_[i]->Config().shopItemDescriptor);
+        if (d == nullptr)
+            throw engine::ArgumentOutOfRangeError("humanSkins", humanSkins_[i]->Config().file);
         SetPicture(ItemType::HUMAN_SKIN, i, wiring_.assetManager.GetHumanSkinIcon(d->humanSkin));
     }
     for (size_t i = 0; i < ladleShapes_.size(); ++i) {
-        const auto* d = std::get_if<LadleShapeDescriptor>(&ladleShapes_[i]->Config().shopItemDescriptor);
-        if (d == nullptr) throw engine::ArgumentOutOfRangeError("ladleShapes", ladleShapes_[i]->Config().file);
+        const auto* d =
+            std::get_if<LadleShapeDescriptor>(&ladleShapes_[i]->Config().shopItemDescriptor);
+        if (d == nullptr)
+            throw engine::ArgumentOutOfRangeError("ladleShapes", ladleShapes_[i]->Config().file);
         SetPicture(ItemType::LADLE_FORM, i, wiring_.assetManager.GetLadleShapeIcon(d->ladleShape));
         // Subscribed before the tile's Init, which wires its mark to the tile's event.
-        ladleShapes_[i]->OnExclamationPointTriggerRequested += [this] { ExclamateLadleShapeHeader(); };
+        ladleShapes_[i]->OnExclamationPointTriggerRequested +=
+            [this] { ExclamateLadleShapeHeader(); };
         ladleShapes_[i]->Init();
     }
     UpdateState();
@@ -118,16 +128,17 @@ void ShopController::UpdateState() {
         auto& page = PageOf(type);
         for (size_t i = 0; i < page.size(); ++i) {
             const ShopItemConfig& c = page[i]->Config();
-            SendState(type, i, {s.IsItemPurchased(ToAsset(c)), IsUsed(type, c), false, true, false});
+            SendState(type, i,
+                      {s.IsItemPurchased(ToAsset(c)), IsUsed(type, c), false, true, false});
         }
     }
     for (size_t i = 0; i < ladleShapes_.size(); ++i) {
         const ShopItemConfig& c = ladleShapes_[i]->Config();
-        SendState(ItemType::LADLE_FORM, i,
-                  {s.IsItemPurchased(ToAsset(c)), IsUsed(ItemType::LADLE_FORM, c),
-                   IsEnoughLevelToPurchase(c.levelToUnlock),
-                   IsEnoughCoinsToPurchase(c.coinsToUnlock, false),
-                   IsNextToBeUnlocked(c.levelToUnlock)});
+        SendState(
+            ItemType::LADLE_FORM, i,
+            {s.IsItemPurchased(ToAsset(c)), IsUsed(ItemType::LADLE_FORM, c),
+             IsEnoughLevelToPurchase(c.levelToUnlock),
+             IsEnoughCoinsToPurchase(c.coinsToUnlock, false), IsNextToBeUnlocked(c.levelToUnlock)});
     }
     if (wiring_.view) wiring_.view->RandomButtonsChanged(currentPage_);
     const int32_t coins = s.Coins();
@@ -147,8 +158,10 @@ void ShopController::SetPicture(ItemType page, size_t index, engine::TexturePtr 
 
 void ShopController::RefreshLadleSkinPictures() {
     for (size_t i = 0; i < ladleSkins_.size(); ++i) {
-        const auto* d = std::get_if<LadleSkinDescriptor>(&ladleSkins_[i]->Config().shopItemDescriptor);
-        if (d == nullptr) throw engine::ArgumentOutOfRangeError("ladleSkins", ladleSkins_[i]->Config().file);
+        const auto* d =
+            std::get_if<LadleSkinDescriptor>(&ladleSkins_[i]->Config().shopItemDescriptor);
+        if (d == nullptr)
+            throw engine::ArgumentOutOfRangeError("ladleSkins", ladleSkins_[i]->Config().file);
         SetPicture(ItemType::LADLE_SKIN, i, wiring_.assetManager.GetLadleSkinIcon(d->ladleSkin));
     }
 }
@@ -175,10 +188,13 @@ void ShopController::SpendCoins(int32_t amount) {
     OnCoinsAmountChanged.Raise(s.Coins());
 }
 
-int32_t ShopController::LevelForAnalytics() const { return wiring_.storage.LevelId() + 1; }
+int32_t ShopController::LevelForAnalytics() const {
+    return wiring_.storage.LevelId() + 1;
+}
 
 void ShopController::BuyItemButtonClicked(size_t index) {
-    if (index >= ladleShapes_.size()) throw engine::ArgumentOutOfRangeError("index", "no such buy button");
+    if (index >= ladleShapes_.size())
+        throw engine::ArgumentOutOfRangeError("index", "no such buy button");
     ShopItem& tile = *ladleShapes_[index];
     const ShopItemConfig& c = tile.Config();
     const bool purchased = wiring_.storage.IsItemPurchased(ToAsset(c));
@@ -232,7 +248,8 @@ void ShopController::TryToPurchaseRandomItem(const BuyRandomItemButtonConfig& co
         engine::Random::Range(0, static_cast<int>(candidates.size())))];
     Storage& s = wiring_.storage;
     if (config.canBePurchasedByAd) {
-        wiring_.analytics.LogAdsUnlockRandomButtonClick(LevelForAnalytics(), s.Coins(), config.itemType);
+        wiring_.analytics.LogAdsUnlockRandomButtonClick(LevelForAnalytics(), s.Coins(),
+                                                        config.itemType);
         std::weak_ptr<bool> alive = alive_;
         wiring_.ads.ShowRewardedAd(
             [this, alive, picked] {
@@ -247,7 +264,8 @@ void ShopController::TryToPurchaseRandomItem(const BuyRandomItemButtonConfig& co
     SpendCoins(config.coinsToUnlock);
     SuccessfulyPurchased(picked->Config(), true);
     ShowGetRewardScreen(*picked);
-    wiring_.analytics.LogCoinsUnlockRandomButtonClick(LevelForAnalytics(), s.Coins(), config.itemType);
+    wiring_.analytics.LogCoinsUnlockRandomButtonClick(LevelForAnalytics(), s.Coins(),
+                                                      config.itemType);
 }
 
 void ShopController::SuccessfulyPurchased(const ShopItemConfig& config, bool applyUseItem) {
@@ -261,12 +279,16 @@ void ShopController::ShowGetRewardScreen(const ShopItem& shopItem) {
     AssetManager& assets = wiring_.assetManager;
     auto build = [&]() -> Gift {
         if (const auto* h = std::get_if<HumanSkinDescriptor>(&d))
-            return Gift{Gift::HumanSkin{IconName(assets.GetHumanSkinIcon(h->humanSkin)), h->humanSkin}};
+            return Gift{
+                Gift::HumanSkin{IconName(assets.GetHumanSkinIcon(h->humanSkin)), h->humanSkin}};
         if (const auto* s = std::get_if<LadleShapeDescriptor>(&d))
-            return Gift{Gift::LadleShape{IconName(assets.GetLadleShapeIcon(s->ladleShape)), s->ladleShape}};
+            return Gift{
+                Gift::LadleShape{IconName(assets.GetLadleShapeIcon(s->ladleShape)), s->ladleShape}};
         if (const auto* k = std::get_if<LadleSkinDescriptor>(&d))
-            return Gift{Gift::LadleSkin{IconName(assets.GetLadleSkinIcon(k->ladleSkin)), k->ladleSkin}};
-        throw engine::ArgumentOutOfRangeError("shopItem", shopItem.Config().file + ": no descriptor");
+            return Gift{
+                Gift::LadleSkin{IconName(assets.GetLadleSkinIcon(k->ladleSkin)), k->ladleSkin}};
+        throw engine::ArgumentOutOfRangeError("shopItem",
+                                              shopItem.Config().file + ": no descriptor");
     };
     const Gift gift = build();
     if (wiring_.view) wiring_.view->ShowGetRewardScreen(gift);

@@ -17,15 +17,17 @@ void ShopItem::Init() {
     }
     mark_.SetLadleShape(shape->ladleShape);
     mark_.Init();
-    mark_.OnExclamationPointTriggerRequested += [this] { OnExclamationPointTriggerRequested.Raise(); };
+    mark_.OnExclamationPointTriggerRequested +=
+        [this] { OnExclamationPointTriggerRequested.Raise(); };
 }
 
 bool ShopItem::UpdateState(const ItemState& state) {
     if (state_ && *state_ == state) return false;
     state_ = state;
     if (IsLadleShape() && !state.IsPurchased && state.IsEnoughLevelToPurchase) {
-        mark_.SetTrigger(state.IsEnoughCoinsToPurchase ? ExclamationPoint::TriggerCause::Both
-                                                       : ExclamationPoint::TriggerCause::EnoughLevels);
+        mark_.SetTrigger(state.IsEnoughCoinsToPurchase
+                             ? ExclamationPoint::TriggerCause::Both
+                             : ExclamationPoint::TriggerCause::EnoughLevels);
     }
     return true;
 }

@@ -71,10 +71,10 @@ struct ShopContent {
     std::vector<ShopItemConfig> ladleSkins;
     std::vector<ShopItemConfig> humanSkins;
     std::vector<ShopItemConfig> ladleShapes;
-    RandomButtonConfigs randomCoins{{ItemType::LADLE_SKIN, false, 500},
-                                    {ItemType::HUMAN_SKIN, false, 500}, ""};
-    RandomButtonConfigs randomAd{{ItemType::LADLE_SKIN, true, 0},
-                                 {ItemType::HUMAN_SKIN, true, 0}, ""};
+    RandomButtonConfigs randomCoins{
+        {ItemType::LADLE_SKIN, false, 500}, {ItemType::HUMAN_SKIN, false, 500}, ""};
+    RandomButtonConfigs randomAd{
+        {ItemType::LADLE_SKIN, true, 0}, {ItemType::HUMAN_SKIN, true, 0}, ""};
 };
 
 }  // namespace pellimo

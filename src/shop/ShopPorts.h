@@ -42,7 +42,8 @@ class IShopView {
     virtual void ItemStateChanged(ItemType page, size_t index, const ItemState& state) {
         (void)page, (void)index, (void)state;
     }
-    virtual void ItemPictureChanged(ItemType page, size_t index, const engine::TexturePtr& picture) {
+    virtual void ItemPictureChanged(ItemType page, size_t index,
+                                    const engine::TexturePtr& picture) {
         (void)page, (void)index, (void)picture;
     }
     virtual void RandomButtonsChanged(int page) { (void)page; }

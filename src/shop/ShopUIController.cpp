@@ -34,8 +34,10 @@ const char* const kTabNames[3] = {"LADLES", "HUMANS", "SHAPES"};
 
 std::string TileName(const ShopItemConfig& c) {
     const Asset a = ToAsset(c);
-    if (const auto* h = a.As<HumanSkinAsset>()) return "HumanSkin:" + std::string(NameOf(h->humanSkin));
-    if (const auto* k = a.As<LadleSkinAsset>()) return "LadleSkin:" + std::string(NameOf(k->ladleSkin));
+    if (const auto* h = a.As<HumanSkinAsset>())
+        return "HumanSkin:" + std::string(NameOf(h->humanSkin));
+    if (const auto* k = a.As<LadleSkinAsset>())
+        return "LadleSkin:" + std::string(NameOf(k->ladleSkin));
     return "LadleShape:" + std::string(NameOf(a.As<LadleShapeAsset>()->ladleShape));
 }
 
@@ -92,7 +94,8 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
 
     randomCoins_ = &gui::CreateButton(*root_, "RandomCoins", "");
     Rect(*randomCoins_).Place({0.5f, 0.0f}, {440.0f, 170.0f}, {-250.0f, 50.0f});
-    randomCoinsLabel_ = &Label(randomCoins_->gameObject(), "RandomCoinsLabel", "RANDOM", 52.0f, {0, 0, 0, 1});
+    randomCoinsLabel_ =
+        &Label(randomCoins_->gameObject(), "RandomCoinsLabel", "RANDOM", 52.0f, {0, 0, 0, 1});
     randomCoins_->onClick += [this] {
         if (shop_) shop_->BuyRandomItemButtonClicked(shop_->RandomCoinsConfig(page_));
     };
@@ -113,8 +116,8 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
     rewardPicture_->rectTransform().Place({0.5f, 0.5f}, {600.0f, 600.0f}, {0.0f, 100.0f});
     rewardPicture_->preserveAspect = true;
     rewardPicture_->raycastTarget = false;
-    gui::RectTransform& title = gui::CreateElement(reward.gameObject(), "ShopRewardTitleBox", {0.5f, 0.5f},
-                                                   {900.0f, 200.0f}, {0.0f, -380.0f});
+    gui::RectTransform& title = gui::CreateElement(reward.gameObject(), "ShopRewardTitleBox",
+                                                   {0.5f, 0.5f}, {900.0f, 200.0f}, {0.0f, -380.0f});
     rewardTitle_ = &Label(title.gameObject(), "ShopRewardTitle", "", 72.0f, kTabOn);
     reward_ = &reward.gameObject();
     reward_->SetActive(false);
@@ -156,11 +159,14 @@ void ShopUIController::BuildPage(int p, ItemType type) {
             mark.rectTransform().Place({1.0f, 1.0f}, {64.0f, 64.0f}, {-16.0f, -16.0f});
             mark.raycastTarget = false;
             tile.mark = &mark;
-            std::string shape(NameOf(std::get<LadleShapeDescriptor>(c.shopItemDescriptor).ladleShape));
-            gui::Button& buy = gui::CreateButton(*pages_[static_cast<size_t>(p)], "Buy:" + shape, "");
+            std::string shape(
+                NameOf(std::get<LadleShapeDescriptor>(c.shopItemDescriptor).ladleShape));
+            gui::Button& buy =
+                gui::CreateButton(*pages_[static_cast<size_t>(p)], "Buy:" + shape, "");
             Rect(buy).Place({0.5f, 1.0f}, {cell, 80.0f}, {x, y - cell - 15.0f});
             tile.buy = &buy;
-            tile.buyLabel = &Label(buy.gameObject(), "Buy:" + shape + "Label", "", 44.0f, {0, 0, 0, 1});
+            tile.buyLabel =
+                &Label(buy.gameObject(), "Buy:" + shape + "Label", "", 44.0f, {0, 0, 0, 1});
             buy.onClick += [this, i] {
                 if (shop_) shop_->BuyItemButtonClicked(i);
             };
@@ -178,12 +184,15 @@ void ShopUIController::ShowPage(int page) {
     RandomButtonsChanged(page);
 }
 
-void ShopUIController::GoToPage(int page) { ShowPage(page); }
+void ShopUIController::GoToPage(int page) {
+    ShowPage(page);
+}
 
 void ShopUIController::ItemStateChanged(ItemType page, size_t index, const ItemState& s) {
     Tile& tile = tiles_[static_cast<size_t>(page)][index];
     tile.body->color = s.IsUsed ? kTileUsed : s.IsPurchased ? kTileOwned : kTileLocked;
-    if (tile.picture->texture) tile.picture->color = s.IsPurchased ? Vector4(1.0f) : Vector4(0.45f, 0.45f, 0.5f, 1.0f);
+    if (tile.picture->texture)
+        tile.picture->color = s.IsPurchased ? Vector4(1.0f) : Vector4(0.45f, 0.45f, 0.5f, 1.0f);
     if (!tile.buy) return;
     const ShopItemConfig& c = shop_->Page(page)[index]->Config();
     tile.buy->gameObject().SetActive(!s.IsPurchased);
@@ -192,15 +201,17 @@ void ShopUIController::ItemStateChanged(ItemType page, size_t index, const ItemS
         tile.buy->gameObject().GetComponent<gui::Image>()->color = kBuyOff;
     } else {
         tile.buyLabel->SetText(std::to_string(c.coinsToUnlock));
-        tile.buy->gameObject().GetComponent<gui::Image>()->color = s.IsEnoughCoinsToPurchase ? kBuyOn : kBuyOff;
+        tile.buy->gameObject().GetComponent<gui::Image>()->color =
+            s.IsEnoughCoinsToPurchase ? kBuyOn : kBuyOff;
     }
 }
 
-void ShopUIController::ItemPictureChanged(ItemType page, size_t index, const engine::TexturePtr& picture) {
+void ShopUIController::ItemPictureChanged(ItemType page, size_t index,
+                                          const engine::TexturePtr& picture) {
     Tile& tile = tiles_[static_cast<size_t>(page)][index];
     tile.picture->texture = picture;
     const auto& state = shop_->Page(page)[index]->State();
-    tile.picture->color = !picture ? Vector4(0.0f)
+    tile.picture->color = !picture                         ? Vector4(0.0f)
                           : (state && !state->IsPurchased) ? Vector4(0.45f, 0.45f, 0.5f, 1.0f)
                                                            : Vector4(1.0f);
 }
@@ -220,7 +231,9 @@ void ShopUIController::RandomButtonsChanged(int page) {
     randomAd_->gameObject().GetComponent<gui::Image>()->color = kBuyOn;
 }
 
-void ShopUIController::CoinsChanged(int32_t coins) { coins_->SetText(std::to_string(coins)); }
+void ShopUIController::CoinsChanged(int32_t coins) {
+    coins_->SetText(std::to_string(coins));
+}
 
 void ShopUIController::ShowGetRewardScreen(const Gift& gift) {
     const std::string* icon = nullptr;
@@ -232,22 +245,29 @@ void ShopUIController::ShowGetRewardScreen(const Gift& gift) {
     // The icon is one of the tiles' pictures: find it by name.
     for (const auto& page : tiles_)
         for (const Tile& t : page)
-            if (icon && t.picture->texture && t.picture->texture->Name() == *icon) rewardPicture_->texture = t.picture->texture;
+            if (icon && t.picture->texture && t.picture->texture->Name() == *icon)
+                rewardPicture_->texture = t.picture->texture;
     rewardPicture_->color = rewardPicture_->texture ? Vector4(1.0f) : Vector4(0.0f);
     rewardTitle_->SetText(title);
     reward_->SetActive(true);
 }
 
-void ShopUIController::HideGetRewardScreen() { reward_->SetActive(false); }
+void ShopUIController::HideGetRewardScreen() {
+    reward_->SetActive(false);
+}
 
-void ShopUIController::ShopOpen() { canvas_->gameObject().SetActive(true); }
+void ShopUIController::ShopOpen() {
+    canvas_->gameObject().SetActive(true);
+}
 
 void ShopUIController::ShopClose() {
     reward_->SetActive(false);
     canvas_->gameObject().SetActive(false);
 }
 
-bool ShopUIController::IsOpen() const { return canvas_->gameObject().ActiveSelf(); }
+bool ShopUIController::IsOpen() const {
+    return canvas_->gameObject().ActiveSelf();
+}
 
 void ShopUIController::Tick() {
     if (!shop_) return;
@@ -255,7 +275,8 @@ void ShopUIController::Tick() {
     headerMark_->rectTransform().scale = Vector2(header);
     auto& shapes = tiles_[static_cast<size_t>(ShopController::LADLE_SHAPES_PAGE)];
     for (size_t i = 0; i < shapes.size(); ++i)
-        shapes[i].mark->rectTransform().scale = Vector2(shop_->Page(ItemType::LADLE_FORM)[i]->Mark().Scale());
+        shapes[i].mark->rectTransform().scale =
+            Vector2(shop_->Page(ItemType::LADLE_FORM)[i]->Mark().Scale());
 }
 
 }  // namespace pellimo

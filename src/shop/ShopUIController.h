@@ -38,7 +38,8 @@ class ShopUIController final : public IShopView {
     void ShopOpen() override;
     void ShopClose() override;
     void ItemStateChanged(ItemType page, size_t index, const ItemState& state) override;
-    void ItemPictureChanged(ItemType page, size_t index, const engine::TexturePtr& picture) override;
+    void ItemPictureChanged(ItemType page, size_t index,
+                            const engine::TexturePtr& picture) override;
     void RandomButtonsChanged(int page) override;
     void CoinsChanged(int32_t coins) override;
     void ShowGetRewardScreen(const Gift& gift) override;
@@ -52,9 +53,9 @@ class ShopUIController final : public IShopView {
     struct Tile {
         engine::gui::Image* body = nullptr;
         engine::gui::Image* picture = nullptr;
-        engine::gui::Image* mark = nullptr;      // shapes only
-        engine::gui::Button* buy = nullptr;      // shapes only
-        engine::gui::Text* buyLabel = nullptr;   // shapes only
+        engine::gui::Image* mark = nullptr;     // shapes only
+        engine::gui::Button* buy = nullptr;     // shapes only
+        engine::gui::Text* buyLabel = nullptr;  // shapes only
     };
     void BuildPage(int page, ItemType type);
     void ShowPage(int page);

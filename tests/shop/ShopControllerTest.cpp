@@ -111,8 +111,9 @@ TEST_F(ShopControllerTest, BuyingAShapeNeedsLevelAndExactlyEnoughCoins) {
             const int32_t left = c.coins - 300;
             EXPECT_EQ(storage->Coins(), left);
             EXPECT_EQ(raised, std::vector<int32_t>{left});
-            EXPECT_EQ(analytics.calls.back(), "LadleShapePurchase " + std::to_string(c.levelId + 1) +
-                                                  " " + std::to_string(left));
+            EXPECT_EQ(
+                analytics.calls.back(),
+                "LadleShapePurchase " + std::to_string(c.levelId + 1) + " " + std::to_string(left));
             EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM), hands);
             EXPECT_EQ(assets->LoadedLadleShape(), LadleShape::HANDS);
             EXPECT_EQ(loads, (std::vector<std::string>{"icons", "shape"}));  // icon pack first
@@ -120,7 +121,8 @@ TEST_F(ShopControllerTest, BuyingAShapeNeedsLevelAndExactlyEnoughCoins) {
             ASSERT_TRUE(view.rewards[0].Is<Gift::LadleShape>());
             EXPECT_EQ(view.rewards[0].As<Gift::LadleShape>()->ladleShape, LadleShape::HANDS);
             EXPECT_FALSE(view.rewards[0].As<Gift::LadleShape>()->icon.empty());
-            EXPECT_EQ(ShapeState(LadleShape::HANDS), (ItemState{true, true, true, c.coins - 300 >= 300, false}));
+            EXPECT_EQ(ShapeState(LadleShape::HANDS),
+                      (ItemState{true, true, true, c.coins - 300 >= 300, false}));
         } else {
             EXPECT_EQ(storage->Coins(), c.coins);
             EXPECT_TRUE(raised.empty());
@@ -140,7 +142,8 @@ TEST_F(ShopControllerTest, UsingAnOwnedShapeResetsTheLadleSkinAlsoWhenInUse) {
         storage->SetLastUsed(LadleSkinAsset{LadleSkin::COW});
         shop->Init();
         // At start-up the stored skin survives the stored shape being applied.
-        EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_SKIN), Asset(LadleSkinAsset{LadleSkin::COW}));
+        EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_SKIN),
+                  Asset(LadleSkinAsset{LadleSkin::COW}));
         EXPECT_EQ(assets->LoadedLadleSkin(), LadleSkin::COW);
         EXPECT_EQ(assets->LoadedLadleShape(), LadleShape::HORNS);
         const int32_t coins = storage->Coins();
@@ -148,7 +151,8 @@ TEST_F(ShopControllerTest, UsingAnOwnedShapeResetsTheLadleSkinAlsoWhenInUse) {
             shop->BuyItemButtonClicked(ShapeIndex(LadleShape::HORNS));
         else
             shop->ItemButtonClicked(ItemType::LADLE_FORM, ShapeIndex(LadleShape::HORNS));
-        EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_SKIN), Asset(LadleSkinAsset{LadleSkin::DEFAULT}));
+        EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_SKIN),
+                  Asset(LadleSkinAsset{LadleSkin::DEFAULT}));
         EXPECT_EQ(assets->LoadedLadleSkin(), LadleSkin::DEFAULT);
         EXPECT_EQ(storage->Coins(), coins);
         EXPECT_TRUE(view.rewards.empty());
@@ -165,7 +169,8 @@ TEST_F(ShopControllerTest, TappingTilesUsesOwnedItemsOnly) {
         if (ToAsset(humans[i]->Config()) == Asset(HumanSkinAsset{HumanSkin::SANTA})) santa = i;
     }
     shop->ItemButtonClicked(ItemType::HUMAN_SKIN, santa);
-    EXPECT_EQ(storage->GetLastUsed(ItemType::HUMAN_SKIN), Asset(HumanSkinAsset{HumanSkin::DEFAULT}));
+    EXPECT_EQ(storage->GetLastUsed(ItemType::HUMAN_SKIN),
+              Asset(HumanSkinAsset{HumanSkin::DEFAULT}));
     shop->ItemButtonClicked(ItemType::HUMAN_SKIN, ninja);
     EXPECT_EQ(storage->GetLastUsed(ItemType::HUMAN_SKIN), Asset(HumanSkinAsset{HumanSkin::NINJA}));
     EXPECT_EQ(assets->LoadedHumanSkin(), HumanSkin::NINJA);
@@ -185,14 +190,16 @@ TEST_F(ShopControllerTest, RandomUnlockForCoins) {
         storage->Clear();
         Launch();
         const auto& page = shop->Page(ItemType::HUMAN_SKIN);
-        for (int i = 1; i <= c.ownedBefore; ++i) storage->PurchaseItem(ToAsset(page[static_cast<size_t>(i)]->Config()));
+        for (int i = 1; i <= c.ownedBefore; ++i)
+            storage->PurchaseItem(ToAsset(page[static_cast<size_t>(i)]->Config()));
         storage->SetCoins(c.coins);
         shop->Init();
         analytics.calls.clear();
         const int before = shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN);
         EXPECT_EQ(before, 11 - c.ownedBefore);
         shop->BuyRandomItemButtonClicked(shop->RandomCoinsConfig(ShopController::HUMAN_SKINS_PAGE));
-        EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN), c.granted ? before - 1 : before);
+        EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN),
+                  c.granted ? before - 1 : before);
         EXPECT_EQ(storage->Coins(), c.granted ? c.coins - 500 : c.coins);
         ASSERT_EQ(view.rewards.size(), c.granted ? 1u : 0u);
         if (!c.granted) {
@@ -205,7 +212,9 @@ TEST_F(ShopControllerTest, RandomUnlockForCoins) {
         if (c.ownedBefore == 10) {
             EXPECT_EQ(ToAsset(page[11]->Config()), Asset(HumanSkinAsset{got}));
         }
-        EXPECT_EQ(analytics.calls, std::vector<std::string>{"CoinsUnlock 1 " + std::to_string(c.coins - 500) + " HUMAN_SKIN"});
+        EXPECT_EQ(analytics.calls,
+                  std::vector<std::string>{"CoinsUnlock 1 " + std::to_string(c.coins - 500) +
+                                           " HUMAN_SKIN"});
     }
 }
 
@@ -220,7 +229,8 @@ TEST_F(ShopControllerTest, TheOnlyUnownedSkinIsAlwaysTheOneGranted) {
         shop->Init();
         shop->BuyRandomItemButtonClicked(shop->RandomAdConfig(ShopController::LADLE_SKINS_PAGE));
         ASSERT_EQ(view.rewards.size(), 1u);
-        EXPECT_EQ(Asset(LadleSkinAsset{view.rewards[0].As<Gift::LadleSkin>()->ladleSkin}), ToAsset(page.back()));
+        EXPECT_EQ(Asset(LadleSkinAsset{view.rewards[0].As<Gift::LadleSkin>()->ladleSkin}),
+                  ToAsset(page.back()));
     }
 }
 
@@ -286,7 +296,8 @@ TEST_F(ShopControllerTest, AnItemWithoutDescriptorIsRefused) {
     EXPECT_THROW(shop->Init(), engine::ArgumentOutOfRangeError);
 }
 
-TEST_F(ShopControllerTest, ALateAdvertisementGrantsTheSkinPickedBeforeItAndNothingOnceTheShopIsGone) {
+TEST_F(ShopControllerTest,
+       ALateAdvertisementGrantsTheSkinPickedBeforeItAndNothingOnceTheShopIsGone) {
     ads.policy = AdPolicy::Later;
     shop->Init();
     shop->BuyRandomItemButtonClicked(shop->RandomAdConfig(ShopController::HUMAN_SKINS_PAGE));
@@ -330,7 +341,8 @@ TEST_F(ShopControllerTest, DeveloperShortcuts) {
     shop->DevShortcuts({.aPressed = true});
     EXPECT_EQ(shop->GetUnpurchasedItemsCount(ItemType::HUMAN_SKIN), 0);
     EXPECT_TRUE(storage->IsItemPurchased(LadleShapeAsset{LadleShape::BEAR}));
-    EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM), Asset(LadleShapeAsset{LadleShape::DEFAULT}));
+    EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM),
+              Asset(LadleShapeAsset{LadleShape::DEFAULT}));
     shop->DevShortcuts({.dPressed = true});
     EXPECT_FALSE(storage->IsItemPurchased(LadleShapeAsset{LadleShape::BEAR}));
     Launch();  // the wiped saves: the next start begins from scratch

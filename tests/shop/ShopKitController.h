@@ -62,7 +62,9 @@ struct RecordingView final : IShopView {
     void ShopOpen() override { ++opened; }
     void ShopClose() override { ++closed; }
     void ItemStateChanged(ItemType, size_t, const ItemState&) override { ++stateChanges; }
-    void ItemPictureChanged(ItemType, size_t, const engine::TexturePtr&) override { ++pictureChanges; }
+    void ItemPictureChanged(ItemType, size_t, const engine::TexturePtr&) override {
+        ++pictureChanges;
+    }
     void CoinsChanged(int32_t c) override { coins.push_back(c); }
     void ShowGetRewardScreen(const Gift& gift) override { rewards.push_back(gift); }
     void HideGetRewardScreen() override { ++hidden; }
@@ -91,12 +93,14 @@ class ShopControllerTest : public ::testing::Test {
             std::make_unique<PlayerProgressRepository>(folder.Path()), &writes));
         assets = std::make_unique<AssetManager>(AssetManagerSetup{
             PELLIMO_BUILT_ASSETS_DIR,
-            [this] { return storage->GetLastUsed(ItemType::LADLE_FORM).As<LadleShapeAsset>()->ladleShape; },
+            [this] {
+                return storage->GetLastUsed(ItemType::LADLE_FORM).As<LadleShapeAsset>()->ladleShape;
+            },
             false});
         assets->LoadIcons();  // as the load configuration does for the shop's scene
         view = RecordingView{};
-        shop = std::make_unique<ShopController>(ShopWiring{*storage, *assets, ads, analytics, &view},
-                                                content);
+        shop = std::make_unique<ShopController>(
+            ShopWiring{*storage, *assets, ads, analytics, &view}, content);
     }
 
     size_t ShapeIndex(LadleShape shape) const {
@@ -108,7 +112,9 @@ class ShopControllerTest : public ::testing::Test {
     const ShopItem& ShapeTile(LadleShape shape) const {
         return *shop->Page(ItemType::LADLE_FORM)[ShapeIndex(shape)];
     }
-    ItemState ShapeState(LadleShape shape) const { return ShapeTile(shape).State().value_or(ItemState{}); }
+    ItemState ShapeState(LadleShape shape) const {
+        return ShapeTile(shape).State().value_or(ItemState{});
+    }
     ExclamationPoint& ShapeMark(LadleShape shape) {
         return shop->Page(ItemType::LADLE_FORM)[ShapeIndex(shape)]->Mark();
     }

@@ -18,7 +18,8 @@ class ShopScreenTest : public ShopControllerTest {
 
     void Open() {
         ui = std::make_unique<ShopUIController>(runtime.ActiveScene(), 20);
-        screenShop = std::make_unique<ShopController>(ShopWiring{*storage, *assets, ads, analytics, ui.get()}, content);
+        screenShop = std::make_unique<ShopController>(
+            ShopWiring{*storage, *assets, ads, analytics, ui.get()}, content);
         ui->Bind(*screenShop);
         screenShop->Init();
         screenShop->ShopOpen();
@@ -26,17 +27,21 @@ class ShopScreenTest : public ShopControllerTest {
     }
     engine::GameObject& Object(const char* name) {
         // Inactive ones too: the test looks at what is hidden.
-        for (auto* rect : ui->Canvas().gameObject().GetComponentsInChildren<engine::gui::RectTransform>(true))
+        for (auto* rect :
+             ui->Canvas().gameObject().GetComponentsInChildren<engine::gui::RectTransform>(true))
             if (rect->gameObject().Name() == name) return rect->gameObject();
         throw std::runtime_error(std::string("no object ") + name);
     }
     void Tap(const char* name) {
-        const engine::Vector2 p = Object(name).GetComponent<engine::gui::RectTransform>()->ScreenCenter();
+        const engine::Vector2 p =
+            Object(name).GetComponent<engine::gui::RectTransform>()->ScreenCenter();
         events.Process({engine::PointerPhase::DOWN, p});
         events.Process({engine::PointerPhase::UP, p});
         runtime.Frame(1.0 / 60.0);
     }
-    std::string LabelOf(const char* name) { return Object(name).GetComponent<engine::gui::Text>()->GetText(); }
+    std::string LabelOf(const char* name) {
+        return Object(name).GetComponent<engine::gui::Text>()->GetText();
+    }
 
     engine::Runtime runtime;
     engine::gui::EventSystem events{&runtime};
@@ -63,7 +68,8 @@ TEST_F(ShopScreenTest, TapsOnTheNamedButtonsBuyAndUse) {
     Tap("ShopReward");
     EXPECT_FALSE(Object("ShopReward").ActiveSelf());
     Tap("LadleShape:DEFAULT");
-    EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM), Asset(LadleShapeAsset{LadleShape::DEFAULT}));
+    EXPECT_EQ(storage->GetLastUsed(ItemType::LADLE_FORM),
+              Asset(LadleShapeAsset{LadleShape::DEFAULT}));
     int closes = 0;
     screenShop->OnShopCloseButtonClick += [&] { ++closes; };
     Tap("ShopClose");
@@ -74,7 +80,8 @@ TEST_F(ShopScreenTest, TapsOnTheNamedButtonsBuyAndUse) {
 
 TEST_F(ShopScreenTest, RandomButtonsUnlockOnTheirPageAndHideWhenNothingIsLeft) {
     storage->SetCoins(500);
-    for (size_t i = 1; i + 1 < content.humanSkins.size(); ++i) storage->PurchaseItem(ToAsset(content.humanSkins[i]));
+    for (size_t i = 1; i + 1 < content.humanSkins.size(); ++i)
+        storage->PurchaseItem(ToAsset(content.humanSkins[i]));
     Open();
     Tap("ShopTab1");
     EXPECT_TRUE(Object("RandomCoins").ActiveSelf());

@@ -22,27 +22,47 @@ class CountingRepository final : public pellimo::IPlayerProgressRepository {
     int32_t GiftsOpened() const override { return inner_->GiftsOpened(); }
     void SetGiftsOpened(int32_t v) override { ++*writes_, inner_->SetGiftsOpened(v); }
     int64_t LastHourlyBonusClickTime() const override { return inner_->LastHourlyBonusClickTime(); }
-    void SetLastHourlyBonusClickTime(int64_t v) override { ++*writes_, inner_->SetLastHourlyBonusClickTime(v); }
+    void SetLastHourlyBonusClickTime(int64_t v) override {
+        ++*writes_, inner_->SetLastHourlyBonusClickTime(v);
+    }
     int64_t OneDayPushLaunchTime() const override { return inner_->OneDayPushLaunchTime(); }
-    void SetOneDayPushLaunchTime(int64_t v) override { ++*writes_, inner_->SetOneDayPushLaunchTime(v); }
+    void SetOneDayPushLaunchTime(int64_t v) override {
+        ++*writes_, inner_->SetOneDayPushLaunchTime(v);
+    }
     int64_t ThreeDaysPushLaunchTime() const override { return inner_->ThreeDaysPushLaunchTime(); }
-    void SetThreeDaysPushLaunchTime(int64_t v) override { ++*writes_, inner_->SetThreeDaysPushLaunchTime(v); }
+    void SetThreeDaysPushLaunchTime(int64_t v) override {
+        ++*writes_, inner_->SetThreeDaysPushLaunchTime(v);
+    }
     int64_t SevenDaysPushLaunchTime() const override { return inner_->SevenDaysPushLaunchTime(); }
-    void SetSevenDaysPushLaunchTime(int64_t v) override { ++*writes_, inner_->SetSevenDaysPushLaunchTime(v); }
+    void SetSevenDaysPushLaunchTime(int64_t v) override {
+        ++*writes_, inner_->SetSevenDaysPushLaunchTime(v);
+    }
     bool IsSevenDaysGiftGranted() const override { return inner_->IsSevenDaysGiftGranted(); }
-    void SetIsSevenDaysGiftGranted(bool v) override { ++*writes_, inner_->SetIsSevenDaysGiftGranted(v); }
+    void SetIsSevenDaysGiftGranted(bool v) override {
+        ++*writes_, inner_->SetIsSevenDaysGiftGranted(v);
+    }
     bool IsSoundEnabled() const override { return inner_->IsSoundEnabled(); }
     void SetIsSoundEnabled(bool v) override { ++*writes_, inner_->SetIsSoundEnabled(v); }
     bool IsVibrationEnabled() const override { return inner_->IsVibrationEnabled(); }
     void SetIsVibrationEnabled(bool v) override { ++*writes_, inner_->SetIsVibrationEnabled(v); }
     std::string UserId() const override { return inner_->UserId(); }
-    const std::vector<pellimo::HumanSkin>& PurchasedHumansSkins() const override { return inner_->PurchasedHumansSkins(); }
-    const std::vector<pellimo::LadleSkin>& PurchasedLadleSkins() const override { return inner_->PurchasedLadleSkins(); }
-    const std::vector<pellimo::LadleShape>& PurchasedLadleShapes() const override { return inner_->PurchasedLadleShapes(); }
+    const std::vector<pellimo::HumanSkin>& PurchasedHumansSkins() const override {
+        return inner_->PurchasedHumansSkins();
+    }
+    const std::vector<pellimo::LadleSkin>& PurchasedLadleSkins() const override {
+        return inner_->PurchasedLadleSkins();
+    }
+    const std::vector<pellimo::LadleShape>& PurchasedLadleShapes() const override {
+        return inner_->PurchasedLadleShapes();
+    }
     void PurchaseItem(const pellimo::Asset& a) override { ++*writes_, inner_->PurchaseItem(a); }
-    bool IsItemPurchased(const pellimo::Asset& a) const override { return inner_->IsItemPurchased(a); }
+    bool IsItemPurchased(const pellimo::Asset& a) const override {
+        return inner_->IsItemPurchased(a);
+    }
     void SetLastUsed(const pellimo::Asset& a) override { ++*writes_, inner_->SetLastUsed(a); }
-    pellimo::Asset GetLastUsed(pellimo::ItemType t) const override { return inner_->GetLastUsed(t); }
+    pellimo::Asset GetLastUsed(pellimo::ItemType t) const override {
+        return inner_->GetLastUsed(t);
+    }
     void SaveExclamationPointState(const pellimo::ExclamationPointSaveState& s) override {
         ++*writes_, inner_->SaveExclamationPointState(s);
     }
