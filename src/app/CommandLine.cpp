@@ -6,6 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/sdk/AdsNetwork.h"
+
 namespace pellimo::app {
 namespace {
 
@@ -47,6 +49,13 @@ std::string CheckCombination(AppOptions& o) {
         if (o.audioOut) return "--audio-out is written by runs that play: --check-content plays nothing";
     }
     if (o.listArchive && o.checkContent) return "--list-archive and --check-content are two modes: give one";
+    if (o.notifications) {
+        // A listing plays nothing: a run's outputs would never be written.
+        if (o.reportPath) return "--report is written by runs that play: --notifications plays nothing";
+        if (o.screenshotPath) return "--screenshot is taken by runs that play: --notifications plays nothing";
+        if (o.autoplay) return "--autoplay plays: --notifications plays nothing";
+        if (o.checkContent) return "--check-content and --notifications are two modes: give one";
+    }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
     if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
         return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
@@ -134,6 +143,12 @@ const std::vector<Flag>& Flags() {
         {"--print-saves", false, "", [](const std::string&, AppOptions& o) { return o.printSaves = true; }},
         {"--ui-script", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.uiScript = v, true); }},
+        {"--ads", true, "complete, skip, unavailable, interactive or interstitial=POLICY,rewarded=POLICY",
+         [](const std::string& v, AppOptions& o) {
+             return engine::sdk::ParseAdPolicies(v, {}, nullptr).has_value() && (o.ads = v, true);
+         }},
+        {"--verbose", false, "", [](const std::string&, AppOptions& o) { return o.verbose = true; }},
+        {"--notifications", false, "", [](const std::string&, AppOptions& o) { return o.notifications = true; }},
     };
     return flags;
 }
@@ -232,6 +247,11 @@ std::string UsageText() {
            "                       needed recovery)\n"
            "  --ui-script FILE     replay interface operations ('<seconds> <operation> <JSON args>')\n"
            "                       over the level's scene, the game not driving the interface\n"
+           "  --ads POLICY         the ads network: complete, skip, unavailable or interactive\n"
+           "                       (default: complete headless, interactive in a window), or per\n"
+           "                       kind: interstitial=POLICY,rewarded=POLICY\n"
+           "  --verbose            debug lines in the log\n"
+           "  --notifications      print the pending notifications by due time and exit\n"
            "  --help               this text\n";
 }
 

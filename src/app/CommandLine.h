@@ -33,6 +33,9 @@ struct AppOptions {
     std::optional<std::string> saveJournal;   // --save-journal FILE: a line before and after each save
     bool printSaves = false;                  // --print-saves: print the data folder's progress as JSON
     std::optional<std::string> uiScript;      // --ui-script FILE: interface operations to replay
+    std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
+    bool verbose = false;            // --verbose: the log shows debug lines
+    bool notifications = false;      // --notifications: print the pending notifications and exit
 };
 
 struct ParseResult {

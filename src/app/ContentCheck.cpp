@@ -16,6 +16,7 @@
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
+#include "services/ServicesContent.h"
 
 namespace pellimo::app {
 
@@ -53,6 +54,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     ReadShopContent(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
+    ReadServicesContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

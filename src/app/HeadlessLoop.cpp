@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
@@ -25,6 +26,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/GameController.h"
@@ -146,14 +148,22 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         }
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
+        AppServices services(runtime, options, false, &systems.input);
         engine::Random::InitState(options.seed);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
+            services.AddToScene(scene);
             DressGameScene(scene, options);
             if (afterBuild) afterBuild(scene);
         });
         StartSoundOutput(options, systems.audio, false);
         for (int i = 0; i < options.frames; ++i) {
+            if (engine::QuitSignals::Pending()) break;
+            // A script's background and foreground reach the game between frames.
+            if (session.script) {
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + kHeadlessFrameTime))
+                    runtime.ApplicationPause(e.paused);
+            }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
             std::string written;
@@ -221,6 +231,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         summary.errors = engine::Log::ErrorCount();
     }
     if (summaryOut) *summaryOut = summary;
+    if (engine::QuitSignals::Pending()) {
+        std::fprintf(stderr, "pellimo: quit on signal %d\n", engine::QuitSignals::Pending());
+        return engine::QuitSignals::ExitCode();
+    }
     return summary.errors > 0 ? 1 : 0;
 }
 

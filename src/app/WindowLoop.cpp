@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "app/AppPaths.h"
+#include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/DevOverlaySections.h"
 #include "app/UiOverlaySection.h"
@@ -26,6 +27,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -76,6 +78,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
         engine::Input& input = systems.input;
+        AppServices services(runtime, options, true, &input);
         engine::Random::InitState(options.seed);
         FixedStepProbe probe;
         runtime.AddSystem(probe, INT_MAX);
@@ -83,6 +86,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Screen::SetSize(vp.width, vp.height);
         runtime.LoadScene("Game", [&](engine::Scene& scene) {
             BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
+            services.AddToScene(scene);
             DressGameScene(scene, options);
         });
         GameOverlaySections overlaySections(renderer);
@@ -95,9 +99,15 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         // The device starts with the game's clock, so a recording's time is the game's.
         StartSoundOutput(options, systems.audio, true);
         const Clock::time_point started = Clock::now();
-        while (!runtime.QuitRequested()) {
+        bool focused = window.HasFocus();
+        while (!runtime.QuitRequested() && !engine::QuitSignals::Pending()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
             if (events.quit) break;
+            // Minimised or unfocused: the components hear it between frames (none runs meanwhile).
+            if (window.HasFocus() != focused) {
+                focused = window.HasFocus();
+                runtime.ApplicationPause(!focused);
+            }
             if (events.toggleOverlay) overlay.Toggle();
             vp = window.GameViewport();
             engine::Screen::SetSize(vp.width, vp.height);
@@ -115,6 +125,10 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 continue;
             }
             stats.frameDelta = *delta;
+            if (session.script) {  // a script's background and foreground, between frames
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + *delta))
+                    runtime.ApplicationPause(e.paused);
+            }
             runtime.Frame(stats.frameDelta);
             const Clock::time_point frameEnd = Clock::now();
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
@@ -147,6 +161,10 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         runtime.Quit();
     }
     Storage::Shared().Disable();
+    if (engine::QuitSignals::Pending()) {
+        std::fprintf(stderr, "pellimo: quit on signal %d\n", engine::QuitSignals::Pending());
+        return engine::QuitSignals::ExitCode();
+    }
     return engine::Log::ErrorCount() > 0 ? 1 : 0;
 }
 

@@ -13,10 +13,18 @@
 #include "app/Cosmetics.h"
 #include "app/HeadlessLoop.h"
 #include "app/SaveTools.h"
+#include "app/NotificationsMode.h"
 #include "app/WindowLoop.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/QuitSignals.h"
+#include "engine/sdk/CrashReporting.h"
 
 int main(int argc, char** argv) {
     using namespace pellimo::app;
+    // First: a crash from here on leaves a report (on standard error until the data folder is known).
+    engine::sdk::CrashReporting::Install();
+    engine::QuitSignals::Install();
     ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok()) {
         std::fprintf(stderr, "pellimo: %s\n", parsed.error.c_str());
@@ -27,9 +35,16 @@ int main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (options.verbose) engine::Log::SetMinimumLevel(engine::LogLevel::DEBUG);
     if (options.listArchive) return ListArchive(*options.listArchive);
     if (options.checkContent) return CheckContent(ResolveContentDir(*options.checkContent), AssetsDir(options));
     if (options.printSaves) return PrintSaves(options);
+    if (options.notifications) return PrintPendingNotifications(options);
+    try {
+        engine::sdk::CrashReporting::SetDataFolder(engine::ResolveDataFolder(options.dataDir));
+    } catch (const std::exception&) {
+        // No data folder: the run reports that itself; crash reports stay on standard error.
+    }
     if (!options.headless) {
         engine::WindowOptions window;
         window.width = options.windowWidth;

@@ -104,6 +104,8 @@ class LevelController : public engine::Singleton<LevelController> {
     WaveController* CurrentWave() const;
     engine::CountdownClock& Clock() { return clock_; }
     const LevelControllerSetup& Setup() const { return setup_; }
+    // The analytics the level flow reports to, wired by the scene assembly once it exists.
+    void SetAnalyticsManager(ILevelAnalytics* analytics) { setup_.analyticsManager = analytics; }
 
     // Queries.
     const Level& CurrentLevel() const;

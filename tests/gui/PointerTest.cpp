@@ -172,6 +172,29 @@ TEST_F(PointerTest, ASelectedButtonWhoseScreenHidesIsDeselected) {
     EXPECT_EQ(events.CurrentSelected(), nullptr);
 }
 
+// Something took the finger from the game (an advertisement's panel): the lift never reaches the
+// UI. The press ends without a click, and the next landing is a press of its own.
+TEST_F(PointerTest, APressWhoseLiftNeverComesEndsWithoutAClick) {
+    engine::Input input;
+    runtime.AddSystem(input, INT_MIN);
+    Press(centre);
+    EXPECT_TRUE(button->IsPressed());
+    runtime.Frame(1.0 / 60.0);  // the input module has no finger down
+    EXPECT_FALSE(events.IsPressed());
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_EQ(clicks, 0);
+    // A second landing without a lift in between ends the first press too.
+    Press({10, 10});
+    Press(centre);
+    Release(centre);
+    EXPECT_EQ(clicks, 1);
+    // The input module passes on only what it took: a lift of no finger is not a release.
+    input.Push(engine::PointerEvent{engine::PointerPhase::UP, centre});
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_TRUE(input.FrameEvents().Entries().empty());
+    runtime.RemoveSystem(input);
+}
+
 TEST_F(PointerTest, APressAndReleaseInOneFrameClickThroughTheInputModule) {
     engine::Input input;
     runtime.AddSystem(input, INT_MIN);

@@ -151,7 +151,8 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     EXPECT_EQ(run.output,
               "pellimo: " + path +
                   ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
-                  "'<seconds> move <x> <y>', '<seconds> up' or '<seconds> tap NAME'\n");
+                  "'<seconds> move <x> <y>', '<seconds> up', '<seconds> tap NAME', "
+                  "'<seconds> background' or '<seconds> foreground'\n");
     const ProgramRun missing =
         PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);

@@ -24,7 +24,7 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const std::string output =
         OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --screenshot-at 30", shot)).output;
     EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
-    EXPECT_NE(output.find("exit=0"), std::string::npos) << output;
+    EXPECT_NE(output.find("quit on signal 15\nexit=143"), std::string::npos) << output;
     ASSERT_TRUE(fs::exists(shot)) << output;
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
@@ -41,7 +41,7 @@ TEST(WindowCommandTest, AWindowTakesAScreenshotPastTheHeadlessFramesAndRefusesAR
     const std::string shot = (dir / "late.png").string();
     const pellimo::ProgramRun late =
         OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --frames 5 --screenshot-at 20", shot));
-    EXPECT_NE(late.output.find("exit=0"), std::string::npos) << late.output;
+    EXPECT_NE(late.output.find("quit on signal 15\nexit=143"), std::string::npos) << late.output;
     EXPECT_TRUE(fs::exists(shot)) << late.output;
 
     const pellimo::ProgramRun report =

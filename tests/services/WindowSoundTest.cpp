@@ -32,7 +32,7 @@ TEST(WindowSound, TheEscapesOfAScriptedLevelAreInTheRecordingWhereTheyHappened) 
                              "/tests/scripts/ClearLevel1Wave1.txt --audio-out " + wav + " --screenshot-at 420";
     const pellimo::ProgramRun run = pellimo::OnXvfb(pellimo::ShootThenQuit(args, shot), "SDL_AUDIODRIVER=dummy");
     EXPECT_NE(run.output.find("audio: playing through SDL's 'dummy' driver at 48000 Hz"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("quit on signal 15\nexit=143"), std::string::npos) << run.output;
     const std::string recording = ReadFile(wav);
     ASSERT_GT(recording.size(), 44u + 6u * 48000u * 4u) << "at least the six seconds played";
     // The device runs one block (21 ms) and a frame or two ahead of the game's clock; a slow
@@ -49,7 +49,7 @@ TEST(WindowSound, WithNoUsableDriverTheDummyOnePlays) {
     const pellimo::ProgramRun run = pellimo::OnXvfb(
         pellimo::ShootThenQuit("--data-dir " + dir.Path().string() + " --screenshot-at 5", shot), "SDL_AUDIODRIVER=none-such");
     EXPECT_NE(run.output.find("), playing on SDL's dummy driver"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("exit=0"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("quit on signal 15\nexit=143"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -54,6 +54,9 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
+    // The application went to the background (true: minimised, focus lost) or came back (false).
+    // Delivered between frames, never inside one.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Contacts, reported after each physics step to the collider's object and its body's object.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}

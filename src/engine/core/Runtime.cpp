@@ -250,6 +250,18 @@ void Runtime::Quit() {
     SingletonRegistry::MarkAllShuttingDown();
 }
 
+void Runtime::ApplicationPause(bool paused) {
+    if (inFrame_) throw InvalidOperationError("the application pause is delivered between frames, not inside one");
+    if (paused == applicationPaused_ || quitRequested_) return;
+    applicationPaused_ = paused;
+    const size_t n = tickList_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = tickList_[i];
+        if (c && !c->destroyQueued_)
+            SafeCall(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+    }
+}
+
 // --- Destruction ----------------------------------------------------------------------------
 
 void Runtime::ProcessDestroyQueue() {

@@ -62,6 +62,10 @@ public:
     // The application-quit notification: OnApplicationQuit on every component, singletons shut.
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    // OnApplicationPause(paused) on every live component, between frames (an InvalidOperationError
+    // inside one); a repeat of the current state does nothing.
+    void ApplicationPause(bool paused);
+    bool ApplicationPaused() const { return applicationPaused_; }
 
     TimeState& Clock() { return time_; }
     const TimeState& Clock() const { return time_; }
@@ -142,6 +146,7 @@ private:
     std::unique_ptr<PendingLoad> pendingLoad_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
+    bool applicationPaused_ = false;
     bool tearingDown_ = false;
     bool loading_ = false;  // unloading or building a scene
     int callDepth_ = 0;     // game calls under way

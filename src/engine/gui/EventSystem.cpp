@@ -80,6 +80,7 @@ void EventSystem::BeginFrame() {
     for (const InputQueue::Entry& e : input->FrameEvents().Entries()) {
         if (e.isPointer) Process(e.pointer);
     }
+    if (press_.active && !input->PointerHeld()) CancelPress();
 }
 
 void EventSystem::Process(const PointerEvent& e) {
@@ -91,7 +92,7 @@ void EventSystem::Process(const PointerEvent& e) {
 }
 
 void EventSystem::PointerDown(Vector2 p) {
-    if (press_.active) return;  // one finger: a second landing without a lift is dropped
+    if (press_.active) CancelPress();  // one finger: a landing means the last press is over
     position_ = p;
     GameObject* hit = ObjectOf(HitTest(p));
     // A press on something other than the selected control lets the selection go; the control
@@ -146,6 +147,15 @@ void EventSystem::PointerUp(Vector2 p) {
     if (press.eligibleForClick && press.clickReceiver && upClick == press.clickReceiver.Get()) {
         Send<IPointerClickHandler>(press.clickReceiver, [&](IPointerClickHandler& h) { h.OnPointerClick(press.data); });
     }
+    if (press.data.dragging) {
+        Send<IEndDragHandler>(press.dragReceiver, [&](IEndDragHandler& h) { h.OnEndDrag(press.data); });
+    }
+}
+
+void EventSystem::CancelPress() {
+    Press press = press_;
+    press_ = Press{};
+    Send<IPointerUpHandler>(press.downReceiver, [&](IPointerUpHandler& h) { h.OnPointerUp(press.data); });
     if (press.data.dragging) {
         Send<IEndDragHandler>(press.dragReceiver, [&](IEndDragHandler& h) { h.OnEndDrag(press.data); });
     }

@@ -10,6 +10,8 @@
 // Selection: a press on a Selectable selects it (when interactable); it stays selected until a
 // press on nothing selectable, or until it is deactivated or disabled, or its canvas is hidden.
 // The game asks IsPointerOverUi and CurrentSelected so a finger on the interface does not steer.
+// A press whose finger is no longer down at the end of a frame's events without a lift reaching
+// the UI (something took the pointer from the game) ends without a click.
 //
 // It also resolves the input scripts' `tap NAME` (engine/input/UiLocator.h): the centre of the
 // active UI object of that name.
@@ -82,6 +84,8 @@ private:
     void PointerDown(Vector2 p);
     void PointerMove(Vector2 p);
     void PointerUp(Vector2 p);
+    // Ends a press without a click (its lift never came: the finger was taken from the game).
+    void CancelPress();
     void ValidateSelection();
 
     Runtime* runtime_;

@@ -45,7 +45,7 @@ void Input::Apply(const InputQueue& queue) {
     keysDown_.fill(false);
     keysUp_.fill(false);
     previousPosition_ = position_;
-    if (&queue != &applied_) applied_ = queue;
+    applied_.Clear();
     for (const auto& e : queue.Entries()) {
         if (e.isPointer) ApplyPointer(e.pointer);
         else ApplyKey(e.key);
@@ -53,9 +53,17 @@ void Input::Apply(const InputQueue& queue) {
 }
 
 void Input::ApplyPointer(const PointerEvent& e) {
+    if (capture_ && capture_->CapturesPointer()) {
+        if (held_) {  // the game's finger leaves where it was when the panel took over
+            held_ = false;
+            released_ = true;
+        }
+        capture_->OnCapturedPointer(e);
+        return;
+    }
     switch (e.phase) {
     case PointerPhase::DOWN:
-        if (held_) break;  // a second down without an up: the finger is already down
+        if (held_) return;  // a second down without an up: the finger is already down
         held_ = true;
         pressed_ = true;
         ++touches_;
@@ -67,12 +75,13 @@ void Input::ApplyPointer(const PointerEvent& e) {
         position_ = e.position;
         break;
     case PointerPhase::UP:
-        if (!held_) break;
+        if (!held_) return;
         held_ = false;
         released_ = true;
         position_ = e.position;
         break;
     }
+    applied_.Push(e);
 }
 
 void Input::ApplyKey(const KeyEvent& e) {
@@ -81,6 +90,7 @@ void Input::ApplyKey(const KeyEvent& e) {
     if (e.down && !keys_[i]) keysDown_[i] = true;  // key repeat is not a new press
     if (!e.down && keys_[i]) keysUp_[i] = true;
     keys_[i] = e.down;
+    applied_.Push(e);
 }
 
 Touch Input::GetTouch() const {

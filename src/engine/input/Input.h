@@ -56,6 +56,16 @@ public:
     virtual void Poll(int64_t frame, InputQueue& queue) = 0;
 };
 
+// Something drawn over the game that takes the finger while it is open (an advertisement's
+// panel): while CapturesPointer() is true every pointer event goes to it and none to the game;
+// a finger the game held when the capture began is lifted for the game at that moment.
+class PointerCapture {
+public:
+    virtual ~PointerCapture() = default;
+    virtual bool CapturesPointer() const = 0;
+    virtual void OnCapturedPointer(const PointerEvent& e) = 0;
+};
+
 enum class TouchPhase { BEGAN, MOVED, STATIONARY, ENDED };
 
 struct Touch {
@@ -104,9 +114,12 @@ public:
     bool GetKeyDown(Key key) const { return keysDown_[Index(key)]; }
     bool GetKeyUp(Key key) const { return keysUp_[Index(key)]; }
 
-    // The events this frame applied, in order (a press and its release can share a frame).
+    // The events this frame applied, in order (a press and its release can share a frame): only
+    // those the game took (a second landing of a held finger, or a lift of none, is not here).
     const InputQueue& FrameEvents() const { return applied_; }
 
+    // One capture at a time, not owned; null removes it.
+    void SetPointerCapture(PointerCapture* capture) { capture_ = capture; }
     // Applies events at once, outside a frame; what BeginFrame does after polling.
     void Apply(const InputQueue& queue);
 
@@ -131,6 +144,7 @@ private:
     std::array<bool, kKeyCount> keysDown_{};
     std::array<bool, kKeyCount> keysUp_{};
     Input* previous_ = nullptr;
+    PointerCapture* capture_ = nullptr;
 };
 
 }  // namespace engine

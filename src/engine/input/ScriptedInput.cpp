@@ -38,6 +38,7 @@ bool Number(std::string_view word, double& out) {
 struct ParseState {
     Vector2 last{0.0f};
     int downLine = 0;  // the line that landed the finger, 0 while it is lifted
+    int backgroundLine = 0;  // the line that sent the game to the background, 0 in the foreground
     int lineNumber = 0;
 };
 
@@ -45,7 +46,8 @@ struct ParseState {
 struct Verb {
     std::string_view name;
     std::string_view usage;  // after "<seconds> "
-    // Fills `e` from the words after the verb, or calls fail(reason).
+    // Fills `e` from the words after the verb, or calls fail(reason). Null: an application event
+    // (background, foreground), not the finger's.
     void (*parse)(const std::vector<std::string_view>& args, ParseState& state, ScriptedPointerEvent& e,
                   const std::function<void(const std::string&)>& fail);
 };
@@ -92,6 +94,8 @@ const Verb kVerbs[] = {
          e.phase = PointerPhase::DOWN;
          e.tap = std::string(args[0]);
      }},
+    {"background", "background", nullptr},
+    {"foreground", "foreground", nullptr},
 };
 
 }  // namespace
@@ -136,6 +140,18 @@ ScriptedInput ScriptedInput::Parse(std::string_view text, const std::string& fil
             }
             fail("expected " + expected);
         }
+        if (!verb->parse) {
+            const bool paused = verb->name == "background";
+            if (w.size() != 2) fail("'" + std::string(w[1]) + "' takes nothing more: '<seconds> " + std::string(w[1]) + "'");
+            if (paused && state.backgroundLine != 0)
+                fail("the game is already in the background (since line " + std::to_string(state.backgroundLine) + ")");
+            if (!paused && state.backgroundLine == 0) fail("the game is not in the background");
+            state.backgroundLine = paused ? state.lineNumber : 0;
+            lastSeconds = e.seconds;
+            script.appEvents_.push_back({e.seconds, paused, state.lineNumber});
+            if (end == text.size()) break;
+            continue;
+        }
         verb->parse(std::vector<std::string_view>(w.begin() + 2, w.end()), state, e, fail);
         lastSeconds = e.seconds;
         script.events_.push_back(std::move(e));
@@ -150,6 +166,13 @@ ScriptedInput ScriptedInput::Load(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path);
+}
+
+std::vector<ScriptedAppEvent> ScriptedInput::TakeAppEvents(double seconds) {
+    std::vector<ScriptedAppEvent> due;
+    while (nextApp_ < appEvents_.size() && appEvents_[nextApp_].seconds <= seconds + 1e-9)
+        due.push_back(appEvents_[nextApp_++]);
+    return due;
 }
 
 void ScriptedInput::Poll(int64_t /*frame*/, InputQueue& queue) {

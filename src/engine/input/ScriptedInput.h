@@ -6,6 +6,8 @@
 //   <seconds> tap NAME         the finger lands on the centre of the active UI object NAME and
 //                              lifts on the next frame (through the UI's hit test, UiLocator); an
 //                              unknown or inactive NAME is an error of the run naming it
+//   <seconds> background       the application goes to the background (minimised)
+//   <seconds> foreground       and comes back
 // x and y are fractions of the screen from 0 to 1, origin at the bottom-left corner, y upwards;
 // seconds are unscaled frame time since start, never decreasing from line to line. An event is
 // delivered at the start of the first frame whose unscaled time has reached it; positions are not
@@ -29,6 +31,14 @@ struct ScriptedPointerEvent {
     std::string tap;  // a tap on the UI object of this name (the phase is DOWN, then an UP)
 };
 
+// The application going to the background (paused) or coming back, delivered by the loop
+// between frames: before the first frame whose unscaled time reaches `seconds`.
+struct ScriptedAppEvent {
+    double seconds = 0.0;
+    bool paused = true;
+    int line = 0;
+};
+
 class ScriptedInput : public InputSource {
   public:
     // Throws FormatError "FILE:LINE: bad input event 'TEXT': REASON" at the first bad line.
@@ -39,7 +49,10 @@ class ScriptedInput : public InputSource {
     const std::vector<ScriptedPointerEvent>& Events() const { return events_; }
     // Pushes the events due by the current unscaled time, in pixels of the current Screen.
     void Poll(int64_t frame, InputQueue& queue) override;
-    bool Finished() const { return next_ >= events_.size() && !liftPending_; }
+    bool Finished() const { return next_ >= events_.size() && !liftPending_ && nextApp_ >= appEvents_.size(); }
+    const std::vector<ScriptedAppEvent>& AppEvents() const { return appEvents_; }
+    // The background/foreground events due by unscaled time `seconds`, each once, in order.
+    std::vector<ScriptedAppEvent> TakeAppEvents(double seconds);
 
   private:
     void PushTap(const ScriptedPointerEvent& e, InputQueue& queue);
@@ -49,6 +62,8 @@ class ScriptedInput : public InputSource {
     size_t next_ = 0;
     bool liftPending_ = false;  // a tap's lift, due at the next poll
     Vector2 liftAt_{0.0f};
+    std::vector<ScriptedAppEvent> appEvents_;
+    size_t nextApp_ = 0;
 };
 
 }  // namespace engine

@@ -19,4 +19,16 @@ LocalDateTime WallClock::ToLocal(int64_t unixSeconds) {
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+int64_t WallClock::FromLocal(const LocalDateTime& local) {
+    std::tm t{};
+    t.tm_year = local.year - 1900;
+    t.tm_mon = local.month - 1;
+    t.tm_mday = local.day;
+    t.tm_hour = local.hour;
+    t.tm_min = local.minute;
+    t.tm_sec = local.second;
+    t.tm_isdst = -1;
+    return static_cast<int64_t>(::mktime(&t));
+}
+
 }  // namespace engine

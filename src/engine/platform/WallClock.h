@@ -22,6 +22,10 @@ class WallClock {
     // The local date and time of `unixSeconds` in the system's time zone.
     static LocalDateTime ToLocal(int64_t unixSeconds);
     static LocalDateTime Now() { return ToLocal(UnixSeconds()); }
+    // Unix seconds of a local date and time in the system's time zone. Fields past their range
+    // carry over (day 32 of January is the 1st of February), daylight saving as the zone has it
+    // on that day.
+    static int64_t FromLocal(const LocalDateTime& local);
 };
 
 }  // namespace engine

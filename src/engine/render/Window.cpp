@@ -40,6 +40,9 @@ bool StartVideo(bool offscreen, std::string& error) {
         }
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
     }
+    // SDL would turn SIGINT and SIGTERM into a plain quit event; the game's own handlers quit
+    // normally and exit with the signal's status (engine/platform/QuitSignals.h).
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = offscreen ? std::string("cannot start SDL's offscreen video: ") + SDL_GetError()
                           : std::string("no display found (") + SDL_GetError() + ")";
