@@ -8,8 +8,10 @@
 #include "../tests/support/CountingRepository.h"
 #include "AllocationCounter.h"
 #include "assets/AssetManager.h"
+#include "engine/core/Runtime.h"
 #include "shop/ShopContent.h"
 #include "shop/ShopController.h"
+#include "shop/ShopUIController.h"
 #include "storage/PlayerProgressRepository.h"
 #include "storage/Storage.h"
 
@@ -46,7 +48,12 @@ void BM_ShopUpdateState(benchmark::State& state) {
     AssetManager assets({folder.Path().string(), [] { return LadleShape::DEFAULT; }, false});
     NoAds ads;
     NoAnalytics analytics;
-    ShopController shop({storage, assets, ads, analytics, nullptr}, content);
+    // /1: with the shop's screen listening, on its own page of ladle skins.
+    engine::Runtime runtime;
+    std::unique_ptr<ShopUIController> ui;
+    if (state.range(0) == 1) ui = std::make_unique<ShopUIController>(runtime.ActiveScene(), 20);
+    ShopController shop({storage, assets, ads, analytics, ui.get()}, content);
+    if (ui) ui->Bind(shop);
     shop.Init();
     shop.UpdateState();
     writes = 0;
@@ -56,6 +63,6 @@ void BM_ShopUpdateState(benchmark::State& state) {
     state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - allocsBefore) / n;
     state.counters["store_writes"] = static_cast<double>(writes) / n;
 }
-BENCHMARK(BM_ShopUpdateState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShopUpdateState)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

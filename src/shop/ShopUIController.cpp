@@ -223,7 +223,10 @@ void ShopUIController::RandomButtonsChanged(int page) {
         const BuyRandomItemButtonConfig& coins = shop_->RandomCoinsConfig(page);
         any = shop_->GetUnpurchasedItemsCount(coins.itemType) > 0;
         affordable = shop_->IsEnoughCoinsToPurchase(coins.coinsToUnlock, false);
-        randomCoinsLabel_->SetText("RANDOM  " + std::to_string(coins.coinsToUnlock));
+        if (coins.coinsToUnlock != shownRandomPrice_) {  // a refresh writes no text
+            shownRandomPrice_ = coins.coinsToUnlock;
+            randomCoinsLabel_->SetText("RANDOM  " + std::to_string(coins.coinsToUnlock));
+        }
     }
     randomCoins_->gameObject().SetActive(any);
     randomAd_->gameObject().SetActive(any);

@@ -75,6 +75,7 @@ class ShopUIController final : public IShopView {
     engine::gui::Image* rewardPicture_ = nullptr;
     engine::gui::Text* rewardTitle_ = nullptr;
     int page_ = 0;
+    int32_t shownRandomPrice_ = -1;
 };
 
 }  // namespace pellimo
