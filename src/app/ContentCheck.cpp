@@ -12,6 +12,7 @@
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 #include "shop/ShopUiContent.h"
+#include "shop/ShopContent.h"
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
@@ -50,6 +51,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
+    ReadShopContent(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     ReadServicesContent(dir, report.errors);
