@@ -2,6 +2,7 @@
 #include "app/ContentCheck.h"
 
 #include "assets/CosmeticArchivesCheck.h"
+#include "assets/LoadConfigFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +50,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
+    ReadLoadConfigManager(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
