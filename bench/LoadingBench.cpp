@@ -29,6 +29,7 @@ void BM_GameSceneLoad(benchmark::State& state) {
     pellimo::app::AppOptions options;
     options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
     double longestStep = 0.0;
+    std::vector<double> stepMs;  // each step's longest, in order
     for (auto _ : state) {
         state.PauseTiming();
         engine::Layers::Reset();
@@ -44,12 +45,15 @@ void BM_GameSceneLoad(benchmark::State& state) {
             engine::Random::InitState(7);
             state.ResumeTiming();
             std::vector<engine::Runtime::SceneStep> steps;
-            for (engine::Runtime::SceneStep& step : pellimo::app::GameSceneSteps(options, content.game, content.field)) {
-                steps.push_back([&longestStep, step = std::move(step)](engine::Scene& scene) {
+            std::vector<engine::Runtime::SceneStep> built = pellimo::app::GameSceneSteps(options, content.game, content.field);
+            stepMs.resize(built.size(), 0.0);
+            for (size_t i = 0; i < built.size(); ++i) {
+                steps.push_back([&, i, step = std::move(built[i])](engine::Scene& scene) {
                     const Clock::time_point begin = Clock::now();
                     step(scene);
-                    longestStep = std::max(longestStep,
-                                           std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                    longestStep = std::max(longestStep, ms);
+                    stepMs[i] = std::max(stepMs[i], ms);
                 });
             }
             auto load = runtime.LoadSceneAsync("Game", std::move(steps));
@@ -61,6 +65,7 @@ void BM_GameSceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["longest_step_ms"] = longestStep;
+    for (size_t i = 0; i < stepMs.size(); ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = stepMs[i];
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
 
