@@ -2,6 +2,7 @@
 #include "app/ContentCheck.h"
 
 #include "assets/CosmeticArchivesCheck.h"
+#include "assets/LoadConfigFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
     ReadShopContent(dir, report.errors);
+    ReadLoadConfigManager(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     ReadServicesContent(dir, report.errors);

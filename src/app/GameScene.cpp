@@ -47,8 +47,14 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
-                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
+namespace {
+void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                      GameController& game);
+
+// The field, the ladle, the controllers and the feedback: all of the game scene but its interface.
+GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                                    std::shared_ptr<const FieldContent> fieldContent,
+                                    const FeedbackContent* feedback) {
     const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
@@ -131,7 +137,14 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         }
     });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    return game;
+}
 
+// The interface, wired to the game controller.
+void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                      GameController& game) {
+    const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
+    GameControllerSetup& gameSetup = game.Setup();
     // The interface: one canvas for the whole run, kept across scene loads.
     UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
     if (!ui) {
@@ -166,6 +179,28 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     } else {
         scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
     }
+}
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
+    GameController& game = BuildGameSceneWorld(scene, options, content, std::move(fieldContent), feedback);
+    BuildGameSceneUi(scene, options, content, game);
+}
+
+std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options, const GameContent& content,
+                                                       std::shared_ptr<const FieldContent> fieldContent,
+                                                       const FeedbackContent* feedback) {
+    // The controller the first step makes, for the second; a Ref, should the first step fail.
+    auto game = std::make_shared<engine::Ref<GameController>>();
+    std::vector<engine::Runtime::SceneStep> steps;
+    steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
+        *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
+    });
+    steps.push_back([&options, &content, game](engine::Scene& scene) {
+        if (GameController* g = game->Get()) BuildGameSceneUi(scene, options, content, *g);
+    });
+    return steps;
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {
