@@ -31,14 +31,14 @@ bool ReadMember(JsonFields& f, const char* name, E& out) {
     return true;
 }
 
-struct PageSpec {
+struct PageFolder {
     const char* folder;
     const char* descriptorField;
     ItemType itemType;
 };
 
 // The descriptor's one field; returns whether it names the page's kind.
-bool ReadDescriptor(JsonFields& item, const PageSpec& page, ShopItemConfig& out) {
+bool ReadDescriptor(JsonFields& item, const PageFolder& page, ShopItemConfig& out) {
     const nlohmann::json* node = item.Value("shopItemDescriptor", JsonFields::Need::REQUIRED);
     if (node == nullptr) return false;
     JsonFields d(*node, item.File(), "shopItemDescriptor", item.Errors());
@@ -68,7 +68,7 @@ bool ReadDescriptor(JsonFields& item, const PageSpec& page, ShopItemConfig& out)
 }
 
 std::optional<ShopItemConfig> ReadItem(const fs::path& dir, const std::string& rel,
-                                       const PageSpec& page, std::set<std::string>& ids,
+                                       const PageFolder& page, std::set<std::string>& ids,
                                        ContentErrors& errors) {
     auto json = ParseOptionalAsset(dir, rel, errors);
     if (!json) return std::nullopt;
@@ -105,9 +105,9 @@ std::optional<ShopItemConfig> ReadItem(const fs::path& dir, const std::string& r
 }
 
 template <class E>
-void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& ids,
+void ReadPage(const fs::path& dir, const PageFolder& page, std::set<std::string>& ids,
               ContentErrors& errors, std::vector<ShopItemConfig>& out) {
-    const std::string folderRel = std::string("shop/") + spec.folder;
+    const std::string folderRel = std::string("shop/") + page.folder;
     const fs::path folder = dir / folderRel;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
@@ -120,7 +120,7 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
     std::sort(names.begin(), names.end());
     std::vector<ShopItemConfig> items;
     for (const std::string& name : names)
-        if (auto item = ReadItem(dir, folderRel + "/" + name, spec, ids, errors))
+        if (auto item = ReadItem(dir, folderRel + "/" + name, page, ids, errors))
             items.push_back(std::move(*item));
 
     auto memberOf = [](const ShopItemConfig& c) { return ToAsset(c).Value(); };
@@ -129,7 +129,7 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
         const int32_t m = memberOf(c);
         if (seen[static_cast<size_t>(m)] != nullptr) {
             const nlohmann::json shown = std::string(EnumNames<E>::names[static_cast<size_t>(m)]);
-            errors.push_back({c.file, std::string("shopItemDescriptor.") + spec.descriptorField,
+            errors.push_back({c.file, std::string("shopItemDescriptor.") + page.descriptorField,
                               ShortJson(shown),
                               "also sold by " + seen[static_cast<size_t>(m)]->file});
         }
@@ -139,7 +139,7 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
         if (seen[m] == nullptr) {
             const nlohmann::json shown = std::string(EnumNames<E>::names[m]);
             errors.push_back({folder.generic_string(),
-                              std::string("shopItemDescriptor.") + spec.descriptorField,
+                              std::string("shopItemDescriptor.") + page.descriptorField,
                               ShortJson(shown), "no item of this page sells the member"});
         }
     }
@@ -149,12 +149,12 @@ void ReadPage(const fs::path& dir, const PageSpec& spec, std::set<std::string>& 
                          const bool aDefault = memberOf(a) == defaultValue,
                                     bDefault = memberOf(b) == defaultValue;
                          if (aDefault != bDefault) return aDefault;
-                         if (spec.itemType == ItemType::LADLE_FORM)
+                         if (page.itemType == ItemType::LADLE_FORM)
                              return std::tuple(a.levelToUnlock, a.coinsToUnlock, memberOf(a)) <
                                     std::tuple(b.levelToUnlock, b.coinsToUnlock, memberOf(b));
                          return memberOf(a) < memberOf(b);
                      });
-    if (spec.itemType == ItemType::LADLE_FORM) {
+    if (page.itemType == ItemType::LADLE_FORM) {
         // Shapes come at rising levels and rising prices.
         for (size_t i = 2; i < items.size(); ++i) {
             const ShopItemConfig& lower = items[i - 1];
