@@ -1,7 +1,8 @@
 // One 1/60 s frame of the catch in full swing: the whole game scene headless, as the program
 // builds it from the shipped content (its first wave replaced by the catch field of
 // CatchLayout.h), with 20 humans riding in the ladle's bowl while a scripted finger steers it in
-// a figure-eight and 180 others run to the exits: logic, physics, navigation, animation and
+// a figure-eight and the others (180 at /200, 380 at /400, 780 at /800, on a field as dense but
+// wider: CatchLayout.h) run to the exits: logic, physics, navigation, animation and
 // particles, no drawing.
 //
 // The riders are caught the game's way: the finger drags the ladle into a tight crowd until the
@@ -12,6 +13,8 @@
 // at the end of a timed second. When the runners near the exits, or riders spill, the scene is built afresh
 // outside the timing.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -47,24 +50,25 @@ namespace layout = bench::catchlayout;
 constexpr int kScreenWidth = 540;
 constexpr int kScreenHeight = 960;
 
-std::shared_ptr<const WaveTemplate> CatchWave() {
+std::shared_ptr<const WaveTemplate> CatchWave(int runners) {
+    const layout::SizedField field = layout::FieldFor(runners);
     auto wave = std::make_shared<WaveTemplate>();
     wave->file = "waves/CatchBench.json";
     wave->successCount = 1;
-    wave->borders = WaveBorders{layout::kLeftBottom, layout::kRightTop};
+    wave->borders = WaveBorders{field.leftBottom, field.rightTop};
     for (const engine::Vector3& p : layout::CrowdToCatch()) wave->humans.push_back({p});
-    for (const engine::Vector3& p : layout::Runners()) wave->humans.push_back({p});
-    for (const engine::Vector3& p : layout::kExits) wave->exits.push_back({p, "exits/Exit.json"});
+    for (const engine::Vector3& p : field.runners) wave->humans.push_back({p});
+    for (const engine::Vector3& p : field.exits) wave->exits.push_back({p, "exits/Exit.json"});
     wave->targets.push_back({layout::kTarget, "exits/Target.json"});
-    wave->destroyerZones.push_back({layout::kDestroyerCentre, layout::kDestroyerSize});
+    wave->destroyerZones.push_back({field.destroyerCentre, field.destroyerSize});
     return wave;
 }
 
 // The shipped content with the first level's waves replaced by the catch field.
-LoadedContent CatchContent() {
+LoadedContent CatchContent(int runners) {
     LoadedContent content = LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
     auto level = std::make_shared<Level>(*content.game.levelManager->levels.at(0));
-    level->waves = {CatchWave()};
+    level->waves = {CatchWave(runners)};
     content.game.levelManager->levels[0] = level;
     return content;
 }
@@ -72,14 +76,14 @@ LoadedContent CatchContent() {
 // The game scene with the systems the program runs headless, and a finger pushed frame by frame.
 class CatchScene {
   public:
-    CatchScene() {
+    explicit CatchScene(int runners) {
         engine::Layers::Reset();
         engine::Screen::SetSize(kScreenWidth, kScreenHeight);
         runtime_.AddSystem(input_, INT_MIN);
         engine::Random::InitState(7);
         app::AppOptions options;
         options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
-        LoadedContent content = CatchContent();
+        LoadedContent content = CatchContent(runners);
         runtime_.LoadScene("Game", [&](engine::Scene& scene) {
             app::BuildGameScene(scene, options, content.game, content.field);
         });
@@ -177,21 +181,31 @@ class CatchScene {
 
 // A scene in the steady state: 20 riders, the finger a second into its figure-eight. Null when
 // the catch failed.
-std::unique_ptr<CatchScene> SteadyCatch() {
-    auto scene = std::make_unique<CatchScene>();
+std::unique_ptr<CatchScene> SteadyCatch(int runners) {
+    auto scene = std::make_unique<CatchScene>(runners);
     if (!scene->Ready() || !scene->Catch(layout::kRiders, 8.0)) return nullptr;
     scene->BeginLoop();
     for (int i = 0; i < layout::kFramesPerSecond; ++i) scene->LoopFrame();
     return scene;
 }
 
-// Fewest riders and runners a timed second may have before the scene is built afresh.
+// Fewest riders and runners (of `runners`) a timed second may have before the scene is built
+// afresh.
 constexpr int kMinRiders = layout::kRiders - 2;
-constexpr int kMinRunners = layout::kRunners - 10;
+int MinRunners(int runners) { return runners - runners / 18; }
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void BM_CatchFrame(benchmark::State& state) {
     engine::LogCapture quiet;
-    auto scene = SteadyCatch();
+    const int humans = static_cast<int>(state.range(0));
+    const int runners = humans - layout::kRiders;
+    const int kMinRunners = MinRunners(runners);
+    auto scene = SteadyCatch(runners);
     if (!scene || scene->Runners() < kMinRunners) {
         state.SkipWithError(scene ? "the runners did not start" : "the ladle caught fewer than 20");
         return;
@@ -201,11 +215,14 @@ void BM_CatchFrame(benchmark::State& state) {
     int fewestRiders = INT_MAX;
     int fewestRunners = INT_MAX;
     int rebuilds = 0;
+    double cpu = 0.0;  // [s] of the timed frames
     for (auto _ : state) {
         double second = 0.0;
         for (int f = 0; f < layout::kFramesPerSecond; ++f) {
             const auto start = Clock::now();
+            const double cpuStart = ProcessCpuSeconds();
             scene->LoopFrame();
+            cpu += ProcessCpuSeconds() - cpuStart;
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             second += took;
             worst = std::max(worst, took);
@@ -219,7 +236,7 @@ void BM_CatchFrame(benchmark::State& state) {
             state.PauseTiming();
             ++rebuilds;
             scene.reset();
-            scene = SteadyCatch();
+            scene = SteadyCatch(runners);
             state.ResumeTiming();
             if (!scene) {
                 state.SkipWithError("the ladle caught fewer than 20 on a rebuild");
@@ -231,9 +248,14 @@ void BM_CatchFrame(benchmark::State& state) {
     state.counters["riders"] = fewestRiders;
     state.counters["runners"] = fewestRunners;
     state.counters["rebuilds"] = rebuilds;
+    // A frame's processor time per human [us], riders and runners alike.
+    state.counters["cpu_us_per_human"] = cpu * 1e6 /
+        (static_cast<double>(state.iterations()) * layout::kFramesPerSecond) / humans;
 }
 BENCHMARK(BM_CatchFrame)
     ->Arg(layout::kRiders + layout::kRunners)
+    ->Arg(400)
+    ->Arg(800)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

@@ -30,6 +30,8 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -558,6 +560,12 @@ class RawCatch {
 constexpr int kMinRiders = layout::kRiders - 2;
 constexpr int kMinRunners = layout::kRunners - 10;
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Two seconds of the figure-eight: the riders fall into a pile, the runners are up to speed.
 std::unique_ptr<RawCatch> SteadyRawCatch() {
     auto scene = std::make_unique<RawCatch>();
@@ -578,11 +586,14 @@ void BM_CatchFrame_Raw(benchmark::State& state) {
     int fewestRiders = INT_MAX;
     int fewestRunners = INT_MAX;
     int rebuilds = 0;
+    double cpu = 0.0;  // [s] of the timed frames
     for (auto _ : state) {
         double second = 0.0;
         for (int f = 0; f < layout::kFramesPerSecond; ++f) {
             const auto start = Clock::now();
+            const double cpuStart = ProcessCpuSeconds();
             scene->Frame();
+            cpu += ProcessCpuSeconds() - cpuStart;
             const double took = std::chrono::duration<double>(Clock::now() - start).count();
             second += took;
             worst = std::max(worst, took);
@@ -607,6 +618,9 @@ void BM_CatchFrame_Raw(benchmark::State& state) {
     state.counters["riders"] = fewestRiders;
     state.counters["runners"] = fewestRunners;
     state.counters["rebuilds"] = rebuilds;
+    state.counters["cpu_us_per_human"] = cpu * 1e6 /
+        (static_cast<double>(state.iterations()) * layout::kFramesPerSecond) /
+        (layout::kRiders + layout::kRunners);
     state.counters["trigger_pairs"] = static_cast<double>(scene->TriggerPairs());
     state.counters["trigger_enters"] = static_cast<double>(scene->Enters());
     engine::Layers::Reset();

@@ -4,6 +4,7 @@
 // benchmarks read it, so the game and the raw libraries carry the same bodies over the same field.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -46,6 +47,34 @@ inline std::vector<glm::vec3> Runners() {
     for (int i = 0; i < kRunners; ++i)
         out.push_back({-14.25f + 1.5f * static_cast<float>(i % 20), 0.0f, 25.0f + 1.3f * static_cast<float>(i / 20)});
     return out;
+}
+
+// The field for `runners` runners (BM_CatchFrame/N runs N - kRiders): rows of 20 per 180 runners
+// at the same spacing, about nine deep, so they keep the same density and the same run to the
+// exits whatever their number; the field widens and holds an exit every 7 units across. At 180
+// it is the field above.
+struct SizedField {
+    glm::vec2 leftBottom, rightTop;
+    std::vector<glm::vec3> exits;
+    glm::vec3 destroyerCentre, destroyerSize;
+    std::vector<glm::vec3> runners;
+};
+inline SizedField FieldFor(int runners) {
+    const int columns = 20 * ((runners + kRunners - 1) / kRunners);
+    const float halfWidth = std::max(kRightTop.x, 0.75f * static_cast<float>(columns) + 6.0f);
+    SizedField f;
+    f.leftBottom = {-halfWidth, kLeftBottom.y};
+    f.rightTop = {halfWidth, kRightTop.y};
+    for (float x = 0.0f; x <= halfWidth - 6.0f; x += 7.0f) {
+        f.exits.push_back({x, 0.0f, 74.0f});
+        if (x > 0.0f) f.exits.push_back({-x, 0.0f, 74.0f});
+    }
+    f.destroyerCentre = kDestroyerCentre;
+    f.destroyerSize = {2.0f * halfWidth + 4.0f, kDestroyerSize.y, kDestroyerSize.z};
+    const float left = -0.75f * static_cast<float>(columns - 1);
+    for (int i = 0; i < runners; ++i)
+        f.runners.push_back({left + 1.5f * static_cast<float>(i % columns), 0.0f, 25.0f + 1.3f * static_cast<float>(i / columns)});
+    return f;
 }
 
 // The finger, as fractions of the screen (origin bottom-left, y up), `t` seconds after the

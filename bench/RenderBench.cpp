@@ -7,10 +7,11 @@
 //    the driver's per-triangle work too (BM_RenderDriverFloor measures that part alone).
 //  - BM_RenderBuild: only our side, the draw lists (instance arrays, shadows, particles, UI
 //    vertices) built without any GL call.
-// Between timed frames the scene plays one frame (idle animation, particles), untimed, so every
-// timed frame gathers freshly moved bones.
+// Between timed frames the scene plays one frame (idle animation, particles), untimed (manual
+// time around the timed part), so every timed frame gathers freshly moved bones.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -147,13 +148,16 @@ void BM_RenderSubmit(benchmark::State& state) {
         renderer.Finish();
         window->Swap();
     }
+    // Manual time around the submission alone: pausing the timer around the rest of every
+    // iteration costs more than a frame of our own work and leaks into the figure.
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto start = Clock::now();
         renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         renderer.Finish();
         window->Swap();
         scene.field.Frames(1);
-        state.ResumeTiming();
     }
     const engine::RenderStats& stats = renderer.Stats();
     state.counters["draw_calls"] = stats.drawCalls;
@@ -163,19 +167,20 @@ void BM_RenderSubmit(benchmark::State& state) {
     state.counters["ui_vertices"] = stats.uiVertices;
 }
 // 0 is the field, ladle, particles and UI alone; 50 shows what each human adds.
-BENCHMARK(BM_RenderSubmit)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSubmit)->Arg(0)->Arg(50)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_RenderBuild(benchmark::State& state) {
     engine::Screen::SetSize(540, 960);
     GameLikeScene scene(static_cast<int>(state.range(0)));
     engine::DrawLists lists;
     lists.Build(false);
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
+        const auto start = Clock::now();
         lists.Build(false);
         benchmark::DoNotOptimize(lists.Instances().data());
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         scene.field.Frames(1);
-        state.ResumeTiming();
     }
     state.counters["mesh_instances"] = static_cast<double>(lists.Instances().size());
     state.counters["batches"] = static_cast<double>(lists.Batches().size());
@@ -183,6 +188,6 @@ void BM_RenderBuild(benchmark::State& state) {
     state.counters["particles"] = static_cast<double>(lists.Particles().size());
     state.counters["ui_vertices"] = static_cast<double>(lists.Ui().Vertices().size());
 }
-BENCHMARK(BM_RenderBuild)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderBuild)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,9 @@
 // afresh outside the timing, so every timed frame has all N humans running.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -14,6 +17,12 @@
 namespace {
 
 using namespace pellimo;
+
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 std::shared_ptr<const FieldContent> BenchField() {
     auto field = std::make_shared<FieldContent>();
@@ -28,20 +37,27 @@ std::shared_ptr<const FieldContent> BenchField() {
     return field;
 }
 
+// Ten rows deep at any size (wider for more than 200), 0.9 apart, so the crowd's density and
+// its way to the exits stay the same and only the count changes.
 FieldScenarioSetup BenchSetup(int humans) {
+    const int columns = std::max(20, humans / 10);
+    const float halfWidth = 0.45f * static_cast<float>(columns) + 1.0f;
     auto wave = std::make_shared<WaveTemplate>();
     wave->file = "waves/bench.json";
     wave->successCount = 1;
-    wave->borders = WaveBorders{{-10.0f, 0.0f}, {10.0f, 40.0f}};
+    wave->borders = WaveBorders{{-halfWidth, 0.0f}, {halfWidth, 40.0f}};
     for (int i = 0; i < humans; ++i) {
         WaveHumanPlacement h;
-        h.position = {-9.0f + 0.9f * static_cast<float>(i % 20), 0.0f, 1.0f + 0.9f * static_cast<float>(i / 20)};
+        h.position = {-halfWidth + 1.0f + 0.9f * static_cast<float>(i % columns), 0.0f,
+                      1.0f + 0.9f * static_cast<float>(i / columns)};
         h.isGold = i % 10 == 0;
         wave->humans.push_back(h);
     }
-    for (float x : {-7.5f, -2.5f, 2.5f, 7.5f}) wave->exits.push_back({{x, 0.0f, 39.0f}});
-    wave->targets.push_back({{9.8f, 0.0f, 0.2f}});  // in a corner, clear of the crowd
-    wave->destroyerZones.push_back({{0.0f, 2.0f, 20.0f}, {24.0f, 8.0f, 44.0f}});
+    // An exit every 5 units along the far end (four at 200).
+    for (float x = -halfWidth + 2.5f; x < halfWidth - 1.0f; x += 5.0f)
+        wave->exits.push_back({{x, 0.0f, 39.0f}});
+    wave->targets.push_back({{halfWidth - 0.2f, 0.0f, 0.2f}});  // in a corner, clear of the crowd
+    wave->destroyerZones.push_back({{0.0f, 2.0f, 20.0f}, {2.0f * halfWidth + 4.0f, 8.0f, 44.0f}});
     auto level = std::make_shared<Level>();
     level->file = "levels/bench.json";
     level->waves.push_back(wave);
@@ -65,8 +81,11 @@ void BM_WaveFrame(benchmark::State& state) {
     engine::LogCapture quiet;
     auto field = RunningField(humans);
     int rebuilds = 0;
+    double cpu = 0.0;  // [s] of the timed frames
     for (auto _ : state) {
+        const double before = ProcessCpuSeconds();
         field->Frames(1);
+        cpu += ProcessCpuSeconds() - before;
         if (field->Level().HumanCount() < humans) {
             state.PauseTiming();
             ++rebuilds;
@@ -77,7 +96,11 @@ void BM_WaveFrame(benchmark::State& state) {
     }
     state.counters["humans"] = humans;
     state.counters["rebuilds"] = rebuilds;
+    // The frame's processor time per human [us]: flat from 200 to 800 if every part scales
+    // linearly (processor time: a busy machine's waits are not the frame's).
+    state.counters["cpu_us_per_human"] =
+        cpu * 1e6 / static_cast<double>(state.iterations()) / humans;
 }
-BENCHMARK(BM_WaveFrame)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaveFrame)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

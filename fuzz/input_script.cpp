@@ -1,6 +1,6 @@
 // Fuzz target: the bytes as an input script. The parser returns events or throws its own line
 // error naming the file and the line; the events it returns are in time order, finite, on the
-// screen, and a finger is never landed twice or lifted when up.
+// screen, and a finger is never landed twice or lifted when up (a tap lands and lifts by itself).
 #include <cmath>
 
 #include "engine/core/Errors.h"
@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_REQUIRE(event.fraction.x >= 0.0f && event.fraction.x <= 1.0f && event.fraction.y >= 0.0f &&
                          event.fraction.y <= 1.0f,
                      "a position off the screen");
-        if (event.phase == engine::PointerPhase::DOWN) {
+        if (!event.tap.empty()) {
+            // A tap presses and lifts by itself (the lift follows on the next frame).
+            FUZZ_REQUIRE(!down, "a tap while the finger is down");
+        } else if (event.phase == engine::PointerPhase::DOWN) {
             FUZZ_REQUIRE(!down, "a landing on a down finger");
             down = true;
         } else if (event.phase == engine::PointerPhase::UP) {

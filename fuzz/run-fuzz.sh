@@ -2,6 +2,8 @@
 # run-fuzz.sh BINARY WORK SECONDS CORPUS... [DICT]: one libFuzzer run of a fuzz target over its
 # corpus folders (read only: new inputs go to WORK/new). Passes when libFuzzer ends with its
 # "Done N runs in S second(s)" line; otherwise prints the artifact path and the report's head.
+# FUZZ_TIMEOUT (default 5) is the seconds one input may take; raise it on a machine so loaded
+# that a process can stall for seconds.
 set -u
 bin=$1 work=$2 seconds=$3
 shift 3
@@ -13,7 +15,7 @@ for arg in "$@"; do
   esac
 done
 rm -rf "$work" && mkdir -p "$work/new" "$work/artifacts"
-"$bin" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 -malloc_limit_mb=256 \
+"$bin" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-5}" -rss_limit_mb=1024 -malloc_limit_mb=256 \
   -artifact_prefix="$work/artifacts/" "${dict[@]}" "$work/new" "${corpora[@]}" >"$work/log" 2>&1
 status=$?
 if grep -qE '^Done [0-9]+ runs in [0-9]+ second' "$work/log"; then

@@ -22,6 +22,10 @@
 #include "engine/render/Window.h"
 #include "shop/GetRewardScreenController.h"
 #include "shop/GiftPreviewScreenController.h"
+#include "assets/AssetManager.h"
+#include "shop/ShopContent.h"
+#include "shop/ShopController.h"
+#include "shop/ShopUIController.h"
 #include "storage/Storage.h"
 #include "ui/FadeInOutScreenController.h"
 #include "ui/PellimoCounterSpawner.h"
@@ -130,6 +134,65 @@ int main(int argc, char** argv) {
         engine::Time::SetTimeScale(0.0f);
         fade.Show();
         shots.Take(s.runtime, "fade.png", 12);
+    }
+    // The shop: each page on a fresh save, then each page of a save owning several items.
+    struct NoAds final : pellimo::IRewardedAds {
+        void ShowRewardedAd(std::function<void()> completed, std::function<void()>) override {
+            if (completed) completed();
+        }
+    };
+    struct NoAnalytics final : pellimo::IShopAnalytics {
+        void LogShopOpen(int32_t, int32_t) override {}
+        void LogLadleShapePurchase(int32_t, int32_t) override {}
+        void LogAdsUnlockRandomButtonClick(int32_t, int32_t, pellimo::ItemType) override {}
+        void LogCoinsUnlockRandomButtonClick(int32_t, int32_t, pellimo::ItemType) override {}
+    };
+    for (int owning = 0; owning < 2; ++owning) {
+        Stage s;
+        std::error_code clear;
+        fs::remove_all(data, clear);
+        pellimo::Storage storage;
+        storage.Enable(data);
+        if (owning) {
+            storage.SetLevelId(5);
+            storage.SetCoins(650);
+            for (auto skin : {pellimo::HumanSkin::NINJA, pellimo::HumanSkin::SANTA, pellimo::HumanSkin::UFO})
+                storage.PurchaseItem(pellimo::HumanSkinAsset{skin});
+            for (auto skin : {pellimo::LadleSkin::COW, pellimo::LadleSkin::STARS})
+                storage.PurchaseItem(pellimo::LadleSkinAsset{skin});
+            storage.PurchaseItem(pellimo::LadleShapeAsset{pellimo::LadleShape::HANDS});
+            storage.SetLastUsed(pellimo::LadleShapeAsset{pellimo::LadleShape::HANDS});
+            storage.SetLastUsed(pellimo::LadleSkinAsset{pellimo::LadleSkin::COW});
+            storage.SetLastUsed(pellimo::HumanSkinAsset{pellimo::HumanSkin::NINJA});
+        }
+        pellimo::ContentErrors errors;
+        const pellimo::ShopContent shopContent = pellimo::ReadShopContent(content, errors);
+        pellimo::AssetManager assets({PELLIMO_BUILT_ASSETS_DIR, [&storage] {
+                                          return storage.GetLastUsed(pellimo::ItemType::LADLE_FORM)
+                                              .As<pellimo::LadleShapeAsset>()->ladleShape;
+                                      }, false});
+        assets.LoadIcons();
+        NoAds ads;
+        NoAnalytics analytics;
+        pellimo::ShopUIController ui(s.runtime.ActiveScene(), 20);
+        pellimo::ShopController shop({storage, assets, ads, analytics, &ui}, shopContent);
+        ui.Bind(shop);
+        shop.Init();
+        shop.ShopOpen();
+        const std::string prefix = owning ? "shop-owning-page" : "shop-fresh-page";
+        for (int page = 0; page < 3; ++page) {
+            ui.GoToPage(page);
+            shop.OnShopPageChanged(page);
+            shop.Tick(0.1f);
+            ui.Tick();
+            shots.Take(s.runtime, prefix + std::to_string(page) + ".png", 2);
+        }
+        if (owning) {
+            ui.GoToPage(1);
+            shop.OnShopPageChanged(1);
+            shop.BuyRandomItemButtonClicked(shop.RandomCoinsConfig(1));
+            shots.Take(s.runtime, "shop-reward.png", 2);
+        }
     }
     std::error_code ec;
     fs::remove_all(data, ec);

@@ -2,6 +2,7 @@
 #include "app/ContentCheck.h"
 
 #include "assets/CosmeticArchivesCheck.h"
+#include "assets/LoadConfigFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +13,12 @@
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 #include "shop/ShopUiContent.h"
+#include "shop/ShopContent.h"
 #include "ui/ScreenConfigs.h"
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
 #include "services/ServicesContent.h"
-#include "shop/ShopContent.h"
+#include "shop/GiftContent.h"
 
 namespace pellimo::app {
 
@@ -51,10 +53,12 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     ReadShopUiContent(dir, report.content.giftConfig ? *report.content.giftConfig : GiftConfig{},
                       report.errors);
     ReadUiScreensContent(dir, report.errors);
+    ReadShopContent(dir, report.errors);
+    ReadLoadConfigManager(dir, report.errors);
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     ReadServicesContent(dir, report.errors);
-    ReadShopContent(dir, report.errors);
+    ReadGiftContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

@@ -7,6 +7,7 @@
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
+#include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
 #include "app/PlayLog.h"
@@ -29,7 +30,7 @@
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
 #include "shop/GiftManager.h"
-#include "shop/ShopContent.h"
+#include "shop/GiftContent.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -69,7 +70,7 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     auto& services = object.AddComponent<GameServices>();
     setup.analytics = &services.analytics;
     ContentErrors shopErrors;  // already refused by the content check when there are any
-    const ShopContent shop = ReadShopContent(contentDir, shopErrors);
+    const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
     if (storage) {
         services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
         setup.gifts = services.gifts.get();
@@ -84,8 +85,14 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
 
 }  // namespace
 
-void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
-                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
+namespace {
+void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                      GameController& game);
+
+// The field, the ladle, the controllers and the feedback: all of the game scene but its interface.
+GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                                    std::shared_ptr<const FieldContent> fieldContent,
+                                    const FeedbackContent* feedback) {
     const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
@@ -152,7 +159,14 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    return game;
+}
 
+// The interface, wired to the game controller.
+void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                      GameController& game) {
+    const std::filesystem::path contentDir = ResolveContentDir(options.contentDir);
+    GameControllerSetup& gameSetup = game.Setup();
     // The interface: one canvas for the whole run, kept across scene loads.
     UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
     if (!ui) {
@@ -161,12 +175,17 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
             contentDir, content.giftConfig ? *content.giftConfig : GiftConfig{}, uiErrors);
         GameUiPorts ports;
         if (Storage::Shared().IsEnabled()) ports.storage = &Storage::Shared();
+        // The interface's sounds and master volume, on each scene's sound manager.
+        engine::GameObject& audioObject = scene.CreateGameObject("UiAudio");
+        engine::DontDestroyOnLoad(&audioObject);
+        UiAudio& uiAudio = audioObject.AddComponent<UiAudio>();
+        ports.sound = &uiAudio;
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
         AddWidgetScreens(built, uiContent, contentDir, ports.sound);
         // The settings screen: a canvas of its own beside the interface, kept as long, closed
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
-            SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), nullptr);
+            SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
@@ -192,6 +211,28 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
     } else {
         scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
     }
+}
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content,
+                    std::shared_ptr<const FieldContent> fieldContent, const FeedbackContent* feedback) {
+    GameController& game = BuildGameSceneWorld(scene, options, content, std::move(fieldContent), feedback);
+    BuildGameSceneUi(scene, options, content, game);
+}
+
+std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options, const GameContent& content,
+                                                       std::shared_ptr<const FieldContent> fieldContent,
+                                                       const FeedbackContent* feedback) {
+    // The controller the first step makes, for the second; a Ref, should the first step fail.
+    auto game = std::make_shared<engine::Ref<GameController>>();
+    std::vector<engine::Runtime::SceneStep> steps;
+    steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
+        *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
+    });
+    steps.push_back([&options, &content, game](engine::Scene& scene) {
+        if (GameController* g = game->Get()) BuildGameSceneUi(scene, options, content, *g);
+    });
+    return steps;
 }
 
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content) {

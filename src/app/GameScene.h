@@ -1,6 +1,10 @@
 // Assembly of the game scene from content: the composition root's "editor" wiring.
 #pragma once
 
+#include <memory>
+#include <vector>
+
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "game/content/GameContent.h"
 #include "humans/FieldContent.h"
@@ -22,5 +26,10 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content);
 // Reads the run's content first; throws ContentLoadError when it has faults.
 void BuildGameScene(engine::Scene& scene, const AppOptions& options);
+// The first overload's build in steps for a load in the background (the world, then the
+// interface). `options` and `content` must outlive the load.
+std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options, const GameContent& content,
+                                                       std::shared_ptr<const FieldContent> field,
+                                                       const FeedbackContent* feedback = nullptr);
 
 }  // namespace pellimo::app

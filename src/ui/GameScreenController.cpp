@@ -124,6 +124,8 @@ void GameScreenController::ShowInternal(const std::optional<GameScreenState>& st
             group->blocksRaycasts = s.isLevelSkipButtonVisible;
             group->interactable = s.isLevelSkipButtonVisible;
         }
+        // Its own flag too: that is what refreshes its look (a hidden button drawn dimmed).
+        levelSkipButton->SetInteractable(s.isLevelSkipButtonVisible);
     }
     if (collectedHumans) collectedHumans->gameObject().SetActive(s.isHumanCounterVisible);
     if (maxCollectedHumans) maxCollectedHumans->gameObject().SetActive(s.isHumanCounterVisible);

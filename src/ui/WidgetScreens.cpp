@@ -143,9 +143,9 @@ GiftPreviewScreenController& BuildGiftPreviewScreen(engine::GameObject& parent,
     screen.config = std::make_shared<GiftPreviewScreenConfig>(config);
     screen.giftImageAnimator = &o.Require<engine::Animator>("GiftImage");
     screen.openGiftButtonAnimator = &o.Require<engine::Animator>("OpenGiftButton");
-    screen.continueButtonAnimator = &o.Require<engine::Animator>("ContinueButton");
+    screen.continueButtonAnimator = &o.Require<engine::Animator>("GiftContinueButton");
     screen.openGiftButton = &o.Require<engine::gui::Button>("OpenGiftButton");
-    screen.continueButton = &o.Require<engine::gui::Button>("ContinueButton");
+    screen.continueButton = &o.Require<engine::gui::Button>("GiftContinueButton");
     return screen;
 }
 

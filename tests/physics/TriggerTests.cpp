@@ -1,5 +1,7 @@
 // Trigger reports: enter, stay and exit sequences for each kind of pairing, layer filtering,
 // pairs that end without a separation, and overlaps of sleeping bodies.
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -185,6 +187,46 @@ TEST_F(PhysicsTest, OverlapIsTestedOnShapesNotBoundingBoxes) {
     bar.transform.SetPosition(Vector3(0.2f, 0.2f, 0));  // its axis passes 0.28 from the centre
     Step();
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter:Bar", "stay:Bar"}));
+}
+
+// A box zone (a destroyer zone holding the whole field) finds what lies wholly inside it without
+// the narrow phase; still exact at its turned edges: a ball in a corner of the zone's bounding box
+// but outside the zone stays out, one just inside the corner is in, and a ball moved out leaves.
+TEST_F(PhysicsTest, ABoxZoneIsExactAtItsEdgesAndFindsWhatLiesWithin) {
+    GameObject& zone = Box("Zone", Vector3(0, 0, 0), Vector3(4, 4, 4), true);
+    zone.transform.SetRotation(EulerDegrees(0, 45, 0));
+    auto& log = zone.AddComponent<ContactLog>();
+    auto ball = [&](const char* name, const Vector3& at) -> GameObject& {
+        GameObject& o = Sphere(name, at, 0.2f, false);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        return o;
+    };
+    ball("Corner", Vector3(2.3f, 0, 2.3f));   // inside the bounding box, 1.25 outside the zone
+    ball("Deep", Vector3(0.5f, 0.5f, 0.0f));  // wholly inside
+    GameObject& edge = ball("Edge", Vector3(2.7f, 0, 0));  // 0.13 into the zone's turned corner
+    Step();
+    std::vector<std::string> events = log.Take();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"enter:Deep", "enter:Edge", "stay:Deep", "stay:Edge"}));
+    edge.transform.SetPosition(Vector3(3.1f, 0, 0));
+    Step();
+    events = log.Take();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"exit:Edge", "stay:Deep"}));
+}
+
+// The same for a sphere zone (an exit's pull): a ball in the corner of its bounding box stays out.
+TEST_F(PhysicsTest, ASphereZoneIsExactAtItsEdgeAndFindsWhatLiesWithin) {
+    GameObject& zone = Sphere("Zone", Vector3(0, 0, 0), 2.0f, true);
+    auto& log = zone.AddComponent<ContactLog>();
+    for (auto [name, at] : {std::pair{"Corner", Vector3(1.8f, 1.8f, 0)}, std::pair{"Deep", Vector3(0.5f, 0, 0.5f)},
+                            std::pair{"Edge", Vector3(0, 0, 2.1f)}}) {
+        Sphere(name, at, 0.2f, false).AddComponent<Rigidbody>().SetIsKinematic(true);
+    }
+    Step();
+    std::vector<std::string> events = log.Take();
+    std::sort(events.begin(), events.end());
+    EXPECT_EQ(events, (std::vector<std::string>{"enter:Deep", "enter:Edge", "stay:Deep", "stay:Edge"}));
 }
 
 // A box at rest falls asleep inside a zone and keeps its stay every step; setting its

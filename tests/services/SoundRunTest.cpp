@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "game/LevelController.h"
 #include "humans/HumanCensus.h"
+#include "ui/LevelCompleteScreenController.h"
 #include "platform/TempFolder.h"
 #include "support/ProgramRun.h"
 
@@ -30,18 +31,29 @@ constexpr int kSamplesPerFrame = 800 * 2;  // stereo at 48 kHz, 1/60 s
 // Notes the frames in which the current wave's escaped count went up.
 class EscapeProbe : public engine::Component {
   public:
-    explicit EscapeProbe(std::vector<int64_t>& frames) : frames_(frames) {}
+    explicit EscapeProbe(std::vector<int64_t>& frames, std::vector<int64_t>* interfaceFrames = nullptr)
+        : frames_(frames), interfaceFrames_(interfaceFrames) {}
     void Update() override {
         auto* levels = engine::Runtime::Current().FindObjectOfType<pellimo::LevelController>();
         if (!levels) return;
-        const int32_t escaped = pellimo::TakeHumanCensus(*levels).escaped;
-        if (escaped > last_) frames_.push_back(engine::Time::FrameCount());
-        last_ = escaped;
+        const pellimo::HumanCensus census = pellimo::TakeHumanCensus(*levels);
+        if (census.escaped > last_) frames_.push_back(engine::Time::FrameCount());
+        last_ = census.escaped;
+        // The interface sounds too: a caught human's rising label, and from the level complete
+        // screen's opening (seen here the frame after) its fanfare and fireworks.
+        if (interfaceFrames_ && census.caught > caught_) interfaceFrames_->push_back(engine::Time::FrameCount());
+        caught_ = census.caught;
+        auto* complete = engine::Runtime::Current().FindObjectOfType<pellimo::LevelCompleteScreenController>();
+        if (completeFrame == 0 && complete && complete->gameObject().ActiveInHierarchy())
+            completeFrame = engine::Time::FrameCount() - 1;
     }
+    static inline int64_t completeFrame = 0;  // the frame the level complete screen opened
 
   private:
     std::vector<int64_t>& frames_;
+    std::vector<int64_t>* interfaceFrames_;
     int32_t last_ = 0;
+    int32_t caught_ = 0;
 };
 
 struct Recording {
@@ -95,10 +107,11 @@ pellimo::app::AppOptions ScriptedRun(const TempFolder& folder) {
 TEST(SoundRun, ARecordingLastsExactlyItsFramesWithEachEscapeFromItsFrame) {
     TempFolder folder;
     const pellimo::app::AppOptions options = ScriptedRun(folder);
-    std::vector<int64_t> escapes;
+    std::vector<int64_t> escapes, interfaceSounds;
+    EscapeProbe::completeFrame = 0;
     pellimo::app::RunSummary summary;
     ASSERT_EQ(pellimo::app::RunHeadless(options, &summary, [&](engine::Scene& scene) {
-                  scene.CreateGameObject("EscapeProbe").AddComponent<EscapeProbe>(escapes);
+                  scene.CreateGameObject("EscapeProbe").AddComponent<EscapeProbe>(escapes, &interfaceSounds);
               }),
               0);
     const Recording r = ReadRecording(*options.audioOut);
@@ -106,12 +119,19 @@ TEST(SoundRun, ARecordingLastsExactlyItsFramesWithEachEscapeFromItsFrame) {
     EXPECT_EQ(r.channels, 2);
     EXPECT_EQ(r.samples.size(), static_cast<size_t>(options.frames) * kSamplesPerFrame);
     ASSERT_FALSE(escapes.empty()) << "the script lets humans escape";
-    // Each escape's sound starts in its frame; overlapping ones make one sounding stretch.
+    // Each escape's sound starts in its frame, as do the interface's (a catch's label, the level
+    // complete screen); overlapping ones make one sounding stretch.
     const std::vector<int64_t> onsets = r.Onsets();
     ASSERT_FALSE(onsets.empty());
-    EXPECT_EQ(onsets.front(), escapes.front());
-    for (int64_t onset : onsets)
-        EXPECT_NE(std::find(escapes.begin(), escapes.end(), onset), escapes.end()) << "sound at frame " << onset;
+    std::vector<int64_t> sources = escapes;
+    sources.insert(sources.end(), interfaceSounds.begin(), interfaceSounds.end());
+    ASSERT_GT(EscapeProbe::completeFrame, 0) << "the script wins the level";
+    sources.push_back(EscapeProbe::completeFrame);
+    EXPECT_EQ(onsets.front(), *std::min_element(sources.begin(), sources.end()));
+    for (int64_t onset : onsets) {
+        if (onset > EscapeProbe::completeFrame) break;  // the fireworks crackle from here on
+        EXPECT_NE(std::find(sources.begin(), sources.end(), onset), sources.end()) << "sound at frame " << onset;
+    }
     // A later escape into a sounding stretch starts its clip afresh: its frame is louder than the last.
     for (int64_t frame : escapes) EXPECT_GT(r.Peak(frame), r.Peak(frame - 1)) << "escape at frame " << frame;
 }

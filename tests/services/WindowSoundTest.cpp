@@ -27,7 +27,8 @@ TEST(WindowSound, TheEscapesOfAScriptedLevelAreInTheRecordingWhereTheyHappened) 
     const TempFolder dir;
     const std::string wav = (dir / "window.wav").string();
     const std::string shot = (dir / "end.png").string();
-    // The script's first escape is at frame 266 (4.43 s of play); the shot at 7 s ends the run.
+    // The script's first sound is its first catch's rising label at frame 94 (1.57 s of play; its
+    // first escape follows at frame 266); the shot at 7 s ends the run.
     const std::string args = "--data-dir " + dir.Path().string() + " --level 1 --input-script " + PELLIMO_SOURCE_DIR +
                              "/tests/scripts/ClearLevel1Wave1.txt --audio-out " + wav + " --screenshot-at 420";
     const pellimo::ProgramRun run = pellimo::OnXvfb(pellimo::ShootThenQuit(args, shot), "SDL_AUDIODRIVER=dummy");
@@ -38,8 +39,8 @@ TEST(WindowSound, TheEscapesOfAScriptedLevelAreInTheRecordingWhereTheyHappened) 
     // The device runs one block (21 ms) and a frame or two ahead of the game's clock; a slow
     // machine's frames only make the game later.
     const double first = FirstSoundSeconds(recording);
-    EXPECT_GE(first, 266.0 / 60.0 - 0.05) << "nothing sounds before the first escape";
-    EXPECT_LE(first, 266.0 / 60.0 + 1.5);
+    EXPECT_GE(first, 94.0 / 60.0 - 0.05) << "nothing sounds before the first catch";
+    EXPECT_LE(first, 94.0 / 60.0 + 1.5);
 }
 
 TEST(WindowSound, WithNoUsableDriverTheDummyOnePlays) {

@@ -10,7 +10,7 @@
 #include "game/GameController.h"
 #include "platform/TempFolder.h"
 #include "shop/GiftManager.h"
-#include "shop/ShopContent.h"
+#include "shop/GiftContent.h"
 #include "storage/Storage.h"
 #include "support/ProgramRun.h"
 
@@ -130,7 +130,7 @@ TEST_F(GiftManagerTest, AnItemGiftShownIsBoughtOnceByTheGiftManagerOnly) {
     EXPECT_TRUE(game.GiftsShown()[0].gift.Is<Gift::LadleSkin>());
 }
 
-TEST(ShopContent, TheCoinBoundsAreRefusedNamingFileFieldAndValue) {
+TEST(GiftContent, TheCoinBoundsAreRefusedNamingFileFieldAndValue) {
     struct Case {
         const char* text;
         const char* line;  // empty: accepted
@@ -153,7 +153,7 @@ TEST(ShopContent, TheCoinBoundsAreRefusedNamingFileFieldAndValue) {
         std::filesystem::create_directories(dir / "shop");
         testing_support::WriteFile(dir / "shop/GiftManager.json", c.text);
         ContentErrors errors;
-        const ShopContent content = ReadShopContent(dir.Path(), errors);
+        const GiftContent content = ReadGiftContent(dir.Path(), errors);
         if (!*c.line) {
             EXPECT_TRUE(errors.empty()) << errors.front().ToLine();
             continue;
@@ -166,7 +166,7 @@ TEST(ShopContent, TheCoinBoundsAreRefusedNamingFileFieldAndValue) {
     }
 }
 
-TEST(ShopContent, TheCheckerAndTheGameRefuseBadCoinBounds) {
+TEST(GiftContent, TheCheckerAndTheGameRefuseBadCoinBounds) {
     testing_support::TempFolder temp;
     const std::filesystem::path content = temp / "content";
     std::filesystem::copy(PELLIMO_SOURCE_DIR "/content", content,

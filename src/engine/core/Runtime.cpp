@@ -53,8 +53,9 @@ std::vector<Scene*> Runtime::LoadedScenes() const {
     out.reserve(scenes_.size());
     // The active scene first, as a lookup expects the game scene's own objects before kept ones.
     out.push_back(active_);
+    const Scene* building = asyncLoad_ ? asyncLoad_->scene : nullptr;
     for (const auto& s : scenes_) {
-        if (s.get() != active_) out.push_back(s.get());
+        if (s.get() != active_ && s.get() != building) out.push_back(s.get());
     }
     return out;
 }
@@ -79,7 +80,8 @@ void Runtime::Track(Component& c) {
 void Runtime::QueueStart(Component& c) {
     if (c.startQueued_ || c.started_) return;
     c.startQueued_ = true;
-    startQueue_.push_back(&c);
+    if (asyncLoad_ && &c.gameObject().GetScene() == asyncLoad_->scene) deferredStarts_.push_back(&c);
+    else startQueue_.push_back(&c);
 }
 
 void Runtime::QueueDestroy(GameObject& o) {
@@ -183,6 +185,7 @@ void Runtime::Frame(double unscaledDeltaSeconds) {
         std::unique_ptr<PendingLoad> load = std::move(pendingLoad_);
         PerformLoad(std::move(load->name), std::move(load->build));
     }
+    if (asyncLoad_) RunAsyncLoadSteps();
     ForEachSystem(systems, "EndFrame", [](FrameSystem& s) { s.EndFrame(); });
     inFrame_ = false;
 }
@@ -356,7 +359,10 @@ void Runtime::DestroyComponentNow(Component& c) {
         tickList_[c.tickIndex_] = nullptr;
         tickListHoles_ = true;
     }
-    if (c.startQueued_) std::erase(startQueue_, &c);
+    if (c.startQueued_) {
+        std::erase(startQueue_, &c);
+        std::erase(deferredStarts_, &c);
+    }
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -368,7 +374,10 @@ void Runtime::FreeObject(GameObject& o) {
             tickList_[c->tickIndex_] = nullptr;
             tickListHoles_ = true;
         }
-        if (c->startQueued_) std::erase(startQueue_, c.get());
+        if (c->startQueued_) {
+            std::erase(startQueue_, c.get());
+            std::erase(deferredStarts_, c.get());
+        }
     }
     o.components_.clear();
     o.transform.children_.clear();
@@ -435,9 +444,9 @@ void Runtime::RunPendingLoads() {
     }
 }
 
-void Runtime::UnloadAllButPersistent() {
+void Runtime::UnloadAllButPersistent(const Scene* keep) {
     for (auto& scene : scenes_) {
-        if (scene.get() == persistent_) continue;
+        if (scene.get() == persistent_ || scene.get() == keep) continue;
         // An OnDisable or OnDestroy may create objects in the scene being unloaded: they go with
         // it, or they would outlive their scene. A scene that keeps refilling itself is cut off.
         for (int round = 0; !scene->roots_.empty(); ++round) {
@@ -451,7 +460,7 @@ void Runtime::UnloadAllButPersistent() {
             for (GameObject* root : roots) DestroyNow(*root);
         }
     }
-    std::erase_if(scenes_, [this](const auto& s) { return s.get() != persistent_; });
+    std::erase_if(scenes_, [this, keep](const auto& s) { return s.get() != persistent_ && s.get() != keep; });
     CompactTickList();
 }
 
@@ -461,10 +470,92 @@ void Runtime::PerformLoad(std::string name, SceneBuilder build) {
         explicit Loading(bool& f) : flag(f) { flag = true; }
         ~Loading() { flag = false; }
     } loading{loading_};
+    CancelAsyncLoad();
     UnloadAllButPersistent();
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
     active_ = scenes_.back().get();
     if (build) build(*active_);
+}
+
+// --- Scene loads in the background -----------------------------------------------------------
+
+std::shared_ptr<const Runtime::SceneLoadOperation> Runtime::LoadSceneAsync(std::string name,
+                                                                           std::vector<SceneStep> steps,
+                                                                           int stepsPerFrame) {
+    if (asyncLoad_) {
+        throw InvalidOperationError("cannot load scene '" + name + "' while scene '" + asyncLoad_->scene->Name() +
+                                    "' is still loading");
+    }
+    auto load = std::make_unique<AsyncLoad>();
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name)));
+    load->scene = scenes_.back().get();
+    load->steps = std::move(steps);
+    load->stepsPerFrame = std::max(1, stepsPerFrame);
+    load->operation = std::make_shared<SceneLoadOperation>();
+    load->operation->stepCount_ = static_cast<int>(load->steps.size());
+    std::shared_ptr<const SceneLoadOperation> operation = load->operation;
+    asyncLoad_ = std::move(load);
+    return operation;
+}
+
+void Runtime::CancelAsyncLoad() {
+    if (!asyncLoad_) return;
+    asyncLoad_->operation->cancelled_ = true;
+    // Its scene goes with the next unload, its objects unstarted.
+    for (Component* c : deferredStarts_) c->startQueued_ = false;
+    deferredStarts_.clear();
+    asyncLoad_.reset();
+}
+
+void Runtime::RunAsyncLoadSteps() {
+    AsyncLoad& load = *asyncLoad_;
+    SceneLoadOperation& op = *load.operation;
+    const int total = static_cast<int>(load.steps.size());
+    {
+        struct Building {
+            Runtime& rt;
+            Scene* previous;
+            Building(Runtime& r, Scene* scene) : rt(r), previous(r.active_) {
+                rt.loading_ = true;
+                rt.active_ = scene;  // what a step creates without naming a scene lands in the new one
+            }
+            ~Building() {
+                rt.loading_ = false;
+                rt.active_ = previous;
+            }
+        } building{*this, load.scene};
+        for (int n = 0; n < load.stepsPerFrame && load.next < load.steps.size(); ++n) {
+            const size_t index = load.next++;
+            try {
+                if (load.steps[index]) load.steps[index](*load.scene);
+            } catch (const std::exception& e) {
+                Log::Error("scene '" + load.scene->Name() + "' load step " + std::to_string(index + 1) + " of " +
+                           std::to_string(total) + " failed: " + e.what());
+            }
+            ++op.stepsDone_;
+            // The last share of the bar is the switch to the new scene.
+            op.progress_ = static_cast<float>(op.stepsDone_) / static_cast<float>(total + 1);
+        }
+    }
+    if (load.next < load.steps.size()) return;
+
+    // Every step is done: the new scene replaces the others.
+    std::unique_ptr<AsyncLoad> finished = std::move(asyncLoad_);
+    {
+        struct Loading {
+            bool& flag;
+            explicit Loading(bool& f) : flag(f) { flag = true; }
+            ~Loading() { flag = false; }
+        } loading{loading_};
+        UnloadAllButPersistent(finished->scene);
+    }
+    active_ = finished->scene;
+    startQueue_.insert(startQueue_.end(), deferredStarts_.begin(), deferredStarts_.end());
+    deferredStarts_.clear();
+    op.progress_ = 1.0f;
+    op.done_ = true;
+    op.activatedOnFrame_ = time_.frameCount;
+    RunPendingLoads();  // a load asked for by the unloaded scenes' callbacks or the steps
 }
 
 }  // namespace engine

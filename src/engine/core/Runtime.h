@@ -46,6 +46,41 @@ public:
     // frame, or from game code the runtime is calling, the load happens at the end of the (next)
     // frame; asked for while a scene is built, right after that build.
     void LoadScene(std::string name, SceneBuilder build);
+    // One piece of a scene's build.
+    using SceneStep = std::function<void(Scene&)>;
+    // What a scene load in the background reports. Progress rises from 0 as the steps are done
+    // and is 1 only once the new scene has replaced the old ones (IsDone).
+    class SceneLoadOperation {
+    public:
+        float Progress() const { return progress_; }
+        bool IsDone() const { return done_; }
+        // Another load replaced it before it was done.
+        bool IsCancelled() const { return cancelled_; }
+        int StepsDone() const { return stepsDone_; }
+        int StepCount() const { return stepCount_; }
+        // The new scene's frame of activation (Time::FrameCount), 0 until then.
+        int64_t ActivatedOnFrame() const { return activatedOnFrame_; }
+
+    private:
+        friend class Runtime;
+        float progress_ = 0.0f;
+        bool done_ = false;
+        bool cancelled_ = false;
+        int stepsDone_ = 0;
+        int stepCount_ = 0;
+        int64_t activatedOnFrame_ = 0;
+    };
+    // Builds the scene `name` in the background, `stepsPerFrame` of `steps` at the end of each
+    // frame (from the next frame's end when asked for outside a frame), while the loaded scenes
+    // go on. The objects the steps make are awoken as they come but start, update and are found
+    // (FindObjectOfType, LoadedScenes) only once every step is done; then, at the end of that
+    // frame, every scene but the persistent one is unloaded and the new one is active. A step that
+    // throws is logged naming the scene and the step, and the build goes on. One load at a time:
+    // a second LoadSceneAsync while one is under way is an InvalidOperationError; a LoadScene
+    // cancels it.
+    std::shared_ptr<const SceneLoadOperation> LoadSceneAsync(std::string name, std::vector<SceneStep> steps,
+                                                             int stepsPerFrame = 1);
+    bool SceneLoadUnderWay() const { return asyncLoad_ != nullptr; }
     // The first component of this type in the loaded scenes.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -115,7 +150,9 @@ private:
     // Frees a subtree with no OnDisable or OnDestroy (an unload that cannot otherwise end).
     void FreeWithoutCallbacks(GameObject& o);
     void CompactTickList();
-    void UnloadAllButPersistent();
+    void UnloadAllButPersistent(const Scene* keep = nullptr);
+    void RunAsyncLoadSteps();
+    void CancelAsyncLoad();
     void PerformLoad(std::string name, SceneBuilder build);
     void RunPendingLoads();
 
@@ -144,6 +181,15 @@ private:
         SceneBuilder build;
     };
     std::unique_ptr<PendingLoad> pendingLoad_;
+    struct AsyncLoad {
+        Scene* scene = nullptr;  // the scene being built, not yet among LoadedScenes
+        std::vector<SceneStep> steps;
+        size_t next = 0;
+        int stepsPerFrame = 1;
+        std::shared_ptr<SceneLoadOperation> operation;
+    };
+    std::unique_ptr<AsyncLoad> asyncLoad_;
+    std::vector<Component*> deferredStarts_;  // components of the scene being built
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool applicationPaused_ = false;

@@ -37,6 +37,8 @@ void Input::BeginFrame() {
     }
     pending_.Clear();
     for (InputSource* s : sources_) s->Poll(frame, polled_);
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0.0f;
     Apply(polled_);
 }
 

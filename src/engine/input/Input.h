@@ -92,6 +92,10 @@ public:
     // Events for the next frame's start.
     void Push(const PointerEvent& e) { pending_.Push(e); }
     void Push(const KeyEvent& e) { pending_.Push(e); }
+    // Mouse-wheel notches for the next frame's start (positive away from the player).
+    void PushWheel(float notches) { pendingWheel_ += notches; }
+    // The wheel notches this frame applied.
+    float WheelDelta() const { return wheel_; }
 
     void BeginFrame() override;
 
@@ -136,6 +140,8 @@ private:
     bool pressed_ = false;
     bool released_ = false;
     bool moved_ = false;
+    float pendingWheel_ = 0.0f;
+    float wheel_ = 0.0f;
     uint64_t touches_ = 0;
     Vector2 position_{0.0f};
     Vector2 previousPosition_{0.0f};

@@ -2,6 +2,7 @@
 // touching solid pairs from the step's manifolds, and the enter/stay/exit difference with the
 // previous step, delivered to the components of both sides.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletBridge.h"
@@ -67,14 +68,58 @@ struct TriggerOverlaps : public btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* w1, int, int) override {
         if (cp.getDistance() > 0) return 0;  // touching bounding boxes or margins is not overlapping
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == self ? w1 : w0;
-        const btCollisionObject* o = other->getCollisionObject();
-        if (o->getUserIndex() != detail::KIND_BODY && o->getUserIndex() != detail::KIND_TRIGGER) return 0;
-        Rigidbody* otherBody = BodyOfObject(o);
-        if (!selfBody && !otherBody) return 0;        // two things that never move themselves
-        if (selfBody && selfBody == otherBody) return 0;  // parts of one body
-        Collider* c = ColliderOfLeaf(other);
-        if (c && c != selfCollider) out->push_back(MakeRecord(selfCollider, c));
+        if (Senses(other->getCollisionObject())) Add(ColliderOfLeaf(other));
         return 0;
+    }
+    // Whether an overlap with `o` is one to report at all.
+    bool Senses(const btCollisionObject* o) const {
+        if (o->getUserIndex() != detail::KIND_BODY && o->getUserIndex() != detail::KIND_TRIGGER) return false;
+        Rigidbody* otherBody = BodyOfObject(o);
+        if (!selfBody && !otherBody) return false;        // two things that never move themselves
+        return !(selfBody && selfBody == otherBody);      // parts of one body
+    }
+    void Add(Collider* c) {
+        if (c && c != selfCollider) out->push_back(MakeRecord(selfCollider, c));
+    }
+};
+
+// A box or sphere trigger's candidates, from the broadphase: a convex shape whose bounding box
+// lies wholly inside the zone overlaps it, with no narrow-phase test (a destroyer zone holds
+// every human of the field, an exit's pull sphere a crowd, and the deep penetration of each of
+// their capsules cost a GJK and an EPA run per step); any other candidate gets the exact test.
+struct SolidTriggerCandidates : public btBroadphaseAabbCallback {
+    btCollisionWorld* world = nullptr;
+    btCollisionObject* self = nullptr;
+    TriggerOverlaps* overlaps = nullptr;
+    btTransform toZone;       // world to the zone's frame
+    bool box = true;          // else a sphere
+    btVector3 half{0, 0, 0};  // a box's half extents, margin left out
+    btScalar radius = 0;      // a sphere's
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o == self || !overlaps->needsCollision(o->getBroadphaseHandle())) return true;
+        if (!overlaps->Senses(o)) return true;
+        const btCollisionShape* shape = o->getCollisionShape();
+        auto* c = shape->isConvex() ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
+        btVector3 lo, hi;  // now, not the broadphase's (a dynamic body's is a substep old)
+        if (c) shape->getAabb(o->getWorldTransform(), lo, hi);
+        if (c && Inside(lo, hi)) {
+            overlaps->Add(c);
+        } else {
+            world->contactPairTest(self, o, *overlaps);
+        }
+        return true;
+    }
+    bool Inside(const btVector3& lo, const btVector3& hi) const {
+        for (int i = 0; i < 8; ++i) {
+            const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+            const btVector3 p = toZone * corner;
+            if (box ? (std::fabs(p.x()) > half.x() || std::fabs(p.y()) > half.y() || std::fabs(p.z()) > half.z())
+                    : p.length2() > radius * radius)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -160,7 +205,26 @@ void PhysicsWorld::ReportContacts() {
         overlaps.selfBody = c->body ? c->body->rigidbody : nullptr;
         overlaps.m_collisionFilterGroup = c->ghost->getBroadphaseHandle()->m_collisionFilterGroup;
         overlaps.m_collisionFilterMask = c->ghost->getBroadphaseHandle()->m_collisionFilterMask;
-        s.world.contactTest(c->ghost.get(), overlaps);
+        const btCollisionShape* shape = c->ghost->getCollisionShape();
+        const int type = shape->getShapeType();
+        if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) {
+            s.world.contactTest(c->ghost.get(), overlaps);
+            continue;
+        }
+        SolidTriggerCandidates candidates;
+        candidates.world = &s.world;
+        candidates.self = c->ghost.get();
+        candidates.overlaps = &overlaps;
+        candidates.toZone = c->ghost->getWorldTransform().inverse();
+        candidates.box = type == BOX_SHAPE_PROXYTYPE;
+        if (candidates.box) {
+            candidates.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithoutMargin();
+        } else {
+            candidates.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        }
+        btVector3 lo, hi;
+        shape->getAabb(c->ghost->getWorldTransform(), lo, hi);
+        s.world.getBroadphase()->aabbTest(lo, hi, candidates);
     }
     std::sort(triggers.begin(), triggers.end());
     triggers.erase(std::unique(triggers.begin(), triggers.end()), triggers.end());

@@ -209,6 +209,10 @@ WindowEvents Window::PumpEvents(Input* input, DevOverlay* overlay) {
             if (!input || overlayWantsMouse) break;
             input->Push(PointerEvent{PointerPhase::MOVE, toScreen(e.motion.x, e.motion.y, inside)});
             break;
+        case SDL_MOUSEWHEEL:
+            if (!input || overlayWantsMouse) break;
+            input->PushWheel(static_cast<float>(e.wheel.y));
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;

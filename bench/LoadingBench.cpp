@@ -1,0 +1,72 @@
+// The game scene's load in the background, from the request to the switch, and its longest step
+// (a step holds one frame of the loading screen, so it must stay under a frame).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/GameScene.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/particles/ParticleSimulation.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "humans/FieldScenario.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void BM_GameSceneLoad(benchmark::State& state) {
+    const pellimo::LoadedContent content = pellimo::LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
+    pellimo::app::AppOptions options;
+    options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
+    double longestStep = 0.0;
+    std::vector<double> stepMs;  // each step's longest, in order
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Layers::Reset();
+        engine::Screen::SetSize(540, 960);
+        {
+            engine::Runtime runtime;
+            engine::NavigationSystem navigation{runtime};
+            engine::PhysicsWorld physics{runtime};
+            engine::AnimationSystem animation{runtime};
+            engine::ParticleSimulation particles{runtime};
+            engine::Input input;
+            runtime.AddSystem(input, INT_MIN);
+            engine::Random::InitState(7);
+            state.ResumeTiming();
+            std::vector<engine::Runtime::SceneStep> steps;
+            std::vector<engine::Runtime::SceneStep> built = pellimo::app::GameSceneSteps(options, content.game, content.field);
+            stepMs.resize(built.size(), 0.0);
+            for (size_t i = 0; i < built.size(); ++i) {
+                steps.push_back([&, i, step = std::move(built[i])](engine::Scene& scene) {
+                    const Clock::time_point begin = Clock::now();
+                    step(scene);
+                    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+                    longestStep = std::max(longestStep, ms);
+                    stepMs[i] = std::max(stepMs[i], ms);
+                });
+            }
+            auto load = runtime.LoadSceneAsync("Game", std::move(steps));
+            while (!load->IsDone()) runtime.Frame(1.0 / 60.0);
+            runtime.Frame(1.0 / 60.0);  // the game scene's starts
+            state.PauseTiming();
+            runtime.Quit();
+        }
+        state.ResumeTiming();
+    }
+    state.counters["longest_step_ms"] = longestStep;
+    for (size_t i = 0; i < stepMs.size(); ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = stepMs[i];
+}
+BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
