@@ -197,6 +197,8 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     // The bot still plays through the stand-in screens; a player has the real interface. A UI
     // script drives the interface alone: the game controller neither shows nor hears it.
     const bool standInScreens = !options.uiScript;
+    engine::GameObject& gameObject = game.gameObject();
+    LevelController& controller = *gameSetup.levelController;
     WireGameServices(gameObject, game, options, contentDir, content, standInScreens);
     // The bot's finger must reach the stand-in screens and the ladle: the real interface, which
     // nobody drives in its run, stays hidden instead of taking the pointer.

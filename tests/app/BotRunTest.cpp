@@ -140,7 +140,6 @@ TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     options = parsed.options;
     pellimo::app::RunSummary summary;
-    engine::LogCapture log;
     const int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {
         scene.CreateGameObject("Probe").AddComponent<ThrowsOnce>();
     });
@@ -151,11 +150,11 @@ TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     EXPECT_NE(summary.errorLines[0].find("ThrowsOnce"), std::string::npos) << summary.errorLines[0];
     ASSERT_TRUE(summary.levels.has_value());
     EXPECT_EQ(summary.levels->size(), 1u) << "play went on";
-    // The run's end is the application's quit: it is logged with the level and coins.
-    bool quit = false;
-    for (const auto& e : log.Entries())
-        quit |= e.text.find("analytics: game_exit level=2") != std::string::npos;
-    EXPECT_TRUE(quit);
+    // The run's end is the application's quit: its analytics record has the level reached.
+    const std::string analytics = testing_support::ReadFile(data / "analytics" / "editor.jsonl");
+    const size_t quit = analytics.rfind("event: game_exit\\n");
+    ASSERT_NE(quit, std::string::npos) << analytics;
+    EXPECT_NE(analytics.find("player_level: 2\\n", quit), std::string::npos) << analytics.substr(quit);
 }
 
 // A screen with nothing to press that stays up: after a minute of real time the run stops,
