@@ -13,7 +13,6 @@
 #include "app/PlayLog.h"
 #include "app/StandInAds.h"
 #include "app/StandInAnalytics.h"
-#include "app/StandInScreens.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -59,10 +58,9 @@ class GameServices : public engine::Component {
 };
 
 // The game controller's services: the saved progress, gifts, and the stand-ins of the
-// interface, the advertisement network and analytics until their own subsystems are here.
+// advertisement network and analytics (the run's services replace them once in the scene).
 void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
-                      const std::filesystem::path& contentDir, const GameContent& content,
-                      bool standInScreens) {
+                      const std::filesystem::path& contentDir, const GameContent& content) {
     GameControllerSetup& setup = game.Setup();
     IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
     setup.storage = storage;
@@ -74,11 +72,6 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     if (storage) {
         services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
         setup.gifts = services.gifts.get();
-    }
-    if (standInScreens) {
-        auto& screens = object.AddComponent<StandInScreens>(storage, content.giftConfig);
-        setup.screens = &screens;
-        setup.uiEvents = &screens.Events();
     }
     setup.ads = &object.AddComponent<StandInAds>(StandInAdsPolicy(options.ads));
 }
@@ -194,25 +187,18 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         log.Listen(*ui);
         ui->adsController = &log;
     }
-    // The bot still plays through the stand-in screens; a player has the real interface. A UI
-    // script drives the interface alone: the game controller neither shows nor hears it.
-    const bool standInScreens = !options.uiScript;
     engine::GameObject& gameObject = game.gameObject();
-    LevelController& controller = *gameSetup.levelController;
-    WireGameServices(gameObject, game, options, contentDir, content, standInScreens);
-    // The bot's finger must reach the stand-in screens and the ladle: the real interface, which
-    // nobody drives in its run, stays hidden instead of taking the pointer.
-    if (standInScreens && options.autoplay) ui->gameObject().transform.Root().gameObject().SetActive(false);
-    if (standInScreens) {
-        // The run's record of what it played: it hears every change before the game controller.
-        gameObject.AddComponent<PlayLog>().Connect(controller, game, *gameObject.GetComponent<StandInScreens>(),
-                                                   *gameObject.GetComponent<StandInAds>());
-    } else if (!options.uiScript) {
-        gameSetup.screens = ui;
-        gameSetup.uiEvents = &ui->events;
-    } else {
+    WireGameServices(gameObject, game, options, contentDir, content);
+    if (options.uiScript) {
+        // A UI script drives the interface alone: the game controller neither shows nor hears it.
         scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
+        return;
     }
+    gameSetup.screens = ui;
+    gameSetup.uiEvents = &ui->events;
+    // The run's record of what it played: it hears every change before the game controller.
+    gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui,
+                                               *gameObject.GetComponent<StandInAds>());
 }
 }  // namespace
 

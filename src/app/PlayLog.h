@@ -16,9 +16,12 @@
 #include "game/GameController.h"
 #include "game/LevelController.h"
 
+namespace pellimo {
+class UiController;
+}
+
 namespace pellimo::app {
 
-class StandInScreens;
 class StandInAds;
 
 struct AttemptRecord {
@@ -51,7 +54,7 @@ struct LevelRecord {
 class PlayLog : public engine::Component {
   public:
     // Listens from now on; call before the game controller starts.
-    void Connect(LevelController& levels, GameController& game, StandInScreens& screens,
+    void Connect(LevelController& levels, GameController& game, UiController& screens,
                  StandInAds& ads);
 
     void Update() override;
@@ -77,7 +80,7 @@ class PlayLog : public engine::Component {
 
     engine::Ref<LevelController> levels_;
     engine::Ref<GameController> game_;
-    engine::Ref<StandInScreens> screens_;
+    engine::Ref<UiController> screens_;
     engine::Ref<StandInAds> ads_;
     std::vector<LevelRecord> left_;
     LevelRecord current_;
