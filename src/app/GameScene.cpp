@@ -7,6 +7,7 @@
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
+#include "app/SettingsPort.h"
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
@@ -28,6 +29,7 @@
 #include "ladle/LadleHumanLinks.h"
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
+#include "services/VibrationController.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
 #include "storage/Storage.h"
@@ -142,6 +144,14 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     gameSetup.ladle = &ladle;
     gameSetup.cameraShake = &shake;
     gameSetup.feedback = feedbackObjects.feedback;
+    gameSetup.sounds = feedbackObjects.sound;
+    gameSetup.giftItems = &cosmetics.Manager();
+    if (VibrationController* vibration = scene.FindObjectOfType<VibrationController>()) {
+        engine::Ref<VibrationController> ref(vibration);
+        gameSetup.setVibrationActive = [ref](bool active) {
+            if (VibrationController* v = ref.Get()) v->isActive = active;
+        };
+    }
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {
@@ -179,6 +189,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
             SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
+            settings.gameObject().AddComponent<SettingsPort>(settings);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
@@ -196,6 +207,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     }
     gameSetup.screens = ui;
     gameSetup.uiEvents = &ui->events;
+    gameSetup.settings = engine::Runtime::Current().FindObjectOfType<SettingsPort>();
     // The run's record of what it played: it hears every change before the game controller.
     gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui,
                                                *gameObject.GetComponent<StandInAds>());
