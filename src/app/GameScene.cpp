@@ -12,8 +12,6 @@
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
 #include "app/PlayLog.h"
-#include "app/StandInAds.h"
-#include "app/StandInAnalytics.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -55,27 +53,24 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 // What the scene holds for the game controller's services that are not components.
 class GameServices : public engine::Component {
   public:
-    StandInAnalytics analytics;
     std::unique_ptr<GiftManager> gifts;
 };
 
-// The game controller's services: the saved progress, gifts, and the stand-ins of the
-// advertisement network and analytics (the run's services replace them once in the scene).
-void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
+// The game controller's saved progress and gifts; the run's services (AppServices) add the
+// advertisements and analytics once the scene is built.
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& /*options*/,
                       const std::filesystem::path& contentDir, const GameContent& content) {
     GameControllerSetup& setup = game.Setup();
     IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
     setup.storage = storage;
     setup.giftConfig = content.giftConfig;
     auto& services = object.AddComponent<GameServices>();
-    setup.analytics = &services.analytics;
     ContentErrors shopErrors;  // already refused by the content check when there are any
     const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
     if (storage) {
         services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
         setup.gifts = services.gifts.get();
     }
-    setup.ads = &object.AddComponent<StandInAds>(StandInAdsPolicy(options.ads));
 }
 
 }  // namespace
@@ -209,8 +204,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     gameSetup.uiEvents = &ui->events;
     gameSetup.settings = engine::Runtime::Current().FindObjectOfType<SettingsPort>();
     // The run's record of what it played: it hears every change before the game controller.
-    gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui,
-                                               *gameObject.GetComponent<StandInAds>());
+    gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui);
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 // The level-by-level record of a run.
 #include "app/PlayLog.h"
 
-#include "app/StandInAds.h"
 #include "app/ScreenView.h"
 #include "ui/UiController.h"
 #include "engine/core/Time.h"
@@ -33,12 +32,10 @@ GiftLine LineOf(const GiftRecord& r) {
 
 }  // namespace
 
-void PlayLog::Connect(LevelController& levels, GameController& game, UiController& screens,
-                      StandInAds& ads) {
+void PlayLog::Connect(LevelController& levels, GameController& game, UiController& screens) {
     levels_ = &levels;
     game_ = &game;
     screens_ = &screens;
-    ads_ = &ads;
     coinsAtStart_ = levels.TotalCoinsCount();
     levels.OnLevelStateChange.Add(*this, [this](LevelState) {
         LevelController* l = levels_.Get();

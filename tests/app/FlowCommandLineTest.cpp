@@ -1,18 +1,16 @@
 // The flags of the game flow: --now (Unix seconds or a local date and time), --ads, --levels,
-// --skip, and the bot's frame cap; and the stand-in advertisements' answers on later frames.
+// --skip, and the bot's frame cap.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "app/CommandLine.h"
-#include "app/StandInAds.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "app/AppServices.h"
 
 namespace {
 
-using pellimo::app::AdsPolicy;
+using engine::sdk::AdPolicy;
 using pellimo::app::ParseCommandLine;
 
 TEST(FlowCommandLine, NowTakesUnixSecondsOrALocalDateAndTime) {
@@ -74,50 +72,18 @@ TEST(FlowCommandLine, BotFlagsAndTheirCombinations) {
     ASSERT_TRUE(bot.ok());
     EXPECT_EQ(bot.options.frames, 60 * 60 * 60) << "one hour of game time, a cap";
     EXPECT_EQ(bot.options.skipLevels, (std::vector<int32_t>{2, 5}));
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(bot.options.ads), AdsPolicy::UNAVAILABLE);
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(bot.options, false).rewarded, AdPolicy::UNAVAILABLE);
     const auto capped =
         ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--frames", "100"});
     EXPECT_EQ(capped.options.frames, 100);
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(ParseCommandLine({"--headless"}).options.ads), AdsPolicy::COMPLETE)
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(ParseCommandLine({"--headless"}).options, false).rewarded,
+              AdPolicy::COMPLETE)
         << "headless default";
-    // One policy per kind: the stand-in follows the rewarded kind's.
+    // One policy per kind.
     const auto perKind = ParseCommandLine({"--headless", "--ads", "interstitial=complete,rewarded=skip"});
     ASSERT_TRUE(perKind.ok()) << perKind.error;
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(perKind.options.ads), AdsPolicy::SKIP);
-}
-
-// Each policy's answer comes on a later frame, never inside the show call; an interstitial that
-// is not ready completes at once, a rewarded one that is not ready calls nothing.
-TEST(StandInAds, AnswersOnALaterFrameByItsPolicy) {
-    struct Case {
-        AdsPolicy policy;
-        int rewardedEnds, rewardedSkips, interstitialEnds;
-        bool interstitialAtOnce;
-    } cases[] = {{AdsPolicy::COMPLETE, 1, 0, 1, false},
-                 {AdsPolicy::SKIP, 0, 1, 1, false},
-                 {AdsPolicy::UNAVAILABLE, 0, 0, 1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.policy));
-        engine::Runtime runtime;
-        auto& ads =
-            runtime.ActiveScene().CreateGameObject("Ads").AddComponent<pellimo::app::StandInAds>(
-                c.policy);
-        runtime.Frame(1.0 / 60.0);
-        int ends = 0, skips = 0, interstitials = 0;
-        ads.ShowRewardedAd([&] { ++ends; }, [&] { ++skips; });
-        EXPECT_EQ(ends + skips, 0) << "not inside the show call";
-        runtime.Frame(1.0 / 60.0);
-        runtime.Frame(1.0 / 60.0);
-        EXPECT_EQ(ends, c.rewardedEnds);
-        EXPECT_EQ(skips, c.rewardedSkips);
-        ads.ShowInterstitialAd([&] { ++interstitials; });
-        EXPECT_EQ(interstitials, c.interstitialAtOnce ? 1 : 0);
-        runtime.Frame(1.0 / 60.0);
-        EXPECT_EQ(interstitials, c.interstitialEnds);
-        EXPECT_EQ(ads.RewardedCompleted(), c.rewardedEnds);
-        EXPECT_EQ(ads.InterstitialsShown(), c.interstitialAtOnce ? 0 : 1);
-        EXPECT_EQ(ads.IsRewardedAdsReady(), c.policy != AdsPolicy::UNAVAILABLE);
-    }
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(perKind.options, false).rewarded, AdPolicy::SKIP);
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(perKind.options, false).interstitial, AdPolicy::COMPLETE);
 }
 
 }  // namespace
