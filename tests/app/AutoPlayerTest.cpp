@@ -17,7 +17,7 @@ namespace {
 using engine::Vector3;
 
 TEST(AutoPlayerTest, CollectsUntilTheRidersCompleteTheWaveThenDelivers) {
-    const Vector3 human(1, 0, 3), target(-3, 0, 1);
+    const Vector3 human(1, 0, 3), target(-6, 0, 1);
     struct Case {
         const char* what;
         int riders, maxRiders, caught, needed;
