@@ -167,6 +167,8 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     GameControllerSetup& gameSetup = game.Setup();
     // The interface: one canvas for the whole run, kept across scene loads.
     UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
+    // The settings screen is closed (inactive) between visits.
+    SettingsPort* settingsPort = engine::Runtime::Current().FindObjectOfType<SettingsPort>(true);
     if (!ui) {
         ContentErrors uiErrors;  // refused by the content check when there are any
         const GameUiContent uiContent = ReadGameUiContent(
@@ -184,7 +186,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
             SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
-            settings.gameObject().AddComponent<SettingsPort>(settings);
+            settingsPort = &settings.gameObject().AddComponent<SettingsPort>(settings);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
@@ -202,7 +204,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     }
     gameSetup.screens = ui;
     gameSetup.uiEvents = &ui->events;
-    gameSetup.settings = engine::Runtime::Current().FindObjectOfType<SettingsPort>();
+    gameSetup.settings = settingsPort;
     // The run's record of what it played: it hears every change before the game controller.
     gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui);
 }
