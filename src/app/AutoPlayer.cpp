@@ -31,6 +31,7 @@ constexpr float kGuard = 3.5f;
 constexpr float kSettle = 0.4f;
 // With nothing to do the bowl keeps this far [units] from a target's centre.
 constexpr float kClearOfTarget = 4.5f;
+constexpr float kClearBeyond = 0.5f;  // and goes a little farther, so as not to hover at the edge
 // The bowl stands on the target within this [units]; after so many frames there with riders
 // left it backs off for so many.
 constexpr float kOnTarget = 1.0f;
@@ -209,7 +210,7 @@ std::optional<engine::Vector3> AutoPlayerClearOfTarget(const AutoPlayerView& vie
     const float distance = glm::length(away);
     if (distance >= kClearOfTarget) return std::nullopt;
     const engine::Vector2 dir = distance > 1e-4f ? away / distance : engine::Vector2(0.0f, 1.0f);
-    const engine::Vector2 p = Flat(*view.nearestTarget) + dir * kClearOfTarget;
+    const engine::Vector2 p = Flat(*view.nearestTarget) + dir * (kClearOfTarget + kClearBeyond);
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
@@ -219,7 +220,6 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
     const float length = glm::length(way);
     const AutoPlayerHazard* first = nullptr;
     float firstAlong = std::numeric_limits<float>::max();
-    engine::Vector2 firstNearest(0.0f);
     for (const AutoPlayerHazard& h : view.hazards) {
         const engine::Vector2 centre(h.centre.x, h.centre.z);
         const float clear = h.radius + kLadleReach;
@@ -238,15 +238,25 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         // Already beside a harmless one: pass along it, not through its centre.
         if (glm::length(nearest - centre) < clear && along < firstAlong &&
             (h.deadly || glm::length(from - centre) >= clear || along > 0.0f)) {
-            first = &h, firstAlong = along, firstNearest = nearest;
+            first = &h, firstAlong = along;
         }
     }
     if (!first) return goal;
     const engine::Vector2 centre(first->centre.x, first->centre.z);
-    engine::Vector2 side = firstNearest - centre;
-    // Passing straight through the centre: go round on the left of the way.
-    if (glm::length(side) < 1e-4f) side = engine::Vector2(-way.y, way.x);
-    const engine::Vector2 p = centre + glm::normalize(side) * (first->radius + kLadleReach + kHazardRoom);
+    const float round = first->radius + kLadleReach + kHazardRoom;
+    // Round on either side of it: the side nearer the bowl counts double (so a way once taken
+    // is kept), and never a side beside something deadly.
+    const engine::Vector2 across = glm::normalize(engine::Vector2(-way.y, way.x));
+    const engine::Vector2 sides[2] = {centre + across * round, centre - across * round};
+    float cost[2];
+    for (int i = 0; i < 2; ++i) {
+        cost[i] = 2.0f * glm::length(sides[i] - from) + glm::length(to - sides[i]);
+        for (const AutoPlayerHazard& h : view.hazards)
+            if (&h != first && h.deadly &&
+                glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z)) < h.radius + kLadleReach + kDeadlyRoom)
+                cost[i] += 1000.0f;
+    }
+    const engine::Vector2 p = cost[1] < cost[0] ? sides[1] : sides[0];
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
