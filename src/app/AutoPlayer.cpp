@@ -37,6 +37,8 @@ constexpr float kClearBeyond = 0.5f;  // and goes a little farther, so as not to
 constexpr float kOnTarget = 1.0f;
 constexpr int kOnTargetFrames = 90;
 constexpr int kClearingFrames = 45;
+// How fast [units/s] the bot expects a human to run once the run starts.
+constexpr float kRunnerSpeed = 3.2f;
 // A runner heads for an exit when its direction is within about 35 degrees of it (cosine).
 constexpr float kHeading = 0.8f;
 // A human moving faster than this [units/s] runs.
@@ -51,7 +53,7 @@ constexpr float kHazardRoom = 0.6f;
 // The bowl flees a deadly obstacle too close towards a point at least this far [units].
 constexpr float kFlee = 2.5f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
-constexpr float kDeadlyRoom = 1.5f;
+constexpr float kDeadlyRoom = 0.8f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
 
@@ -74,13 +76,21 @@ float MeetingTime(engine::Vector2 from, engine::Vector2 at, engine::Vector2 velo
     return std::max(0.0f, (-b - std::sqrt(std::max(0.0f, disc))) / (2.0f * a));
 }
 
-// A human on the field as the bot foresees it: the exit it makes for, whether it runs there, and
-// when that exit's pull takes it.
+// A human on the field as the bot foresees it: the exit it makes for (humans run to the one
+// nearest to them), whether it runs there now or still stands, and how far it has to go.
 struct Foreseen {
     engine::Vector2 at{0.0f}, velocity{0.0f};
-    int exit = -1;         // the exit nearest to it (humans run to the nearest one), if any
+    int exit = -1;         // the exit nearest to it, if any
     bool heading = false;  // it runs there
-    float gone = std::numeric_limits<float>::infinity();  // [s] until that exit's pull takes it
+    bool standing = false; // it does not run yet: it will when the run starts
+    float toPull = 0.0f;   // [units] to that exit's pull
+    float gone = std::numeric_limits<float>::infinity();  // [s] until the pull takes a runner
+    // [s] until the pull takes it when the run starts `start` seconds from now.
+    float GoneAfter(float start) const {
+        if (heading) return gone;
+        if (standing && exit >= 0) return start + toPull / kRunnerSpeed;
+        return std::numeric_limits<float>::infinity();
+    }
 };
 
 std::vector<Foreseen> Foresee(const AutoPlayerView& view) {
@@ -94,10 +104,12 @@ std::vector<Foreseen> Foresee(const AutoPlayerView& view) {
             if (d < nearest) nearest = d, f.exit = static_cast<int>(e);
         }
         const float speed = glm::length(f.velocity);
-        if (f.exit >= 0 && speed >= kRunning && nearest > 1e-4f) {
+        f.standing = speed < kRunning;
+        if (f.exit >= 0) f.toPull = std::max(0.0f, nearest - kExitPull);
+        if (f.exit >= 0 && !f.standing && nearest > 1e-4f) {
             const engine::Vector2 to = (Flat(view.exits[static_cast<size_t>(f.exit)]) - f.at) / nearest;
             f.heading = glm::dot(to, f.velocity / speed) >= kHeading;
-            if (f.heading) f.gone = std::max(0.0f, nearest - kExitPull) / speed;
+            if (f.heading) f.gone = f.toPull / speed;
         }
         out.push_back(f);
     }
@@ -108,8 +120,8 @@ engine::Vector2 Where(const Foreseen& f, float t) {
     return f.at + f.velocity * std::min({t, f.gone, kMaxLead});
 }
 
-// A place for the bowl: how many humans it takes there, how much their exits' crowds weigh (a
-// tie-break: the bigger crowd is worth meeting first), and how soon it is there.
+// A place for the bowl: how many humans it takes there and after it, how much their exits'
+// crowds weigh (a tie-break: the bigger crowd is worth meeting first), and how soon it is there.
 struct Choice {
     engine::Vector2 at{0.0f};
     int count = 0;
@@ -127,9 +139,34 @@ struct Choice {
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     const std::vector<Foreseen> humans = Foresee(view);
     const engine::Vector2 from = Flat(view.ladle);
-    std::vector<int> crowd(view.exits.size(), 0);
+    const size_t exits = view.exits.size();
+    std::vector<int> crowd(exits, 0);
     for (const Foreseen& h : humans)
         if (h.exit >= 0) ++crowd[static_cast<size_t>(h.exit)];
+    bool anyRuns = false;
+    for (const Foreseen& h : humans) anyRuns |= !h.standing;
+    // Across each exit's approach, between it and the middle of those making for it (standing
+    // ones included: they will).
+    std::vector<std::optional<engine::Vector2>> guard(exits);
+    for (size_t e = 0; e < exits; ++e) {
+        engine::Vector2 sum(0.0f);
+        int n = 0;
+        for (const Foreseen& h : humans)
+            if ((h.heading || h.standing) && h.exit == static_cast<int>(e)) sum += h.at, ++n;
+        if (n == 0) continue;
+        const engine::Vector2 exit = Flat(view.exits[e]);
+        const engine::Vector2 towards = sum / static_cast<float>(n) - exit;
+        if (glm::length(towards) > 1e-4f) guard[e] = exit + glm::normalize(towards) * kGuard;
+    }
+    // Those for exit `e` that the bowl, across its approach by `t`, still meets (not `taken`).
+    auto guarded = [&](size_t e, float t, float start, const std::vector<char>& taken) {
+        int n = 0;
+        for (size_t i = 0; i < humans.size(); ++i)
+            if (!taken[i] && humans[i].exit == static_cast<int>(e) && (humans[i].heading || humans[i].standing) &&
+                humans[i].GoneAfter(start) > t)
+                ++n;
+        return n;
+    };
     std::optional<Choice> best;
     auto consider = [&](const Choice& c) {
         if (c.count == 0 || (best && !c.Beats(*best))) return;
@@ -138,19 +175,32 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
             if (h.deadly && glm::length(c.at - Flat(h.centre)) < h.radius + kLadleReach + kDeadlyRoom) return;
         best = c;
     };
-    // A scoop where the bowl meets one human (or two side by side) and those around them then.
+    // A scoop where the bowl meets one human (or two side by side) and those around them then;
+    // it counts too whom the bowl still meets across an exit's approach after it.
+    std::vector<char> taken(humans.size());
     auto scoop = [&](engine::Vector2 point, float t) {
         Choice c{point, 0, 0, t};
         engine::Vector2 sum(0.0f);
-        for (const Foreseen& other : humans) {
+        std::fill(taken.begin(), taken.end(), 0);
+        for (size_t i = 0; i < humans.size(); ++i) {
+            const Foreseen& other = humans[i];
             if (t >= other.gone) continue;
             const engine::Vector2 there = Where(other, t);
             if (glm::length(there - point) > kScoop) continue;
             ++c.count;
+            taken[i] = 1;
             if (other.exit >= 0) c.weight += crowd[static_cast<size_t>(other.exit)];
             sum += there;
         }
-        if (c.count > 0) c.at = sum / static_cast<float>(c.count);
+        if (c.count == 0) return;
+        c.at = sum / static_cast<float>(c.count);
+        // The first touch starts the run when nobody runs yet.
+        const float start = anyRuns ? 0.0f : t;
+        int after = 0;
+        for (size_t e = 0; e < exits; ++e)
+            if (guard[e])
+                after = std::max(after, guarded(e, t + glm::length(*guard[e] - c.at) / kCruise + kSettle, start, taken));
+        c.count += after;
         consider(c);
     };
     std::vector<float> meet(humans.size());
@@ -167,23 +217,17 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
             if (glm::length(a - b) <= 2.0f * kScoop) scoop(0.5f * (a + b), t);
         }
     }
-    // Across an exit's approach: every runner for it that comes after the bowl runs into it.
-    for (size_t e = 0; e < view.exits.size(); ++e) {
-        const engine::Vector2 exit = Flat(view.exits[e]);
-        engine::Vector2 sum(0.0f);
-        int n = 0;
-        for (const Foreseen& h : humans)
-            if (h.heading && h.exit == static_cast<int>(e)) sum += h.at, ++n;
-        if (n == 0) continue;
-        const engine::Vector2 towards = sum / static_cast<float>(n) - exit;
-        if (glm::length(towards) < 1e-4f) continue;
-        const engine::Vector2 guard = exit + glm::normalize(towards) * kGuard;
-        const float t = glm::length(guard - from) / kCruise + kSettle;
-        Choice c{guard, 0, 0, t};
-        for (const Foreseen& h : humans)
-            if (h.heading && h.exit == static_cast<int>(e) && h.gone > t) ++c.count;
-        c.weight = c.count * crowd[e];
-        consider(c);
+    // Straight across an exit's approach, once they run: every runner for it that comes after
+    // the bowl runs into it.
+    if (anyRuns) {
+        std::fill(taken.begin(), taken.end(), 0);
+        for (size_t e = 0; e < exits; ++e) {
+            if (!guard[e]) continue;
+            const float t = glm::length(*guard[e] - from) / kCruise + kSettle;
+            Choice c{*guard[e], guarded(e, t, 0.0f, taken), 0, t};
+            c.weight = c.count * crowd[e];
+            consider(c);
+        }
     }
     if (!best) return std::nullopt;
     return engine::Vector3(best->at.x, view.ladle.y, best->at.y);
@@ -225,7 +269,7 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         const float clear = h.radius + kLadleReach;
         // A goal beside a harmless obstacle is reached by bumping along it.
         if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom) continue;
-        if (h.deadly && glm::length(from - centre) < clear) {
+        if (h.deadly && glm::length(from - centre) < clear + kHazardRoom) {
             // Too close already: straight away from it first, at speed (it may be coming).
             const engine::Vector2 away = from - centre;
             const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
@@ -245,16 +289,19 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
     const engine::Vector2 centre(first->centre.x, first->centre.z);
     const float round = first->radius + kLadleReach + kHazardRoom;
     // Round on either side of it: the side nearer the bowl counts double (so a way once taken
-    // is kept), and never a side beside something deadly.
+    // is kept), never a side beside something deadly, and rather not one against a harmless one.
     const engine::Vector2 across = glm::normalize(engine::Vector2(-way.y, way.x));
     const engine::Vector2 sides[2] = {centre + across * round, centre - across * round};
     float cost[2];
     for (int i = 0; i < 2; ++i) {
         cost[i] = 2.0f * glm::length(sides[i] - from) + glm::length(to - sides[i]);
-        for (const AutoPlayerHazard& h : view.hazards)
-            if (&h != first && h.deadly &&
-                glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z)) < h.radius + kLadleReach + kDeadlyRoom)
-                cost[i] += 1000.0f;
+        for (const AutoPlayerHazard& h : view.hazards) {
+            if (&h == first) continue;
+            const float apart = glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z));
+            if (h.deadly && apart < h.radius + kLadleReach + kDeadlyRoom) cost[i] += 1000.0f;
+            // A harmless one there would stop the bowl on its way round.
+            if (!h.deadly && apart < h.radius + kLadleReach) cost[i] += 100.0f;
+        }
     }
     const engine::Vector2 p = cost[1] < cost[0] ? sides[1] : sides[0];
     return engine::Vector3(p.x, view.ladle.y, p.y);
