@@ -50,16 +50,14 @@ constexpr float kMargin = 0.1f;
 // keeps beyond that from a deadly obstacle.
 constexpr float kLadleReach = 2.5f;
 constexpr float kHazardRoom = 0.6f;
+// A way passing this close [units] to a still obstacle's edge goes into it.
+constexpr float kInto = 1.0f;
 // The bowl flees a deadly obstacle too close towards a point at least this far [units].
 constexpr float kFlee = 2.5f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
 constexpr float kDeadlyRoom = 0.8f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
-
-}  // namespace
-
-namespace {
 
 engine::Vector2 Flat(const engine::Vector3& v) { return engine::Vector2(v.x, v.z); }
 
@@ -136,6 +134,18 @@ struct Choice {
 
 }  // namespace
 
+namespace {
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to);
+
+// [units] the bowl goes from `a` to `b`: round the first obstacle in the way, if any.
+float WayLength(const AutoPlayerView& view, engine::Vector2 a, engine::Vector2 b) {
+    const engine::Vector2 via = Waypoint(view.hazards, a, b);
+    return glm::length(via - a) + glm::length(b - via);
+}
+
+}  // namespace
+
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     const std::vector<Foreseen> humans = Foresee(view);
     const engine::Vector2 from = Flat(view.ladle);
@@ -199,7 +209,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         int after = 0;
         for (size_t e = 0; e < exits; ++e)
             if (guard[e])
-                after = std::max(after, guarded(e, t + glm::length(*guard[e] - c.at) / kCruise + kSettle, start, taken));
+                after = std::max(after, guarded(e, t + WayLength(view, c.at, *guard[e]) / kCruise + kSettle, start, taken));
         c.count += after;
         consider(c);
     };
@@ -223,7 +233,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         std::fill(taken.begin(), taken.end(), 0);
         for (size_t e = 0; e < exits; ++e) {
             if (!guard[e]) continue;
-            const float t = glm::length(*guard[e] - from) / kCruise + kSettle;
+            const float t = WayLength(view, from, *guard[e]) / kCruise + kSettle;
             Choice c{*guard[e], guarded(e, t, 0.0f, taken), 0, t};
             c.weight = c.count * crowd[e];
             consider(c);
@@ -258,23 +268,33 @@ std::optional<engine::Vector3> AutoPlayerClearOfTarget(const AutoPlayerView& vie
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
-engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
-    const engine::Vector2 from(view.ladle.x, view.ladle.z), to(goal.x, goal.z);
+namespace {
+
+float SegmentDistance(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p) {
+    const engine::Vector2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(a + ab * t - p);
+}
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to) {
     const engine::Vector2 way = to - from;
     const float length = glm::length(way);
     const AutoPlayerHazard* first = nullptr;
     float firstAlong = std::numeric_limits<float>::max();
-    for (const AutoPlayerHazard& h : view.hazards) {
+    for (const AutoPlayerHazard& h : hazards) {
         const engine::Vector2 centre(h.centre.x, h.centre.z);
         const float clear = h.radius + kLadleReach;
-        // A goal beside a harmless obstacle is reached by bumping along it.
-        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom) continue;
+        // A goal beside a harmless obstacle is reached by bumping along it, unless the way goes
+        // into one that stands still: the bowl would stall against it.
+        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom &&
+            (h.moving || length < 1e-4f || SegmentDistance(from, to, centre) > h.radius + kInto))
+            continue;
         if (h.deadly && glm::length(from - centre) < clear + kHazardRoom) {
             // Too close already: straight away from it first, at speed (it may be coming).
             const engine::Vector2 away = from - centre;
             const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
             const engine::Vector2 p = from + dir * std::max(clear + kHazardRoom - glm::length(away), kFlee);
-            return engine::Vector3(p.x, view.ladle.y, p.y);
+            return p;
         }
         if (length < 1e-4f) continue;
         const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);
@@ -285,7 +305,7 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
             first = &h, firstAlong = along;
         }
     }
-    if (!first) return goal;
+    if (!first) return to;
     const engine::Vector2 centre(first->centre.x, first->centre.z);
     const float round = first->radius + kLadleReach + kHazardRoom;
     // Round on either side of it: the side nearer the bowl counts double (so a way once taken
@@ -295,7 +315,7 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
     float cost[2];
     for (int i = 0; i < 2; ++i) {
         cost[i] = 2.0f * glm::length(sides[i] - from) + glm::length(to - sides[i]);
-        for (const AutoPlayerHazard& h : view.hazards) {
+        for (const AutoPlayerHazard& h : hazards) {
             if (&h == first) continue;
             const float apart = glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z));
             if (h.deadly && apart < h.radius + kLadleReach + kDeadlyRoom) cost[i] += 1000.0f;
@@ -304,6 +324,14 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         }
     }
     const engine::Vector2 p = cost[1] < cost[0] ? sides[1] : sides[0];
+    return p;
+}
+
+}  // namespace
+
+engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
+    const engine::Vector2 p = Waypoint(view.hazards, Flat(view.ladle), Flat(goal));
+    if (p == Flat(goal)) return goal;
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
