@@ -39,6 +39,8 @@ constexpr int kOnTargetFrames = 90;
 constexpr int kClearingFrames = 45;
 // How fast [units/s] the bot expects a human to run once the run starts.
 constexpr float kRunnerSpeed = 3.2f;
+// Up to this many humans on the field the bot also weighs a scoop between every two.
+constexpr size_t kPairsUpTo = 40;
 // A runner heads for an exit when its direction is within about 35 degrees of it (cosine).
 constexpr float kHeading = 0.8f;
 // A human moving faster than this [units/s] runs.
@@ -219,8 +221,10 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         meet[i] = std::min(MeetingTime(from, one.at, one.velocity, kCruise), kMaxLead);
         if (meet[i] < one.gone) scoop(Where(one, meet[i]), meet[i]);
     }
-    for (size_t i = 0; i < humans.size(); ++i) {
-        for (size_t j = i + 1; j < humans.size(); ++j) {
+    // Two side by side as well, while the crowd is small enough to weigh every pair.
+    const size_t pairsUpTo = humans.size() <= kPairsUpTo ? humans.size() : 0;
+    for (size_t i = 0; i < pairsUpTo; ++i) {
+        for (size_t j = i + 1; j < pairsUpTo; ++j) {
             const float t = std::max(meet[i], meet[j]);
             if (t >= humans[i].gone || t >= humans[j].gone) continue;
             const engine::Vector2 a = Where(humans[i], t), b = Where(humans[j], t);
