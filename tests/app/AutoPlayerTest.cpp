@@ -166,6 +166,34 @@ TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose
     EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
 }
 
+TEST(AutoPlayerTest, GoesRoundWhatStandsInItsWayOnTheSafeSide) {
+    AutoPlayerView view;  // the bowl at the origin, its goal straight ahead
+    const Vector3 goal(0, 0, 10);
+    struct Case {
+        const char* what;
+        std::vector<AutoPlayerHazard> hazards;
+        int side;  // -1 round on the left (x < 0), +1 on the right, 0 straight to the goal
+    };
+    const AutoPlayerHazard crate{Vector3(0.3f, 0, 8.5f), 0.7f, false, false};
+    const Case cases[] = {
+        {"a still crate just before the goal, in the way: round it", {crate}, -1},
+        {"a moving one there: bumped along", {{crate.centre, 0.7f, false, true}}, 0},
+        {"a still one beside the goal, not in the way: bumped along", {{Vector3(2.2f, 0, 8.5f), 0.7f, false, false}}, 0},
+        {"a crate half way, the way past its left, a saw there: round its right",
+         {{Vector3(0.3f, 0, 5), 0.7f, false, false}, {Vector3(-4.0f, 0, 5.5f), 0.7f, true, true}},
+         +1},
+    };
+    for (const Case& c : cases) {
+        view.hazards = c.hazards;
+        const Vector3 next = AutoPlayerWaypoint(view, goal);
+        if (c.side == 0) {
+            EXPECT_EQ(next, goal) << c.what;
+        } else {
+            EXPECT_GT(next.x * static_cast<float>(c.side), 2.0f) << c.what << ": x " << next.x;
+        }
+    }
+}
+
 // The program with a fresh data folder of its own: exit code and standard output.
 ProgramRun RunPellimo(const std::string& args) {
     const testing_support::TempFolder data;
