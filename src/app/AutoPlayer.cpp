@@ -32,11 +32,16 @@ constexpr float kGuard = 3.5f;
 constexpr float kSettle = 0.4f;
 // With nothing to do the bowl keeps this far [units] from a target's centre.
 constexpr float kClearOfTarget = 4.5f;
+constexpr float kClearBeyond = 0.5f;  // and goes a little farther, so as not to hover at the edge
 // The bowl stands on the target within this [units]; after so many frames there with riders
 // left it backs off for so many.
 constexpr float kOnTarget = 1.0f;
 constexpr int kOnTargetFrames = 90;
 constexpr int kClearingFrames = 45;
+// How fast [units/s] the bot expects a human to run once the run starts.
+constexpr float kRunnerSpeed = 3.2f;
+// Up to this many humans on the field the bot also weighs a scoop between every two.
+constexpr size_t kPairsUpTo = 40;
 // A runner heads for an exit when its direction is within about 35 degrees of it (cosine).
 constexpr float kHeading = 0.8f;
 // A human moving faster than this [units/s] runs.
@@ -48,16 +53,14 @@ constexpr float kMargin = 0.1f;
 // keeps beyond that from a deadly obstacle.
 constexpr float kLadleReach = 2.5f;
 constexpr float kHazardRoom = 0.6f;
+// A way passing this close [units] to a still obstacle's edge goes into it.
+constexpr float kInto = 1.0f;
 // The bowl flees a deadly obstacle too close towards a point at least this far [units].
 constexpr float kFlee = 2.5f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
-constexpr float kDeadlyRoom = 1.5f;
+constexpr float kDeadlyRoom = 0.8f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
-
-}  // namespace
-
-namespace {
 
 engine::Vector2 Flat(const engine::Vector3& v) { return engine::Vector2(v.x, v.z); }
 
@@ -74,13 +77,21 @@ float MeetingTime(engine::Vector2 from, engine::Vector2 at, engine::Vector2 velo
     return std::max(0.0f, (-b - std::sqrt(std::max(0.0f, disc))) / (2.0f * a));
 }
 
-// A human on the field as the bot foresees it: the exit it makes for, whether it runs there, and
-// when that exit's pull takes it.
+// A human on the field as the bot foresees it: the exit it makes for (humans run to the one
+// nearest to them), whether it runs there now or still stands, and how far it has to go.
 struct Foreseen {
     engine::Vector2 at{0.0f}, velocity{0.0f};
-    int exit = -1;         // the exit nearest to it (humans run to the nearest one), if any
+    int exit = -1;         // the exit nearest to it, if any
     bool heading = false;  // it runs there
-    float gone = std::numeric_limits<float>::infinity();  // [s] until that exit's pull takes it
+    bool standing = false; // it does not run yet: it will when the run starts
+    float toPull = 0.0f;   // [units] to that exit's pull
+    float gone = std::numeric_limits<float>::infinity();  // [s] until the pull takes a runner
+    // [s] until the pull takes it when the run starts `start` seconds from now.
+    float GoneAfter(float start) const {
+        if (heading) return gone;
+        if (standing && exit >= 0) return start + toPull / kRunnerSpeed;
+        return std::numeric_limits<float>::infinity();
+    }
 };
 
 std::vector<Foreseen> Foresee(const AutoPlayerView& view) {
@@ -94,10 +105,12 @@ std::vector<Foreseen> Foresee(const AutoPlayerView& view) {
             if (d < nearest) nearest = d, f.exit = static_cast<int>(e);
         }
         const float speed = glm::length(f.velocity);
-        if (f.exit >= 0 && speed >= kRunning && nearest > 1e-4f) {
+        f.standing = speed < kRunning;
+        if (f.exit >= 0) f.toPull = std::max(0.0f, nearest - kExitPull);
+        if (f.exit >= 0 && !f.standing && nearest > 1e-4f) {
             const engine::Vector2 to = (Flat(view.exits[static_cast<size_t>(f.exit)]) - f.at) / nearest;
             f.heading = glm::dot(to, f.velocity / speed) >= kHeading;
-            if (f.heading) f.gone = std::max(0.0f, nearest - kExitPull) / speed;
+            if (f.heading) f.gone = f.toPull / speed;
         }
         out.push_back(f);
     }
@@ -108,8 +121,8 @@ engine::Vector2 Where(const Foreseen& f, float t) {
     return f.at + f.velocity * std::min({t, f.gone, kMaxLead});
 }
 
-// A place for the bowl: how many humans it takes there, how much their exits' crowds weigh (a
-// tie-break: the bigger crowd is worth meeting first), and how soon it is there.
+// A place for the bowl: how many humans it takes there and after it, how much their exits'
+// crowds weigh (a tie-break: the bigger crowd is worth meeting first), and how soon it is there.
 struct Choice {
     engine::Vector2 at{0.0f};
     int count = 0;
@@ -124,12 +137,49 @@ struct Choice {
 
 }  // namespace
 
+namespace {
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to);
+
+// [units] the bowl goes from `a` to `b`: round the first obstacle in the way, if any.
+float WayLength(const AutoPlayerView& view, engine::Vector2 a, engine::Vector2 b) {
+    const engine::Vector2 via = Waypoint(view.hazards, a, b);
+    return glm::length(via - a) + glm::length(b - via);
+}
+
+}  // namespace
+
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     const std::vector<Foreseen> humans = Foresee(view);
     const engine::Vector2 from = Flat(view.ladle);
-    std::vector<int> crowd(view.exits.size(), 0);
+    const size_t exits = view.exits.size();
+    std::vector<int> crowd(exits, 0);
     for (const Foreseen& h : humans)
         if (h.exit >= 0) ++crowd[static_cast<size_t>(h.exit)];
+    bool anyRuns = false;
+    for (const Foreseen& h : humans) anyRuns |= !h.standing;
+    // Across each exit's approach, between it and the middle of those making for it (standing
+    // ones included: they will).
+    std::vector<std::optional<engine::Vector2>> guard(exits);
+    for (size_t e = 0; e < exits; ++e) {
+        engine::Vector2 sum(0.0f);
+        int n = 0;
+        for (const Foreseen& h : humans)
+            if ((h.heading || h.standing) && h.exit == static_cast<int>(e)) sum += h.at, ++n;
+        if (n == 0) continue;
+        const engine::Vector2 exit = Flat(view.exits[e]);
+        const engine::Vector2 towards = sum / static_cast<float>(n) - exit;
+        if (glm::length(towards) > 1e-4f) guard[e] = exit + glm::normalize(towards) * kGuard;
+    }
+    // Those for exit `e` that the bowl, across its approach by `t`, still meets (not `taken`).
+    auto guarded = [&](size_t e, float t, float start, const std::vector<char>& taken) {
+        int n = 0;
+        for (size_t i = 0; i < humans.size(); ++i)
+            if (!taken[i] && humans[i].exit == static_cast<int>(e) && (humans[i].heading || humans[i].standing) &&
+                humans[i].GoneAfter(start) > t)
+                ++n;
+        return n;
+    };
     std::optional<Choice> best;
     auto consider = [&](const Choice& c) {
         if (c.count == 0 || (best && !c.Beats(*best))) return;
@@ -138,19 +188,32 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
             if (h.deadly && glm::length(c.at - Flat(h.centre)) < h.radius + kLadleReach + kDeadlyRoom) return;
         best = c;
     };
-    // A scoop where the bowl meets one human (or two side by side) and those around them then.
+    // A scoop where the bowl meets one human (or two side by side) and those around them then;
+    // it counts too whom the bowl still meets across an exit's approach after it.
+    std::vector<char> taken(humans.size());
     auto scoop = [&](engine::Vector2 point, float t) {
         Choice c{point, 0, 0, t};
         engine::Vector2 sum(0.0f);
-        for (const Foreseen& other : humans) {
+        std::fill(taken.begin(), taken.end(), 0);
+        for (size_t i = 0; i < humans.size(); ++i) {
+            const Foreseen& other = humans[i];
             if (t >= other.gone) continue;
             const engine::Vector2 there = Where(other, t);
             if (glm::length(there - point) > kScoop) continue;
             ++c.count;
+            taken[i] = 1;
             if (other.exit >= 0) c.weight += crowd[static_cast<size_t>(other.exit)];
             sum += there;
         }
-        if (c.count > 0) c.at = sum / static_cast<float>(c.count);
+        if (c.count == 0) return;
+        c.at = sum / static_cast<float>(c.count);
+        // The first touch starts the run when nobody runs yet.
+        const float start = anyRuns ? 0.0f : t;
+        int after = 0;
+        for (size_t e = 0; e < exits; ++e)
+            if (guard[e])
+                after = std::max(after, guarded(e, t + WayLength(view, c.at, *guard[e]) / kCruise + kSettle, start, taken));
+        c.count += after;
         consider(c);
     };
     std::vector<float> meet(humans.size());
@@ -159,31 +222,27 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         meet[i] = std::min(MeetingTime(from, one.at, one.velocity, kCruise), kMaxLead);
         if (meet[i] < one.gone) scoop(Where(one, meet[i]), meet[i]);
     }
-    for (size_t i = 0; i < humans.size(); ++i) {
-        for (size_t j = i + 1; j < humans.size(); ++j) {
+    // Two side by side as well, while the crowd is small enough to weigh every pair.
+    const size_t pairsUpTo = humans.size() <= kPairsUpTo ? humans.size() : 0;
+    for (size_t i = 0; i < pairsUpTo; ++i) {
+        for (size_t j = i + 1; j < pairsUpTo; ++j) {
             const float t = std::max(meet[i], meet[j]);
             if (t >= humans[i].gone || t >= humans[j].gone) continue;
             const engine::Vector2 a = Where(humans[i], t), b = Where(humans[j], t);
             if (glm::length(a - b) <= 2.0f * kScoop) scoop(0.5f * (a + b), t);
         }
     }
-    // Across an exit's approach: every runner for it that comes after the bowl runs into it.
-    for (size_t e = 0; e < view.exits.size(); ++e) {
-        const engine::Vector2 exit = Flat(view.exits[e]);
-        engine::Vector2 sum(0.0f);
-        int n = 0;
-        for (const Foreseen& h : humans)
-            if (h.heading && h.exit == static_cast<int>(e)) sum += h.at, ++n;
-        if (n == 0) continue;
-        const engine::Vector2 towards = sum / static_cast<float>(n) - exit;
-        if (glm::length(towards) < 1e-4f) continue;
-        const engine::Vector2 guard = exit + glm::normalize(towards) * kGuard;
-        const float t = glm::length(guard - from) / kCruise + kSettle;
-        Choice c{guard, 0, 0, t};
-        for (const Foreseen& h : humans)
-            if (h.heading && h.exit == static_cast<int>(e) && h.gone > t) ++c.count;
-        c.weight = c.count * crowd[e];
-        consider(c);
+    // Straight across an exit's approach, once they run: every runner for it that comes after
+    // the bowl runs into it.
+    if (anyRuns) {
+        std::fill(taken.begin(), taken.end(), 0);
+        for (size_t e = 0; e < exits; ++e) {
+            if (!guard[e]) continue;
+            const float t = WayLength(view, from, *guard[e]) / kCruise + kSettle;
+            Choice c{*guard[e], guarded(e, t, 0.0f, taken), 0, t};
+            c.weight = c.count * crowd[e];
+            consider(c);
+        }
     }
     if (!best) return std::nullopt;
     return engine::Vector3(best->at.x, view.ladle.y, best->at.y);
@@ -210,28 +269,37 @@ std::optional<engine::Vector3> AutoPlayerClearOfTarget(const AutoPlayerView& vie
     const float distance = glm::length(away);
     if (distance >= kClearOfTarget) return std::nullopt;
     const engine::Vector2 dir = distance > 1e-4f ? away / distance : engine::Vector2(0.0f, 1.0f);
-    const engine::Vector2 p = Flat(*view.nearestTarget) + dir * kClearOfTarget;
+    const engine::Vector2 p = Flat(*view.nearestTarget) + dir * (kClearOfTarget + kClearBeyond);
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
-engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
-    const engine::Vector2 from(view.ladle.x, view.ladle.z), to(goal.x, goal.z);
+namespace {
+
+float SegmentDistance(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p) {
+    const engine::Vector2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(a + ab * t - p);
+}
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to) {
     const engine::Vector2 way = to - from;
     const float length = glm::length(way);
     const AutoPlayerHazard* first = nullptr;
     float firstAlong = std::numeric_limits<float>::max();
-    engine::Vector2 firstNearest(0.0f);
-    for (const AutoPlayerHazard& h : view.hazards) {
+    for (const AutoPlayerHazard& h : hazards) {
         const engine::Vector2 centre(h.centre.x, h.centre.z);
         const float clear = h.radius + kLadleReach;
-        // A goal beside a harmless obstacle is reached by bumping along it.
-        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom) continue;
-        if (h.deadly && glm::length(from - centre) < clear) {
+        // A goal beside a harmless obstacle is reached by bumping along it, unless the way goes
+        // into one that stands still: the bowl would stall against it.
+        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom &&
+            (h.moving || length < 1e-4f || SegmentDistance(from, to, centre) > h.radius + kInto))
+            continue;
+        if (h.deadly && glm::length(from - centre) < clear + kHazardRoom) {
             // Too close already: straight away from it first, at speed (it may be coming).
             const engine::Vector2 away = from - centre;
             const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
             const engine::Vector2 p = from + dir * std::max(clear + kHazardRoom - glm::length(away), kFlee);
-            return engine::Vector3(p.x, view.ladle.y, p.y);
+            return p;
         }
         if (length < 1e-4f) continue;
         const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);
@@ -239,15 +307,36 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         // Already beside a harmless one: pass along it, not through its centre.
         if (glm::length(nearest - centre) < clear && along < firstAlong &&
             (h.deadly || glm::length(from - centre) >= clear || along > 0.0f)) {
-            first = &h, firstAlong = along, firstNearest = nearest;
+            first = &h, firstAlong = along;
         }
     }
-    if (!first) return goal;
+    if (!first) return to;
     const engine::Vector2 centre(first->centre.x, first->centre.z);
-    engine::Vector2 side = firstNearest - centre;
-    // Passing straight through the centre: go round on the left of the way.
-    if (glm::length(side) < 1e-4f) side = engine::Vector2(-way.y, way.x);
-    const engine::Vector2 p = centre + glm::normalize(side) * (first->radius + kLadleReach + kHazardRoom);
+    const float round = first->radius + kLadleReach + kHazardRoom;
+    // Round on either side of it: the side nearer the bowl counts double (so a way once taken
+    // is kept), never a side beside something deadly, and rather not one against a harmless one.
+    const engine::Vector2 across = glm::normalize(engine::Vector2(-way.y, way.x));
+    const engine::Vector2 sides[2] = {centre + across * round, centre - across * round};
+    float cost[2];
+    for (int i = 0; i < 2; ++i) {
+        cost[i] = 2.0f * glm::length(sides[i] - from) + glm::length(to - sides[i]);
+        for (const AutoPlayerHazard& h : hazards) {
+            if (&h == first) continue;
+            const float apart = glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z));
+            if (h.deadly && apart < h.radius + kLadleReach + kDeadlyRoom) cost[i] += 1000.0f;
+            // A harmless one there would stop the bowl on its way round.
+            if (!h.deadly && apart < h.radius + kLadleReach) cost[i] += 100.0f;
+        }
+    }
+    const engine::Vector2 p = cost[1] < cost[0] ? sides[1] : sides[0];
+    return p;
+}
+
+}  // namespace
+
+engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
+    const engine::Vector2 p = Waypoint(view.hazards, Flat(view.ladle), Flat(goal));
+    if (p == Flat(goal)) return goal;
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
