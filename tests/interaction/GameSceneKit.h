@@ -158,6 +158,13 @@ inline nlohmann::json FiveInTheLadlesPath() {
             {{"position", {0.3, 0.0, 3.7}}}};
 }
 
+// Lays `wave` out as level 1's only wave in `content`, the ladle starting at its default pose
+// below the field's near edge (the shipped level starts it on the field).
+inline void PlaceFieldWave(const ContentCopy& content, const nlohmann::json& wave) {
+    content.Patch("waves/Level01_Wave1.json", wave);
+    content.Patch("levels/Level01.json", {{"extraLadlePositionConfig", nullptr}});
+}
+
 // A straight drag up the screen at x, from y0 to y1 in steps of dy every dt seconds, starting at t.
 inline std::string Stroke(double& t, double x, double y0, double y1, double dy, double dt = 0.05) {
     std::string s;
