@@ -57,13 +57,14 @@ void Cosmetics::Attach(HumanManager& humans, Ladle& ladle) {
     if (manager_->HumanMaterial()) humans.OnHumanSkinLoaded(ToHumanSkin(*manager_->HumanMaterial()));
     engine::Ref<HumanManager> humansRef(&humans);
     engine::Ref<Ladle> ladleRef(&ladle);
-    manager_->OnHumanSkinLoaded.Add(*this, [humansRef](const NamedMaterial& m) {
+    // Owned by the receivers: a kept manager outlives the scene they are in.
+    manager_->OnHumanSkinLoaded.Add(humans, [humansRef](const NamedMaterial& m) {
         if (HumanManager* h = humansRef.Get()) h->OnHumanSkinLoaded(ToHumanSkin(m));
     });
-    manager_->OnLadleShapeLoaded.Add(*this, [ladleRef](const engine::MeshPtr& mesh) {
+    manager_->OnLadleShapeLoaded.Add(ladle, [ladleRef](const engine::MeshPtr& mesh) {
         if (Ladle* l = ladleRef.Get()) l->OnLadleShapeLoaded(mesh);
     });
-    manager_->OnLadleSkinLoaded.Add(*this, [ladleRef](const std::vector<NamedMaterial>&) {
+    manager_->OnLadleSkinLoaded.Add(ladle, [ladleRef](const std::vector<NamedMaterial>&) {
         if (Ladle* l = ladleRef.Get()) l->OnLadleSkinLoaded();
     });
 }
@@ -78,13 +79,28 @@ std::vector<CosmeticSummary> Cosmetics::Summary() const {
              name(manager_->LoadedLadleShape())}};
 }
 
-Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {
+namespace {
+Cosmetics& AddCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways) {
     engine::GameObject& object = scene.CreateGameObject("AssetManager");
     AssetManagerSetup setup;
     setup.dataFolder = AssetsDir(options);
     setup.ladleShapeInUse = [] { return StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape; };
-    Cosmetics& cosmetics = object.AddComponent<Cosmetics>(std::move(setup));
+    setup.shouldLoadIconsAlways = shouldLoadIconsAlways;
+    return object.AddComponent<Cosmetics>(std::move(setup));
+}
+}  // namespace
+
+Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {
+    // Behind the loading screen, it has loaded them already.
+    if (Cosmetics* kept = scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>()) return *kept;
+    Cosmetics& cosmetics = AddCosmetics(scene, options, false);
     cosmetics.LoadInUse();
+    return cosmetics;
+}
+
+Cosmetics& BuildLoadingCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways) {
+    Cosmetics& cosmetics = AddCosmetics(scene, options, shouldLoadIconsAlways);
+    cosmetics.Manager().OnEnable();
     return cosmetics;
 }
 

@@ -44,7 +44,10 @@ class Cosmetics : public engine::Component, public ILadleAssets {
     std::unique_ptr<AssetManager> manager_;
 };
 
-// Adds the cosmetics object to `scene` and loads what is in use.
+// The cosmetics the loading screen made and loaded, kept alive; else a new object in `scene` that
+// loads what is in use.
 Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options);
+// The loading scene's: nothing loaded yet (with `shouldLoadIconsAlways` the icons, at once).
+Cosmetics& BuildLoadingCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways);
 
 }  // namespace pellimo::app

@@ -10,6 +10,7 @@
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
+#include "assets/LoadConfigFile.h"
 #include "app/PlayLog.h"
 #include "app/StandInAds.h"
 #include "app/StandInAnalytics.h"
@@ -159,6 +160,11 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    // Behind the loading screen the game may wait for its fade-out to play.
+    if (options.loadingScreen) {
+        ContentErrors loadErrors;  // refused by the content check when there are any
+        gameSetup.shouldWaitForFadeOut = ReadLoadConfigManager(contentDir, loadErrors).loadConfig.shouldWaitForFadeOut;
+    }
     return game;
 }
 

@@ -17,6 +17,7 @@
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
+#include "app/LoadingScene.h"
 #include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
 #include "app/StandInAds.h"
@@ -160,6 +161,9 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         report["cosmetics"] = cosmetics;
     }
     if (summary.ui) report["ui"] = *summary.ui;
+    if (const auto& l = summary.launch) {
+        report["launch"] = {{"gameSceneStarted", l->gameSceneStarted}, {"fadeOutEnded", l->fadeOutEnded}};
+    }
     return report;
 }
 
@@ -242,13 +246,9 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         GameSystems systems(runtime, session);
         AppServices services(runtime, options, false, &systems.input);
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
-            services.AddToScene(scene);
-            DressGameScene(scene, options);
-            if (afterBuild) afterBuild(scene);
-        });
+        const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services, afterBuild);
         StartSoundOutput(options, systems.audio, false);
+        // Behind the loading screen the bot's record comes with the game scene.
         PlayLog* playLog = options.levels ? runtime.FindObjectOfType<PlayLog>() : nullptr;
         bool levelsDone = false;
         for (int i = 0; i < options.frames; ++i) {
@@ -260,6 +260,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (options.levels && !playLog) playLog = runtime.FindObjectOfType<PlayLog>();
             if (playLog) {
                 if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
                 else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
@@ -330,6 +331,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
         if (const UiController* ui = runtime.FindObjectOfType<UiController>())
             summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
+        if (launch->loadingScreen) summary.launch = *launch;
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

@@ -145,7 +145,7 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     const std::filesystem::path dir = TempDir();
     const std::string path = (dir / "bad.txt").string();
     std::ofstream(path) << "0 down 0.5 0.5\n0.5 fling 0.5 0.6\n";
-    const ProgramRun run = PellimoErr("--headless --frames 5 --data-dir " +
+    const ProgramRun run = PellimoErr("--headless --no-loading-screen --frames 5 --data-dir " +
                                       (dir / "data").string() + " --input-script " + path);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output,
@@ -154,7 +154,7 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
                   "'<seconds> move <x> <y>', '<seconds> up', '<seconds> tap NAME', "
                   "'<seconds> background' or '<seconds> foreground'\n");
     const ProgramRun missing =
-        PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
+        PellimoErr("--headless --no-loading-screen --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("none.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "refused before anything is written";
@@ -169,7 +169,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
            "0.6 move 0.4 0.3\n0.7 up\n";
     auto run = [&](int i) {
         const ProgramRun r =
-            PellimoOut("--headless --frames 90 --seed 4 --report - --input-script " + path +
+            PellimoOut("--headless --no-loading-screen --frames 90 --seed 4 --report - --input-script " + path +
                        " --data-dir " + (dir / ("data" + std::to_string(i))).string());
         EXPECT_EQ(r.exitCode, 0);
         return nlohmann::json::parse(r.output);
@@ -178,7 +178,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     const nlohmann::json b = run(2);
     EXPECT_EQ(a, b);
     const nlohmann::json still =
-        nlohmann::json::parse(PellimoOut("--headless --frames 90 --seed 4 --report - --data-dir " +
+        nlohmann::json::parse(PellimoOut("--headless --no-loading-screen --frames 90 --seed 4 --report - --data-dir " +
                                          (dir / "data3").string())
                                   .output);
     ASSERT_TRUE(a.contains("ladle"));
@@ -208,7 +208,7 @@ TEST(InputScript, ViolentReversalsLeaveAFinitePoseAndNoErrors) {
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(seed));
             const ProgramRun r = PellimoOut(
-                "--headless --frames 3060 --level " + std::to_string(level) + " --seed " +
+                "--headless --no-loading-screen --frames 3060 --level " + std::to_string(level) + " --seed " +
                 std::to_string(seed) + " --report - --input-script " + path + " --data-dir " +
                 (dir / ("d" + std::to_string(level * 10 + seed))).string());
             ASSERT_EQ(r.exitCode, 0);

@@ -29,7 +29,7 @@ TEST(WindowSound, TheEscapesOfAScriptedLevelAreInTheRecordingWhereTheyHappened) 
     const std::string shot = (dir / "end.png").string();
     // The script's first sound is its first catch's rising label at frame 94 (1.57 s of play; its
     // first escape follows at frame 266); the shot at 7 s ends the run.
-    const std::string args = "--data-dir " + dir.Path().string() + " --level 1 --input-script " + PELLIMO_SOURCE_DIR +
+    const std::string args = "--no-loading-screen --data-dir " + dir.Path().string() + " --level 1 --input-script " + PELLIMO_SOURCE_DIR +
                              "/tests/scripts/ClearLevel1Wave1.txt --audio-out " + wav + " --screenshot-at 420";
     const pellimo::ProgramRun run = pellimo::OnXvfb(pellimo::ShootThenQuit(args, shot), "SDL_AUDIODRIVER=dummy");
     EXPECT_NE(run.output.find("audio: playing through SDL's 'dummy' driver at 48000 Hz"), std::string::npos) << run.output;
