@@ -8,6 +8,8 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Cosmetics.h"
+#include "assets/AssetManager.h"
 #include "app/GameScene.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Layers.h"
@@ -68,5 +70,31 @@ void BM_GameSceneLoad(benchmark::State& state) {
     for (size_t i = 0; i < stepMs.size(); ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = stepMs[i];
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the loading screen loads from the archives before the game scene: the three icon packs
+// and the three items in use, each from its archive (/0 the DEFAULTs, /1 NINJA, COW and HORNS).
+void BM_LoadIconsAndItems(benchmark::State& state) {
+    const bool chosen = state.range(0) == 1;
+    const pellimo::HumanSkin human = chosen ? pellimo::HumanSkin::NINJA : pellimo::HumanSkin::DEFAULT;
+    const pellimo::LadleSkin skin = chosen ? pellimo::LadleSkin::COW : pellimo::LadleSkin::DEFAULT;
+    const pellimo::LadleShape shape = chosen ? pellimo::LadleShape::HORNS : pellimo::LadleShape::DEFAULT;
+    pellimo::AssetManagerSetup setup;
+    setup.dataFolder = pellimo::app::AssetsDir(pellimo::app::AppOptions{});
+    setup.ladleShapeInUse = [shape] { return shape; };
+    size_t pictures = 0;
+    for (auto _ : state) {
+        pellimo::AssetManager manager(setup);
+        manager.LoadIcons();
+        manager.LoadLadleSkinsAssets(skin);
+        manager.LoadHumanSkinAsset(human);
+        manager.LoadLadleShapeAsset(shape);
+        pictures = manager.HumanSkinIconsPack().size() + manager.LadleDefaultSkinIconsPack().size() +
+                   manager.LadleSkinIconsPack().size();
+        benchmark::DoNotOptimize(manager.Shape());
+        if (!manager.Shape() || !manager.HumanMaterial() || pictures == 0) state.SkipWithError("nothing was loaded");
+    }
+    state.counters["icons"] = static_cast<double>(pictures);
+}
+BENCHMARK(BM_LoadIconsAndItems)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
+#include "app/UiWarmUp.h"
 #include "assets/LoadConfigFile.h"
 #include "app/PlayLog.h"
 #include "app/StandInAds.h"
@@ -40,6 +41,9 @@
 
 namespace pellimo::app {
 namespace {
+
+// The steps the interface's pictures are read in, behind the loading screen (each under a frame).
+constexpr int kUiPictureSteps = 4;
 
 // The layer names and matrix come first: every collider built below takes its layer by name.
 // Two substeps keep riders inside walls 0.25 thick at the ladle's top speed.
@@ -237,6 +241,9 @@ std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options
     steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
         *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
     });
+    // The interface's pictures and fonts first, a few per step: their first reading is most of its build.
+    for (engine::Runtime::SceneStep& warmUp : UiWarmUpSteps(ResolveContentDir(options.contentDir), kUiPictureSteps))
+        steps.push_back(std::move(warmUp));
     steps.push_back([&options, &content, game](engine::Scene& scene) {
         if (GameController* g = game->Get()) BuildGameSceneUi(scene, options, content, *g);
     });
