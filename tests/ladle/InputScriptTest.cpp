@@ -99,6 +99,11 @@ TEST(InputScript, ALandingOnADownFingerOrALiftOfNoneIsRefused) {
         {"0.1 down 0.5 0.5\n0.2 move 0.6 0.6\n0.3 down 0.2 0.2\n", "moves.txt:3: bad input event '0.3 down 0.2 0.2': the finger is already down (since line 1)"},
         {"0.1 up\n", "moves.txt:1: bad input event '0.1 up': the finger is not down"},
         {"0.1 down 0.5 0.5\n0.2 up\n0.3 up\n", "moves.txt:3: bad input event '0.3 up': the finger is not down"},
+        // Keys the same way, each key on its own.
+        {"0.1 key C down\n0.2 key L down\n0.3 key C down\n", "moves.txt:3: bad input event '0.3 key C down': the key is already down (since line 1)"},
+        {"0.1 key C down\n0.2 key P up\n", "moves.txt:2: bad input event '0.2 key P up': the key is not down"},
+        {"0.1 key c down\n", "moves.txt:1: bad input event '0.1 key c down': 'c' names no key (A to Z, LEFT, SPACE, ...)"},
+        {"0.1 key C\n", "moves.txt:1: bad input event '0.1 key C': expected '<seconds> key NAME down' or '<seconds> key NAME up'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -141,6 +146,23 @@ TEST(InputScript, EventsArriveByUnscaledTimeInScreenPixels) {
     EXPECT_TRUE(script.Finished());
 }
 
+// Keys on the same clock: held from their down's frame to their up's, pressed only in the first.
+TEST(InputScript, KeysGoDownAndUpOnTheirFrames) {
+    engine::Runtime runtime;
+    engine::Input input;
+    runtime.AddSystem(input, 0);
+    ScriptedInput script = ScriptedInput::Parse("0.05 key C down\n0.05 key P down\n0.1 key P up\n0.15 key C up\n", "k.txt");
+    input.AddSource(script);
+    std::string seen;  // per frame: C held, P pressed
+    for (int frame = 1; frame <= 10; ++frame) {
+        runtime.Frame(1.0 / 60.0);
+        seen += input.GetKey(engine::Key::C) ? "C" : "-";
+        seen += input.GetKeyDown(engine::Key::P) ? "P " : "- ";
+    }
+    EXPECT_EQ(seen, "-- -- CP C- C- C- C- C- -- -- ");
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     const std::filesystem::path dir = TempDir();
     const std::string path = (dir / "bad.txt").string();
@@ -152,7 +174,7 @@ TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
               "pellimo: " + path +
                   ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
                   "'<seconds> move <x> <y>', '<seconds> up', '<seconds> tap NAME', "
-                  "'<seconds> background' or '<seconds> foreground'\n");
+                  "'<seconds> key NAME down|up', '<seconds> background' or '<seconds> foreground'\n");
     const ProgramRun missing =
         PellimoErr("--headless --no-loading-screen --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);
