@@ -6,6 +6,7 @@
 #include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
+#include "app/GameShop.h"
 #include "app/SceneVisuals.h"
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
@@ -33,6 +34,7 @@
 #include "services/SoundManager.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
+#include "shop/ShopContent.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -86,6 +88,16 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
         setup.uiEvents = &screens.Events();
     }
     setup.ads = &object.AddComponent<StandInAds>(StandInAdsPolicy(options.ads));
+    // The shop, on the saved progress and the scene's cosmetics (kept by the loading screen, or
+    // the scene's own).
+    engine::Runtime& runtime = object.GetScene().GetRuntime();
+    Cosmetics* cosmetics = object.GetScene().FindObjectOfType<Cosmetics>();
+    if (!cosmetics) cosmetics = runtime.PersistentScene().FindObjectOfType<Cosmetics>();
+    if (storage && cosmetics) {
+        ContentErrors shopItemErrors;  // refused by the content check when there are any
+        const ShopContent items = ReadShopContent(contentDir, shopItemErrors);
+        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev);
+    }
 }
 
 }  // namespace

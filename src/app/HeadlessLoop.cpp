@@ -14,6 +14,7 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/GameShop.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
@@ -22,6 +23,7 @@
 #include "app/SceneVisuals.h"
 #include "app/StandInAds.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -30,6 +32,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/GameController.h"
@@ -161,6 +164,7 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         report["cosmetics"] = cosmetics;
     }
     if (summary.ui) report["ui"] = *summary.ui;
+    if (summary.shop) report["shop"] = *summary.shop;
     if (const auto& l = summary.launch) {
         report["launch"] = {{"gameSceneStarted", l->gameSceneStarted}, {"fadeOutEnded", l->fadeOutEnded}};
     }
@@ -332,6 +336,17 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (const UiController* ui = runtime.FindObjectOfType<UiController>())
             summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
         if (launch->loadingScreen) summary.launch = *launch;
+        if (GameShop* shop = runtime.FindObjectOfType<GameShop>()) {
+            const engine::Camera* camera = engine::Camera::Main();
+            const uint32_t mask = camera ? camera->cullingMask : 0xFFFFFFFFu;
+            const int ui = engine::Layers::NameToLayer("UI");
+            nlohmann::ordered_json shown = mask == 0xFFFFFFFFu ? nlohmann::ordered_json("all")
+                                           : ui >= 0 && mask == 1u << ui ? nlohmann::ordered_json("UI")
+                                                                         : nlohmann::ordered_json(mask);
+            summary.shop = nlohmann::ordered_json{{"open", shop->Screen().IsOpen()},
+                                                  {"page", shop->Controller().CurrentPage()},
+                                                  {"cullingMask", shown}};
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

@@ -73,6 +73,8 @@ struct RunSummary {
     double botSeconds = 0.0;      // of which the bot's looking and deciding
     // Behind the loading screen: the frames the game scene started in and the fade-out ended in.
     std::optional<LaunchRecord> launch;
+    // The shop as the player would see it: {"open", "page", "cullingMask": "all" | "UI"}.
+    std::optional<nlohmann::ordered_json> shop;
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

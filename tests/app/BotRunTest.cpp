@@ -35,7 +35,7 @@ BotRun Bot(const std::string& args) {
     const TempFolder temp;
     const std::string report = (temp / "report.json").string();
     const pellimo::ProgramStreams r =
-        pellimo::PellimoStreams("--headless --no-loading-screen --autoplay --now 1800000000 --data-dir " +
+        pellimo::PellimoStreams("--headless --autoplay --now 1800000000 --data-dir " +
                                 (temp / "data").string() + " --report " + report + " " + args);
     BotRun run{r.exitCode, json(), r.err};
     const std::string text = testing_support::ReadFile(report);

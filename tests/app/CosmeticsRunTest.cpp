@@ -60,10 +60,11 @@ TEST(CosmeticsRunTest, ADamagedArchiveFallsBackToDefaultAndKeepsTheSave) {
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["stored"], "NINJA");
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["loaded"], "DEFAULT");
     EXPECT_EQ(report["cosmetics"]["ladleShape"]["loaded"], "HORNS");
-    // Every start stores its reminders' due times; everything else is as it was.
+    // Every start stores its reminders' due times and the shop its next level lock; everything else
+    // (the items in use above all) is as it was.
     nlohmann::json after = nlohmann::json::parse(ReadFile(data / "settings.json"));
     for (const char* key : {"ONE_DAY_PUSH_LAUNCH_TIME_KEY", "THREE_DAYS_PUSH_LAUNCH_TIME_KEY",
-                            "SEVEN_DAYS_PUSH_LAUNCH_TIME_KEY"})
+                            "SEVEN_DAYS_PUSH_LAUNCH_TIME_KEY", "NEXT_LEVEL_LOCK_KEY"})
         after.erase(key);
     EXPECT_EQ(after, nlohmann::json::parse(before));
 }
