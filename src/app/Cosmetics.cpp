@@ -46,6 +46,7 @@ engine::Material Cosmetics::GetSelectedLadleSkin() const {
     return manager_->GetSelectedLadleSkin().value_or(engine::Material{});
 }
 
+// The same loads, in the same order, as CosmeticsSteps.
 void Cosmetics::LoadInUse() {
     manager_->LoadIcons();
     manager_->LoadHumanSkinAsset(StoredOr(ItemType::HUMAN_SKIN, HumanSkinAsset{}).humanSkin);
@@ -91,11 +92,50 @@ Cosmetics& AddCosmetics(engine::Scene& scene, const AppOptions& options, bool sh
 }  // namespace
 
 Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {
-    // Behind the loading screen, it has loaded them already.
+    // Behind the loading screen, it has loaded them already; a load in steps, in its first step.
     if (Cosmetics* kept = scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>()) return *kept;
+    if (Cosmetics* built = scene.FindObjectOfType<Cosmetics>(true)) return *built;
     Cosmetics& cosmetics = AddCosmetics(scene, options, false);
     cosmetics.LoadInUse();
     return cosmetics;
+}
+
+std::vector<engine::Runtime::SceneStep> CosmeticsSteps(const AppOptions& options) {
+    // What LoadInUse does, a load at a time, on the scene's new cosmetics; none when kept ones exist.
+    auto fresh = [](engine::Scene& scene) -> Cosmetics* {
+        if (scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>()) return nullptr;
+        return scene.FindObjectOfType<Cosmetics>(true);
+    };
+    std::vector<engine::Runtime::SceneStep> steps;
+    steps.push_back([&options](engine::Scene& scene) {
+        const bool exists = scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>() ||
+                            scene.FindObjectOfType<Cosmetics>(true);
+        if (!exists) AddCosmetics(scene, options, false);
+    });
+    // LoadIcons, a pack a step.
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene)) c->Manager().LoadHumanSkinIconsPack();
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene)) c->Manager().LoadLadleShapeIcons();
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleSkinIconsPack(StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadHumanSkinAsset(StoredOr(ItemType::HUMAN_SKIN, HumanSkinAsset{}).humanSkin);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleSkinsAssets(StoredOr(ItemType::LADLE_SKIN, LadleSkinAsset{}).ladleSkin);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleShapeAsset(StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape);
+    });
+    return steps;
 }
 
 Cosmetics& BuildLoadingCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways) {

@@ -114,6 +114,8 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
     const LadleContent ladleContent = ReadLadleContent(contentDir, content.levelManager.get(), ladleErrors);
+    // First: a load in steps reads the archives in a step of their own before this one.
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
 
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
@@ -129,7 +131,6 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
-    Cosmetics& cosmetics = BuildCosmetics(scene, options);
     ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
@@ -250,6 +251,8 @@ std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options
     // The controller the first step makes, for the second; a Ref, should the first step fail.
     auto game = std::make_shared<engine::Ref<GameController>>();
     std::vector<engine::Runtime::SceneStep> steps;
+    // The cosmetics' archives (when the loading screen has not read them), then the world.
+    for (engine::Runtime::SceneStep& cosmetics : CosmeticsSteps(options)) steps.push_back(std::move(cosmetics));
     steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
         *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
     });
