@@ -19,7 +19,7 @@ namespace {
 void BM_Autoplay(benchmark::State& state) {
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("pellimo-bench-autoplay-" + std::to_string(::getpid()));
-    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "3",
+    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--no-loading-screen", "--autoplay", "--levels", "3",
                                                         "--now", "1800000000", "--content-dir",
                                                         PELLIMO_SOURCE_DIR "/content"});
     if (!parsed.ok()) {

@@ -184,6 +184,11 @@ const std::vector<Flag>& Flags() {
          }},
         {"--verbose", false, "", [](const std::string&, AppOptions& o) { return o.verbose = true; }},
         {"--notifications", false, "", [](const std::string&, AppOptions& o) { return o.notifications = true; }},
+        {"--no-loading-screen", false, "", [](const std::string&, AppOptions& o) {
+             o.loadingScreen = false;
+             return true;
+         }},
+        {"--dev", false, "", [](const std::string&, AppOptions& o) { return o.dev = true; }},
     };
     return flags;
 }
@@ -319,6 +324,8 @@ std::string UsageText() {
            "                       kind: interstitial=POLICY,rewarded=POLICY\n"
            "  --verbose            debug lines in the log\n"
            "  --notifications      print the pending notifications by due time and exit\n"
+           "  --no-loading-screen  start straight on the game scene (frames count from the game's start)\n"
+           "  --dev                developer shortcuts (letter keys; D wipes all progress)\n"
            "  --help               this text\n";
 }
 

@@ -41,6 +41,8 @@ struct AppOptions {
     std::optional<int32_t> levels;            // --levels N: the bot plays N levels (with --autoplay)
     std::vector<int32_t> skipLevels;          // --skip A,B: level numbers the bot skips
     bool framesGiven = false;                 // --frames was given (a cap with --levels)
+    bool loadingScreen = true;                // false with --no-loading-screen: the game scene at once
+    bool dev = false;                         // --dev: the developer shortcuts on letter keys
 };
 
 struct ParseResult {

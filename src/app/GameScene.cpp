@@ -6,11 +6,14 @@
 #include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
+#include "app/GameShop.h"
 #include "app/SceneVisuals.h"
 #include "app/SettingsPort.h"
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
+#include "app/UiWarmUp.h"
+#include "assets/LoadConfigFile.h"
 #include "app/PlayLog.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -30,6 +33,7 @@
 #include "services/VibrationController.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
+#include "shop/ShopContent.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -38,6 +42,9 @@
 
 namespace pellimo::app {
 namespace {
+
+// The steps the interface's pictures are read in, behind the loading screen (each under a frame).
+constexpr int kUiPictureSteps = 4;
 
 // The layer names and matrix come first: every collider built below takes its layer by name.
 // Two substeps keep riders inside walls 0.25 thick at the ladle's top speed.
@@ -58,7 +65,7 @@ class GameServices : public engine::Component {
 
 // The game controller's saved progress and gifts; the run's services (AppServices) add the
 // advertisements and analytics once the scene is built.
-void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& /*options*/,
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
                       const std::filesystem::path& contentDir, const GameContent& content) {
     GameControllerSetup& setup = game.Setup();
     IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
@@ -70,6 +77,16 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     if (storage) {
         services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
         setup.gifts = services.gifts.get();
+    }
+    // The shop, on the saved progress and the scene's cosmetics (kept by the loading screen, or
+    // the scene's own).
+    engine::Runtime& runtime = object.GetScene().GetRuntime();
+    Cosmetics* cosmetics = object.GetScene().FindObjectOfType<Cosmetics>();
+    if (!cosmetics) cosmetics = runtime.PersistentScene().FindObjectOfType<Cosmetics>();
+    if (storage && cosmetics) {
+        ContentErrors shopItemErrors;  // refused by the content check when there are any
+        const ShopContent items = ReadShopContent(contentDir, shopItemErrors);
+        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev);
     }
 }
 
@@ -87,6 +104,8 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
     const LadleContent ladleContent = ReadLadleContent(contentDir, content.levelManager.get(), ladleErrors);
+    // First: a load in steps reads the archives in a step of their own before this one.
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
 
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
@@ -102,7 +121,6 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
-    Cosmetics& cosmetics = BuildCosmetics(scene, options);
     ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
@@ -157,6 +175,11 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    // Behind the loading screen the game may wait for its fade-out to play.
+    if (options.loadingScreen) {
+        ContentErrors loadErrors;  // refused by the content check when there are any
+        gameSetup.shouldWaitForFadeOut = ReadLoadConfigManager(contentDir, loadErrors).loadConfig.shouldWaitForFadeOut;
+    }
     return game;
 }
 
@@ -222,9 +245,14 @@ std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options
     // The controller the first step makes, for the second; a Ref, should the first step fail.
     auto game = std::make_shared<engine::Ref<GameController>>();
     std::vector<engine::Runtime::SceneStep> steps;
+    // The cosmetics' archives (when the loading screen has not read them), then the world.
+    for (engine::Runtime::SceneStep& cosmetics : CosmeticsSteps(options)) steps.push_back(std::move(cosmetics));
     steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
         *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
     });
+    // The interface's pictures and fonts first, a few per step: their first reading is most of its build.
+    for (engine::Runtime::SceneStep& warmUp : UiWarmUpSteps(ResolveContentDir(options.contentDir), kUiPictureSteps))
+        steps.push_back(std::move(warmUp));
     steps.push_back([&options, &content, game](engine::Scene& scene) {
         if (GameController* g = game->Get()) BuildGameSceneUi(scene, options, content, *g);
     });

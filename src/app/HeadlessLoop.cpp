@@ -14,12 +14,15 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/GameShop.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
+#include "app/LoadingScene.h"
 #include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -28,6 +31,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/GameController.h"
@@ -159,6 +163,10 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         report["cosmetics"] = cosmetics;
     }
     if (summary.ui) report["ui"] = *summary.ui;
+    if (summary.shop) report["shop"] = *summary.shop;
+    if (const auto& l = summary.launch) {
+        report["launch"] = {{"gameSceneStarted", l->gameSceneStarted}, {"fadeOutEnded", l->fadeOutEnded}};
+    }
     return report;
 }
 
@@ -241,13 +249,9 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         GameSystems systems(runtime, session);
         AppServices services(runtime, options, false, &systems.input);
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
-            services.AddToScene(scene);
-            DressGameScene(scene, options);
-            if (afterBuild) afterBuild(scene);
-        });
+        const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services, afterBuild);
         StartSoundOutput(options, systems.audio, false);
+        // Behind the loading screen the bot's record comes with the game scene.
         PlayLog* playLog = options.levels ? runtime.FindObjectOfType<PlayLog>() : nullptr;
         bool levelsDone = false;
         for (int i = 0; i < options.frames; ++i) {
@@ -259,6 +263,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (options.levels && !playLog) playLog = runtime.FindObjectOfType<PlayLog>();
             if (playLog) {
                 if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
                 else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
@@ -327,6 +332,18 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
         if (const UiController* ui = runtime.FindObjectOfType<UiController>())
             summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
+        if (launch->loadingScreen) summary.launch = *launch;
+        if (GameShop* shop = runtime.FindObjectOfType<GameShop>()) {
+            const engine::Camera* camera = engine::Camera::Main();
+            const uint32_t mask = camera ? camera->cullingMask : 0xFFFFFFFFu;
+            const int ui = engine::Layers::NameToLayer("UI");
+            nlohmann::ordered_json shown = mask == 0xFFFFFFFFu ? nlohmann::ordered_json("all")
+                                           : ui >= 0 && mask == 1u << ui ? nlohmann::ordered_json("UI")
+                                                                         : nlohmann::ordered_json(mask);
+            summary.shop = nlohmann::ordered_json{{"open", shop->Screen().IsOpen()},
+                                                  {"page", shop->Controller().CurrentPage()},
+                                                  {"cullingMask", shown}};
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 
 #include "app/CommandLine.h"
+#include "app/LoadingScene.h"
 #include "app/PlayLog.h"
 #include "humans/HumanCensus.h"
 
@@ -70,6 +71,10 @@ struct RunSummary {
     std::string stopped;          // "" (all levels left), or what stopped the run (cap, stuck)
     double wallSeconds = 0.0;     // the run's wall time, for timing only
     double botSeconds = 0.0;      // of which the bot's looking and deciding
+    // Behind the loading screen: the frames the game scene started in and the fade-out ended in.
+    std::optional<LaunchRecord> launch;
+    // The shop as the player would see it: {"open", "page", "cullingMask": "all" | "UI"}.
+    std::optional<nlohmann::ordered_json> shop;
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;

@@ -17,6 +17,7 @@
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/LoadingScene.h"
 #include "app/SceneVisuals.h"
 #include "app/SoundOutput.h"
 #include "engine/core/Errors.h"
@@ -84,11 +85,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         runtime.AddSystem(probe, INT_MAX);
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
-            services.AddToScene(scene);
-            DressGameScene(scene, options);
-        });
+        StartFirstScene(runtime, options, session, services);
         GameOverlaySections overlaySections(renderer);
         UiOverlaySection interfaceSection;
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",

@@ -203,7 +203,7 @@ ProgramRun RunPellimo(const std::string& args) {
 TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix) {
     for (const char* seed : {"1", "2", "3"}) {
         const ProgramRun run = RunPellimo(
-            std::string("--headless --autoplay --level 1 --frames 300 --seed ") + seed + " --report -");
+            std::string("--headless --no-loading-screen --autoplay --level 1 --frames 300 --seed ") + seed + " --report -");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const nlohmann::json report = nlohmann::json::parse(run.output);
         EXPECT_EQ(report["errors"], 0) << seed;
@@ -212,13 +212,13 @@ TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix
         EXPECT_GE(report["humans"]["caught"].get<int>(), 3) << seed << ": " << report.dump();
     }
     // Level 6 has a travelling saw across the field.
-    const ProgramRun run = RunPellimo("--headless --autoplay --level 6 --frames 1800 --report -");
+    const ProgramRun run = RunPellimo("--headless --no-loading-screen --autoplay --level 6 --frames 1800 --report -");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(nlohmann::json::parse(run.output)["ladle"]["crashed"].get<bool>());
 }
 
 TEST(AutoPlayerTest, TheBotAndAnInputScriptCannotBothHaveTheFinger) {
-    EXPECT_EQ(RunPellimo("--headless --autoplay --input-script /dev/null").exitCode, 2);
+    EXPECT_EQ(RunPellimo("--headless --no-loading-screen --autoplay --input-script /dev/null").exitCode, 2);
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(BotRun, AComponentThrowingOnceIsExitOneNamingIt) {
     const TempFolder data;
     pellimo::app::AppOptions options;
     const auto parsed =
-        pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "1", "--now",
+        pellimo::app::ParseCommandLine({"--headless", "--no-loading-screen", "--autoplay", "--levels", "1", "--now",
                                         "1800000000", "--data-dir", data.Path().string()});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     options = parsed.options;
@@ -173,7 +173,7 @@ class FreezesTheScreens : public engine::Component {
 
 TEST(BotRun, AScreenOfferingNothingForAMinuteIsExitThreeNamingIt) {
     const TempFolder data;
-    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--autoplay", "--levels", "1",
+    const auto parsed = pellimo::app::ParseCommandLine({"--headless", "--no-loading-screen", "--autoplay", "--levels", "1",
                                                         "--data-dir", data.Path().string()});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     pellimo::app::RunSummary summary;

@@ -23,15 +23,20 @@ void WriteSettings(const TempFolder& data, const std::string& text) {
 constexpr const char* kOwnsNinjaCowHorns =
     R"({"LAST_USED_HUMAN_SKIN_KEY":"NINJA","LAST_USED_LADLE_SKIN_KEY":"COW","LAST_USED_LADLE_SHAPE_KEY":"HORNS"})";
 
+// Straight on the game scene, and behind the loading screen (which loads them before the game).
 TEST(CosmeticsRunTest, TheStoredItemsAreLoaded) {
-    TempFolder data;
-    WriteSettings(data, kOwnsNinjaCowHorns);
-    const ProgramRun run = PellimoOut("--headless --frames 5 --data-dir " + data.Path().string() + " --report -");
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    const auto report = nlohmann::json::parse(run.output);
-    EXPECT_EQ(report["cosmetics"]["humanSkin"]["loaded"], "NINJA");
-    EXPECT_EQ(report["cosmetics"]["ladleSkin"]["loaded"], "COW");
-    EXPECT_EQ(report["cosmetics"]["ladleShape"]["loaded"], "HORNS");
+    for (const char* launch : {"--no-loading-screen --frames 5", "--frames 200"}) {
+        SCOPED_TRACE(launch);
+        TempFolder data;
+        WriteSettings(data, kOwnsNinjaCowHorns);
+        const ProgramRun run =
+            PellimoOut(std::string("--headless ") + launch + " --data-dir " + data.Path().string() + " --report -");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const auto report = nlohmann::json::parse(run.output);
+        EXPECT_EQ(report["cosmetics"]["humanSkin"]["loaded"], "NINJA");
+        EXPECT_EQ(report["cosmetics"]["ladleSkin"]["loaded"], "COW");
+        EXPECT_EQ(report["cosmetics"]["ladleShape"]["loaded"], "HORNS");
+    }
 }
 
 TEST(CosmeticsRunTest, ADamagedArchiveFallsBackToDefaultAndKeepsTheSave) {
@@ -47,19 +52,20 @@ TEST(CosmeticsRunTest, ADamagedArchiveFallsBackToDefaultAndKeepsTheSave) {
                         R"("USER_ID_KEY":"d1cfadb9-e2b4-4f41-bf53-17123ca3c02a"})");
     const std::string before = ReadFile(data / "settings.json");
 
-    const ProgramStreams run = PellimoStreams("--headless --frames 5 --data-dir " + data.Path().string() +
-                                              " --assets-dir " + assets.Path().string() + " --report -");
+    const ProgramStreams run = PellimoStreams("--headless --no-loading-screen --frames 5 --data-dir " +
+                                              data.Path().string() + " --assets-dir " + assets.Path().string() + " --report -");
     EXPECT_EQ(run.exitCode, 1);  // an error was logged
     EXPECT_NE(run.err.find((folder / "human_ninja").string() + ": -: not a zip archive"), std::string::npos) << run.err;
     const auto report = nlohmann::json::parse(run.out);
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["stored"], "NINJA");
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["loaded"], "DEFAULT");
     EXPECT_EQ(report["cosmetics"]["ladleShape"]["loaded"], "HORNS");
-    // Every start stores its reminders' due times and, from the settings screen, the sound and
-    // vibration switches as they were (on when never set); everything else is as it was.
+    // Every start stores its reminders' due times, the shop its next level lock and, from the
+    // settings screen, the sound and vibration switches as they were (on when never set);
+    // everything else (the items in use above all) is as it was.
     nlohmann::json after = nlohmann::json::parse(ReadFile(data / "settings.json"));
     for (const char* key : {"ONE_DAY_PUSH_LAUNCH_TIME_KEY", "THREE_DAYS_PUSH_LAUNCH_TIME_KEY",
-                            "SEVEN_DAYS_PUSH_LAUNCH_TIME_KEY"})
+                            "SEVEN_DAYS_PUSH_LAUNCH_TIME_KEY", "NEXT_LEVEL_LOCK_KEY"})
         after.erase(key);
     for (const char* key : {"Sound", "Vibration"}) {
         EXPECT_EQ(after.value(key, -1), 1) << key;

@@ -62,7 +62,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
          {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
         SCOPED_TRACE(bad);
         TempDir data("level_flag_data");
-        ProgramStreams r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
+        ProgramStreams r = Pellimo(std::string("--headless --no-loading-screen --frames 2 --report - --data-dir ") +
                                data.Arg() + " --level " + bad);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(Lines(r.err), 1) << r.err;
@@ -73,7 +73,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_FALSE(fs::exists(data.Path())) << "a refused flag leaves the data folder alone";
     }
-    ProgramStreams missing = Pellimo("--headless --level");
+    ProgramStreams missing = Pellimo("--headless --no-loading-screen --level");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(Lines(missing.err), 1);
 }
@@ -88,7 +88,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
          {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
         SCOPED_TRACE(c.flags);
         ProgramStreams r =
-            Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
+            Pellimo("--headless --no-loading-screen --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         nlohmann::json report = nlohmann::json::parse(r.out);
         EXPECT_EQ(report["level"], c.level);
@@ -101,7 +101,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
         }
     }
     // The level chosen with --level is stored: the next launch without it starts there.
-    ProgramStreams again = Pellimo("--headless --frames 2 --report - --data-dir " + data.Arg());
+    ProgramStreams again = Pellimo("--headless --no-loading-screen --frames 2 --report - --data-dir " + data.Arg());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(nlohmann::json::parse(again.out)["level"], 2147483646);
 }
@@ -240,7 +240,7 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(named), std::string::npos) << check.err;
         TempDir data("refused_data");
-        ProgramStreams game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
+        ProgramStreams game = Pellimo("--headless --no-loading-screen --frames 30 --content-dir " + content.Arg() +
                                   " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
         EXPECT_EQ(game.err, check.err) << "the same lines";

@@ -46,7 +46,7 @@ std::vector<Played> PlayAll(const std::vector<Play>& plays, const TempFolder& te
         const std::string tag = std::to_string(i);
         fs::create_directories(temp / ("data" + tag));
         reports.push_back(temp / ("report" + tag + ".json"));
-        std::string command = std::string(PELLIMO_BINARY) + " --headless --level " +
+        std::string command = std::string(PELLIMO_BINARY) + " --headless --no-loading-screen --level " +
                               std::to_string(p.level) + " --seed " + std::to_string(p.seed) +
                               " --frames " + std::to_string(p.frames) + " --data-dir " +
                               (temp / ("data" + tag)).string() + " --input-script " +

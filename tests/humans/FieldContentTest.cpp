@@ -92,7 +92,7 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
 TEST(FieldContentTest, HeadlessReportCountsTheWavesHumans) {
     const testing_support::TempFolder data;
     const ProgramRun run =
-        PellimoOut("--headless --level 4 --frames 30 --data-dir " + data.Path().string() + " --report -");
+        PellimoOut("--headless --no-loading-screen --level 4 --frames 30 --data-dir " + data.Path().string() + " --report -");
     EXPECT_EQ(run.exitCode, 0);
     const Json report = Json::parse(run.output);
     const Json& humans = report.at("humans");

@@ -39,6 +39,7 @@ TEST(CrashSound, TheCrashSoundsFromItsFrameAndVibratesForTheExplosion) {
 
     app::AppOptions options;
     options.headless = true;
+    options.loadingScreen = false;
     options.level = 1;
     options.seed = 7;
     options.frames = 300;

@@ -46,7 +46,7 @@ TEST(WindowSound, TheCatchesOfAScriptedLevelAreInTheRecordingWhileItPlays) {
     ASSERT_GT(firstTouch, 0.0);
     const std::string wav = (dir / "window.wav").string();
     const std::string shot = (dir / "end.png").string();
-    const std::string args = "--data-dir " + dir.Path().string() + " --level 1 --input-script " + script +
+    const std::string args = "--no-loading-screen --data-dir " + dir.Path().string() + " --level 1 --input-script " + script +
                              " --audio-out " + wav + " --screenshot-at 420";
     const pellimo::ProgramRun run = pellimo::OnXvfb(pellimo::ShootThenQuit(args, shot), "SDL_AUDIODRIVER=dummy");
     EXPECT_NE(run.output.find("audio: playing through SDL's 'dummy' driver at 48000 Hz"), std::string::npos) << run.output;

@@ -222,7 +222,7 @@ TEST_P(FailedWriteRun, AHeadlessRunPlaysEveryFrameSaysItOnceAndExitsOne) {
     if (std::string why = tmpfs->Mount(); !why.empty()) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << why;
     }
-    const std::string data = " --headless --data-dir " + tmpfs->Data().string();
+    const std::string data = " --headless --no-loading-screen --data-dir " + tmpfs->Data().string();
     ASSERT_EQ(Pellimo(data + " --frames 2 --level 2").exitCode, 0);
     const auto before = SavedFiles(tmpfs->Data());
     ASSERT_TRUE(before.count("settings.json"));

@@ -433,8 +433,8 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
     State& s = *s_;
     ++s.frame;
     s.stats = RenderStats{};
-    s.lists.Build(s.debugLines);
     Camera* camera = Camera::Main();
+    s.lists.Build(s.debugLines, camera ? camera->cullingMask : DrawLists::kAllLayers);
     // 1. The letterbox, then the game's viewport.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
