@@ -42,7 +42,7 @@ void HumanController::Start() {
         subscribed_ = true;
     }
     // 4. Where the human goes inside and outside the ladle.
-    HumanOriginWhenInLadle = engine::GameObject::Find("Holder");
+    if (!holderGiven) HumanOriginWhenInLadle = engine::GameObject::Find("Holder");
     HumanOriginWhenOutOfLadle = self.transform.Parent();
     // 5. Agent and animator; a crowd must not run in step.
     navigationAgent = self.GetComponent<engine::NavMeshAgent>();

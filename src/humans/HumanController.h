@@ -70,6 +70,9 @@ class HumanController : public engine::Component,
     std::vector<engine::Collider*> ragdollColliders;
     HumanSkinMaterial meshRenderer;  // the skin; the renderer draws it
     LevelController* levelController = nullptr;  // null: looked up in the scene at start
+    // Set by the spawner, which looks the ladle's "Holder" up once for a whole wave (null when
+    // there is no ladle); else Start searches the scene for it, once per human.
+    bool holderGiven = false;
     int32_t spawnIndex = -1;  // its number in the wave's spawn order, from 0 (-1: no wave's)
 
     // Found at start.
