@@ -36,6 +36,8 @@ struct AppOptions {
     std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
     bool verbose = false;            // --verbose: the log shows debug lines
     bool notifications = false;      // --notifications: print the pending notifications and exit
+    bool drawEveryFrame = false;     // --draw-every-frame: headless runs draw each frame offscreen
+    std::optional<std::string> reportFirstFrame;  // --report-first-frame FILE: FirstFrameReport.h
 };
 
 struct ParseResult {

@@ -13,10 +13,12 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/FirstFrameReport.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
 #include "app/SoundOutput.h"
+#include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
@@ -143,9 +145,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Screen::SetSize(screen.width, screen.height);
         std::unique_ptr<HeadlessCapture> capture;
         std::string captureError;
-        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
-            engine::Log::Error("cannot take a screenshot: " + captureError);
+        if ((options.screenshotPath || options.drawEveryFrame) && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error((options.screenshotPath ? "cannot take a screenshot: " : "cannot draw offscreen: ") + captureError);
         }
+        FirstFrameReport firstFrame(options.reportFirstFrame);
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
         AppServices services(runtime, options, false, &systems.input);
@@ -154,6 +157,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             services.AddToScene(scene);
             DressGameScene(scene, options);
+            AddSaveNoticeBanner(scene);
             if (afterBuild) afterBuild(scene);
         });
         StartSoundOutput(options, systems.audio, false);
@@ -166,13 +170,16 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            firstFrame.GameReady();
             std::string written;
-            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written)) {
+            bool drawn = false;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written, &drawn)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
             } else if (!written.empty()) {
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
                              written.c_str());
             }
+            if (drawn) firstFrame.FrameDrawn();
         }
         FinishSoundOutput(systems.audio);
         summary.objectsAlive = runtime.ObjectCount();

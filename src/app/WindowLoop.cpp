@@ -13,10 +13,12 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/DevOverlaySections.h"
+#include "app/FirstFrameReport.h"
 #include "app/UiOverlaySection.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "app/SoundOutput.h"
 #include "engine/core/Errors.h"
@@ -88,6 +90,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
             services.AddToScene(scene);
             DressGameScene(scene, options);
+            AddSaveNoticeBanner(scene);
         });
         GameOverlaySections overlaySections(renderer);
         UiOverlaySection interfaceSection;
@@ -99,6 +102,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         // The device starts with the game's clock, so a recording's time is the game's.
         StartSoundOutput(options, systems.audio, true);
         const Clock::time_point started = Clock::now();
+        FirstFrameReport firstFrame(options.reportFirstFrame);
         bool focused = window.HasFocus();
         while (!runtime.QuitRequested() && !engine::QuitSignals::Pending()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
@@ -130,6 +134,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                     runtime.ApplicationPause(e.paused);
             }
             runtime.Frame(stats.frameDelta);
+            firstFrame.GameReady();
             const Clock::time_point frameEnd = Clock::now();
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             const Clock::time_point renderEnd = Clock::now();
@@ -146,6 +151,10 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             }
             overlay.Draw(stats, renderer);
             window.Swap();
+            if (firstFrame.Wanted()) {
+                renderer.Finish();
+                firstFrame.FrameDrawn();
+            }
             if (!window.VsyncEnabled()) {
                 // No vsync: hold the target frame rate by sleeping out the rest of the frame.
                 const auto budget = std::chrono::duration<double>(1.0 / std::max(1, engine::Time::TargetFrameRate()));
