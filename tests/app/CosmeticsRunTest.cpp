@@ -102,9 +102,10 @@ std::string MeshOf(uint32_t vertices, uint32_t indices, uint32_t index, size_t e
 }
 
 // A hostile human skin archive: the entry its error names and a word of the fault.
+using Entries = std::vector<std::pair<std::string, std::string>>;
 struct HostileArchive {
     const char* label;
-    std::vector<std::pair<std::string, std::string>> entries;
+    Entries (*entries)();  // made when the case runs (one holds 16 MB)
     const char* entry;
     const char* fault;
     zip_int32_t method = ZIP_CM_STORE;
@@ -113,24 +114,36 @@ struct HostileArchive {
 const std::string kSkin = R"({"name": "Skin", "kind": "material", "entry": "skin.json"})";
 std::string ManifestWith(const std::string& object) { return R"({"objects": [)" + kSkin + "," + object + "]}"; }
 
+const std::string kPictureAt = R"({"name": "p", "kind": "picture", "entry": "p.png"})";
+const std::string kMeshAt = R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})";
+
 const HostileArchive kHostileArchives[] = {
-    {"climbing_name", {{"manifest.json", ManifestWith(R"({"name": "p", "kind": "picture", "entry": "a/../../p.png"})")},
-                       {"skin.json", "{}"}, {"a/../../p.png", PngHeader(1)}},
+    {"climbing_name",
+     [] {
+         return Entries{{"manifest.json", ManifestWith(R"({"name": "p", "kind": "picture", "entry": "a/../../p.png"})")},
+                        {"skin.json", "{}"}, {"a/../../p.png", PngHeader(1)}};
+     },
      "a/../../p.png", "unsafe entry name"},
-    {"absolute_name", {{"manifest.json", ManifestWith(R"({"name": "p", "kind": "picture", "entry": "p.png"})")},
-                       {"skin.json", "{}"}, {"p.png", PngHeader(1)}, {"/tmp/p.png", "x"}},
+    {"absolute_name",
+     [] {
+         return Entries{{"manifest.json", ManifestWith(kPictureAt)}, {"skin.json", "{}"}, {"p.png", PngHeader(1)},
+                        {"/tmp/p.png", "x"}};
+     },
      "/tmp/p.png", "unsafe entry name"},
-    {"entry_over_its_size_cap", {{"manifest.json", ManifestWith(R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})")},
-                                 {"skin.json", "{}"}, {"m.mesh", std::string((16u << 20) + 1, '\0')}},
+    {"entry_over_its_size_cap",
+     [] {
+         return Entries{{"manifest.json", ManifestWith(kMeshAt)}, {"skin.json", "{}"},
+                        {"m.mesh", std::string((16u << 20) + 1, '\0')}};
+     },
      "m.mesh", "over its cap", ZIP_CM_DEFLATE},
-    {"picture_over_its_side_cap", {{"manifest.json", ManifestWith(R"({"name": "p", "kind": "picture", "entry": "p.png"})")},
-                                   {"skin.json", "{}"}, {"p.png", PngHeader(5000)}},
+    {"picture_over_its_side_cap",
+     [] { return Entries{{"manifest.json", ManifestWith(kPictureAt)}, {"skin.json", "{}"}, {"p.png", PngHeader(5000)}}; },
      "p.png", "over its cap"},
-    {"mesh_counts_disagree_with_its_size", {{"manifest.json", ManifestWith(R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})")},
-                                            {"skin.json", "{}"}, {"m.mesh", MeshOf(3, 3, 0, 32)}},
+    {"mesh_counts_disagree_with_its_size",
+     [] { return Entries{{"manifest.json", ManifestWith(kMeshAt)}, {"skin.json", "{}"}, {"m.mesh", MeshOf(3, 3, 0, 32)}}; },
      "m.mesh", "needs"},
-    {"index_past_its_vertices", {{"manifest.json", ManifestWith(R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})")},
-                                 {"skin.json", "{}"}, {"m.mesh", MeshOf(3, 3, 7, 0)}},
+    {"index_past_its_vertices",
+     [] { return Entries{{"manifest.json", ManifestWith(kMeshAt)}, {"skin.json", "{}"}, {"m.mesh", MeshOf(3, 3, 7, 0)}}; },
      "m.mesh", "past the mesh's 3 vertices"},
 };
 
@@ -147,7 +160,7 @@ TEST_P(HostileArchiveTest, IsRefusedByTheCheckerAndTheGame) {
     std::filesystem::create_directories(folder);
     for (const auto& entry : std::filesystem::directory_iterator(kBundles))
         std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
-    WriteRawZip(folder / "human_ninja", hostile.entries, hostile.method);
+    WriteRawZip(folder / "human_ninja", hostile.entries(), hostile.method);
     const std::string archive = (folder / "human_ninja").string();
 
     const ProgramStreams check = PellimoStreams("--check-content --assets-dir " + assets.Path().string());
