@@ -25,7 +25,9 @@ public:
     FirstFrameReport(const FirstFrameReport&) = delete;
     FirstFrameReport& operator=(const FirstFrameReport&) = delete;
 
-    bool Wanted() const { return path_.has_value(); }
+    // Whether the first drawn frame is still to be recorded (the window finishes that frame's
+    // drawing only for it).
+    bool WaitingForFrame() const { return path_.has_value() && firstFrame_ == 0; }
     // Each records its first call only.
     void GameReady();
     void FrameDrawn();

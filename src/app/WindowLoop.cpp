@@ -151,7 +151,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             }
             overlay.Draw(stats, renderer);
             window.Swap();
-            if (firstFrame.Wanted()) {
+            if (firstFrame.WaitingForFrame()) {
                 renderer.Finish();
                 firstFrame.FrameDrawn();
             }
