@@ -81,6 +81,9 @@ std::string CheckCombination(AppOptions& o) {
     if (o.levels && !o.framesGiven) o.frames = kAutoplayFrameCap;
     if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
         return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
+    if (o.reportFirstFrame && (o.checkContent || o.printSaves || o.notifications || o.listArchive))
+        return "--report-first-frame is written by runs that play: give it without --check-content, --print-saves, "
+               "--notifications and --list-archive";
     if (o.autoplay && o.uiScript)
         return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
     if (!o.screenshotAt.empty() && !o.screenshotPath) {
@@ -97,6 +100,9 @@ std::string CheckHeadlessCombination(const AppOptions& o) {
     if (!o.screenshotAt.empty() && o.screenshotAt.back() > o.frames) {
         return "--screenshot-at " + std::to_string(o.screenshotAt.back()) + " is beyond --frames " + std::to_string(o.frames);
     }
+    // Headless frames are drawn only for screenshots or on request: else none ever would be.
+    if (o.reportFirstFrame && !o.drawEveryFrame && !o.screenshotPath)
+        return "--report-first-frame needs a drawn frame: headless runs draw with --draw-every-frame or --screenshot";
     return {};
 }
 
@@ -189,6 +195,9 @@ const std::vector<Flag>& Flags() {
              return true;
          }},
         {"--dev", false, "", [](const std::string&, AppOptions& o) { return o.dev = true; }},
+        {"--draw-every-frame", false, "", [](const std::string&, AppOptions& o) { return o.drawEveryFrame = true; }},
+        {"--report-first-frame", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportFirstFrame = v, true); }},
     };
     return flags;
 }
@@ -326,6 +335,9 @@ std::string UsageText() {
            "  --notifications      print the pending notifications by due time and exit\n"
            "  --no-loading-screen  start straight on the game scene (frames count from the game's start)\n"
            "  --dev                developer shortcuts (letter keys; D wipes all progress)\n"
+           "  --draw-every-frame   headless: draw every frame offscreen, as a window would\n"
+           "  --report-first-frame FILE  write when the game was ready and its first frame drawn\n"
+           "                       (CLOCK_MONOTONIC nanoseconds: 'game_ready_ns N', 'first_frame_ns N')\n"
            "  --help               this text\n";
 }
 

@@ -43,6 +43,8 @@ struct AppOptions {
     bool framesGiven = false;                 // --frames was given (a cap with --levels)
     bool loadingScreen = true;                // false with --no-loading-screen: the game scene at once
     bool dev = false;                         // --dev: the developer shortcuts on letter keys
+    bool drawEveryFrame = false;     // --draw-every-frame: headless runs draw each frame offscreen
+    std::optional<std::string> reportFirstFrame;  // --report-first-frame FILE: FirstFrameReport.h
 };
 
 struct ParseResult {

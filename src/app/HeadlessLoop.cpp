@@ -15,11 +15,13 @@
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
 #include "app/GameShop.h"
+#include "app/FirstFrameReport.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
 #include "app/LoadingScene.h"
 #include "app/SoundOutput.h"
+#include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Layers.h"
@@ -242,9 +244,10 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Screen::SetSize(screen.width, screen.height);
         std::unique_ptr<HeadlessCapture> capture;
         std::string captureError;
-        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
-            engine::Log::Error("cannot take a screenshot: " + captureError);
+        if ((options.screenshotPath || options.drawEveryFrame) && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error((options.screenshotPath ? "cannot take a screenshot: " : "cannot draw offscreen: ") + captureError);
         }
+        FirstFrameReport firstFrame(options.reportFirstFrame);
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
         AppServices services(runtime, options, false, &systems.input);
@@ -268,13 +271,17 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
                 else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
             }
+            // Ready once the game scene has started (behind the loading screen, some frames on).
+            if (!launch->loadingScreen || launch->gameSceneStarted != 0) firstFrame.GameReady();
             std::string written;
-            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written)) {
+            bool drawn = false;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written, &drawn)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
             } else if (!written.empty()) {
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
                              written.c_str());
             }
+            if (drawn) firstFrame.FrameDrawn();
             if (levelsDone || !summary.stopped.empty()) break;
         }
         FinishSoundOutput(systems.audio);

@@ -1,4 +1,5 @@
 // The launch behind the loading screen, and the run's first scene.
+#include "app/SaveNoticeBanner.h"
 #include "app/LoadingScene.h"
 
 #include "app/AppServices.h"
@@ -109,6 +110,7 @@ std::shared_ptr<LaunchRecord> StartFirstScene(engine::Runtime& runtime, const Ap
     const auto buildGame = [&options, &session, &services, afterBuild](engine::Scene& scene) {
         services.AddToScene(scene);
         DressGameScene(scene, options);
+        AddSaveNoticeBanner(scene);
         if (afterBuild) afterBuild(scene);
     };
     if (!options.loadingScreen) {
