@@ -6,47 +6,48 @@
 
 namespace engine::gl {
 
+// Lit per vertex: the parts are a few pixels across on a phone's screen, where light
+// interpolated over a triangle looks the same as light worked out per pixel, and a value less
+// to interpolate is work a software rasteriser saves on every triangle.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vNormal = mat3(model) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
-}
-)";
-
-const char* const kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec3 uLightDirection;   // towards the light
+uniform samplerBuffer uInstances;  // five texels an instance: the model matrix's columns, the colour
+uniform int uFirstInstance;
+uniform int uVertexCount;          // of one copy of the mesh
+uniform vec3 uLightDirection;      // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform int uUnlit;
-out vec4 fragColor;
+out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 albedo = vColor * texture(uTexture, vUv);
-    if (uUnlit != 0) { fragColor = albedo; return; }
-    vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);
-    fragColor = vec4(albedo.rgb * (ambient + diffuse), albedo.a);
+    int base = (uFirstInstance + gl_VertexID / uVertexCount) * 5;
+    mat4 model = mat4(texelFetch(uInstances, base), texelFetch(uInstances, base + 1),
+                      texelFetch(uInstances, base + 2), texelFetch(uInstances, base + 3));
+    vec4 color = texelFetch(uInstances, base + 4);
+    vUv = aUv;
+    if (uUnlit != 0) {
+        vColor = color;
+    } else {
+        vec3 n = normalize(mat3(model) * aNormal);
+        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+        vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);
+        vColor = vec4(color.rgb * (ambient + diffuse), color.a);
+    }
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
 }
+)";
+
+const char* const kMeshFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 const char* const kBackgroundVertex = R"(#version 330 core
@@ -66,17 +67,24 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * uTint; }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreRadius;
-layout(location = 2) in float aAlpha;
+// Six corners a quad, two triangles, for the sprites drawn from their vertex number alone.
+#define PELLIMO_QUAD_CORNERS \
+    "const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),\n" \
+    "                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));\n"
+
+const char* const kShadowVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
+uniform samplerBuffer uInstances;  // five floats a shadow: centre, radius, alpha
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vAlpha;
 void main() {
-    vCorner = aCorner;
-    vAlpha = aAlpha;
-    vec3 p = aCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentreRadius.w;
+    int base = gl_VertexID / 6 * 5;
+    vCorner = kCorners[gl_VertexID % 6];
+    vec3 centre = vec3(texelFetch(uInstances, base).r, texelFetch(uInstances, base + 1).r,
+                       texelFetch(uInstances, base + 2).r);
+    float radius = texelFetch(uInstances, base + 3).r;
+    vAlpha = texelFetch(uInstances, base + 4).r;
+    vec3 p = centre + vec3(vCorner.x, 0.0, vCorner.y) * radius;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -92,20 +100,20 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aPositionSize;
-layout(location = 2) in vec4 aColor;
+const char* const kParticleVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
+uniform samplerBuffer uInstances;  // two texels a particle: position and size, colour
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-    vCorner = aCorner;
-    vColor = aColor;
-    float r = aPositionSize.w * 0.5;
-    vec3 p = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * r;
+    int base = gl_VertexID / 6 * 2;
+    vCorner = kCorners[gl_VertexID % 6];
+    vec4 positionSize = texelFetch(uInstances, base);
+    vColor = texelFetch(uInstances, base + 1);
+    float r = positionSize.w * 0.5;
+    vec3 p = positionSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * r;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -25,10 +26,33 @@ namespace {
 // GPU copies not used for this many drawn frames are released.
 constexpr int64_t kUnusedFramesBeforeRelease = 300;
 
+// A mesh is uploaded as copies, as many as its most numerous frame had instances, so one plain
+// draw call covers them all: a software GL driver pays for every instance of an instanced draw
+// about as for a draw of its own. At most kMaxMeshCopies copies of at most kCopyVertices vertices
+// together; instances past that take one more draw per run of copies.
+constexpr size_t kMaxMeshCopies = 4096;
+constexpr size_t kCopyVertices = 65536;
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    GLsizei indexCount = 0;   // of one copy
+    GLint vertexCount = 0;    // of one copy
+    uint32_t copies = 1;
     int64_t lastUsed = 0;
+};
+
+// A buffer whose storage is made once and grows when a frame needs more: each frame only writes.
+struct StreamBuffer {
+    GLuint buffer = 0;
+    size_t capacity = 0;  // bytes
+    void Write(GLenum target, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity + capacity / 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
 };
 
 struct GpuTexture {
@@ -58,9 +82,12 @@ struct Renderer::State {
     GLuint meshProgram = 0, backgroundProgram = 0, shadowProgram = 0, particleProgram = 0, lineProgram = 0,
            uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
-    GLuint centredQuadVbo = 0;                 // -1..1 corners, for shadows and particles
-    GLuint shadowVao = 0, particleVao = 0, lineVao = 0, uiVao = 0;
-    GLuint instanceVbo = 0, shadowVbo = 0, particleVbo = 0, lineVbo = 0, uiVbo = 0, uiIbo = 0;
+    GLuint spriteVao = 0;                      // no attributes: shadows and particles
+    GLuint lineVao = 0, uiVao = 0;
+    // Per-instance data read by the shaders through buffer textures.
+    StreamBuffer instances, shadows, particles;
+    GLuint instanceTexture = 0, shadowTexture = 0, particleTexture = 0;
+    StreamBuffer lineVertices, uiVertices, uiIndices;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -88,10 +115,11 @@ struct Renderer::State {
     }
     void CreateResources();
     void DestroyResources();
-    GpuMesh& MeshFor(const Mesh& mesh);
+    // The mesh on the GPU with copies for `instanceCount` instances (as many as it may have).
+    GpuMesh& MeshFor(const Mesh& mesh, uint32_t instanceCount);
     GLuint TextureFor(const Texture* texture);
     void ReleaseUnused();
-    void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instances);
+    void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount);
 
     void DrawBackground();
     void UploadInstances();
@@ -103,7 +131,9 @@ struct Renderer::State {
 };
 
 void Renderer::State::Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount) {
-    if (type == 0) {
+    if (type == 0 && instanceCount == 1) {
+        glDrawArrays(mode, static_cast<GLint>(offset), count);
+    } else if (type == 0) {
         glDrawArraysInstanced(mode, static_cast<GLint>(offset), count, instanceCount);
     } else if (instanceCount == 1) {
         glDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
@@ -128,50 +158,40 @@ void Renderer::State::CreateResources() {
     uiProgram = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, "ui");
 
     const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    const float centred[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao);
     glBindVertexArray(quadVao);
     glGenBuffers(1, &quadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
     FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &centredQuadVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof centred, centred, GL_STATIC_DRAW);
 
-    glGenBuffers(1, &instanceVbo);
-
-    glGenVertexArrays(1, &shadowVao);
-    glBindVertexArray(shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &shadowVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    FloatAttribute(1, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, centreRadius), 1);
-    FloatAttribute(2, 1, sizeof(ShadowInstance), offsetof(ShadowInstance, alpha), 1);
-
-    glGenVertexArrays(1, &particleVao);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &particleVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
-    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+    glGenVertexArrays(1, &spriteVao);
+    // Buffer textures over the instance buffers (storage made at the first frame that has any).
+    for (auto [buffer, texture, format] : {std::tuple{&instances, &instanceTexture, GL_RGBA32F},
+                                           std::tuple{&shadows, &shadowTexture, GL_R32F},
+                                           std::tuple{&particles, &particleTexture, GL_RGBA32F}}) {
+        glGenBuffers(1, &buffer->buffer);
+        glBindBuffer(GL_TEXTURE_BUFFER, buffer->buffer);
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_BUFFER, *texture);
+        glTexBuffer(GL_TEXTURE_BUFFER, format, buffer->buffer);
+    }
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
 
     glGenVertexArrays(1, &lineVao);
     glBindVertexArray(lineVao);
-    glGenBuffers(1, &lineVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glGenBuffers(1, &lineVertices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices.buffer);
     FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position), 0);
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color), 0);
 
     glGenVertexArrays(1, &uiVao);
     glBindVertexArray(uiVao);
-    glGenBuffers(1, &uiVbo);
-    glGenBuffers(1, &uiIbo);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glGenBuffers(1, &uiVertices.buffer);
+    glGenBuffers(1, &uiIndices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices.buffer);
     FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), 0);
     FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), 0);
     FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), 0);
@@ -188,6 +208,10 @@ void Renderer::State::CreateResources() {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
+    for (GLuint p : {meshProgram, shadowProgram, particleProgram}) {
+        glUseProgram(p);
+        glUniform1i(Uniform(p, "uInstances"), 1);
+    }
     glUseProgram(0);
 }
 
@@ -198,40 +222,62 @@ void Renderer::State::DestroyResources() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
-    GLuint vaos[] = {quadVao, shadowVao, particleVao, lineVao, uiVao};
-    glDeleteVertexArrays(5, vaos);
-    GLuint buffers[] = {quadVbo, centredQuadVbo, instanceVbo, shadowVbo, particleVbo, lineVbo, uiVbo, uiIbo};
-    glDeleteBuffers(8, buffers);
+    GLuint vaos[] = {quadVao, spriteVao, lineVao, uiVao};
+    glDeleteVertexArrays(4, vaos);
+    GLuint buffers[] = {quadVbo, instances.buffer, shadows.buffer, particles.buffer,
+                        lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
+    glDeleteBuffers(7, buffers);
+    GLuint bufferTextures[] = {instanceTexture, shadowTexture, particleTexture};
+    glDeleteTextures(3, bufferTextures);
     glDeleteTextures(1, &whiteTexture);
     for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
     }
 }
 
-GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
+GpuMesh& Renderer::State::MeshFor(const Mesh& mesh, uint32_t instanceCount) {
     auto [it, added] = meshes.try_emplace(mesh.Id());
     GpuMesh& g = it->second;
     g.lastUsed = frame;
-    if (!added) return g;
-    glGenVertexArrays(1, &g.vao);
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    const std::vector<uint32_t>& indices = mesh.Indices();
+    const uint32_t most = static_cast<uint32_t>(
+        std::clamp<size_t>(kCopyVertices / std::max<size_t>(vertices.size(), 1), 1, kMaxMeshCopies));
+    // Copies for this many instances, rounded up to a power of two: a growing crowd re-uploads a
+    // mesh a few times, not every frame.
+    uint32_t wanted = 1;
+    while (wanted < std::min(instanceCount, most)) wanted *= 2;
+    wanted = std::min(wanted, most);
+    if (!added && wanted <= g.copies) return g;
+    if (added) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.vertexCount = static_cast<GLint>(vertices.size());
+    g.indexCount = static_cast<GLsizei>(indices.size());
+    g.copies = std::max(wanted, g.copies);
+    // Copy k's vertices follow copy k - 1's; its indices point at them. The vertex shader finds
+    // the copy, and so the instance, from the vertex's number.
+    std::vector<MeshVertex> copiedVertices;
+    std::vector<uint32_t> copiedIndices;
+    copiedVertices.reserve(vertices.size() * g.copies);
+    copiedIndices.reserve(indices.size() * g.copies);
+    for (uint32_t k = 0; k < g.copies; ++k) {
+        const auto base = static_cast<uint32_t>(copiedVertices.size());
+        copiedVertices.insert(copiedVertices.end(), vertices.begin(), vertices.end());
+        for (uint32_t i : indices) copiedIndices.push_back(base + i);
+    }
     glBindVertexArray(g.vao);
-    glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedVertices.size() * sizeof(MeshVertex)),
+                 copiedVertices.data(), GL_STATIC_DRAW);
     FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), 0);
     FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), 0);
     FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), 0);
-    glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
-    g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
-    // The instance attributes are pointed at each batch's slice of the instance buffer when drawn.
-    for (GLuint i = 3; i <= 7; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribDivisor(i, 1);
-    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedIndices.size() * sizeof(uint32_t)),
+                 copiedIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return g;
 }
@@ -291,14 +337,13 @@ void Renderer::State::DrawBackground() {
 }
 
 void Renderer::State::UploadInstances() {
-    const std::vector<MeshInstance>& instances = lists.Instances();
-    stats.meshInstances = static_cast<int>(instances.size());
+    const std::vector<MeshInstance>& list = lists.Instances();
+    stats.meshInstances = static_cast<int>(list.size());
     stats.meshBatches = static_cast<int>(lists.Batches().size());
     stats.meshTriangles = lists.MeshTriangles();
-    if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
-                 GL_STREAM_DRAW);
+    if (list.empty()) return;
+    static_assert(sizeof(MeshInstance) == 5 * sizeof(Vector4), "the mesh shader reads five texels an instance");
+    instances.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
@@ -316,62 +361,66 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
     glUniform3fv(Uniform(meshProgram, "uAmbientSky"), 1, &settings.ambientSky.x);
     glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
     const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
+    const GLint firstLocation = Uniform(meshProgram, "uFirstInstance");
+    const GLint vertexCountLocation = Uniform(meshProgram, "uVertexCount");
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshBatch& b : lists.Batches()) {
         if (b.key.translucent != translucent) continue;
-        GpuMesh& g = MeshFor(*b.mesh);
+        GpuMesh& g = MeshFor(*b.mesh, b.count);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-        const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
-        for (GLuint c = 0; c < 4; ++c) {
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vector4)));
-        }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
-        Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
+        glUniform1i(vertexCountLocation, g.vertexCount);
+        // One plain draw per run of as many instances as the mesh has copies.
+        for (uint32_t first = 0; first < b.count; first += g.copies) {
+            const uint32_t n = std::min(g.copies, b.count - first);
+            glUniform1i(firstLocation, static_cast<GLint>(b.offset + first));
+            Draw(GL_TRIANGLES, g.indexCount * static_cast<GLsizei>(n), GL_UNSIGNED_INT, 0, 1);
+        }
     }
 }
 
 void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
-    const std::vector<ShadowInstance>& shadows = lists.Shadows();
-    stats.shadows = static_cast<int>(shadows.size());
-    if (shadows.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
-                 GL_STREAM_DRAW);
+    const std::vector<ShadowInstance>& list = lists.Shadows();
+    stats.shadows = static_cast<int>(list.size());
+    if (list.empty()) return;
+    static_assert(sizeof(ShadowInstance) == 5 * sizeof(float), "the shadow shader reads five floats a shadow");
+    shadows.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ShadowInstance));
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glBindVertexArray(shadowVao);
-    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(shadows.size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao);
+    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
 }
 
 void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
-    const std::vector<ParticleInstance>& particles = lists.Particles();
-    stats.particles = static_cast<int>(particles.size());
-    if (particles.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
-                 particles.data(), GL_STREAM_DRAW);
+    const std::vector<ParticleInstance>& list = lists.Particles();
+    stats.particles = static_cast<int>(list.size());
+    if (list.empty()) return;
+    static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vector4), "the particle shader reads two texels a particle");
+    particles.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ParticleInstance));
     glUseProgram(particleProgram);
     glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     const Vector3 right = camera.transform().Right();
     const Vector3 up = camera.transform().Up();
     glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, &right.x);
     glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, &up.x);
-    glBindVertexArray(particleVao);
-    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(particles.size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, particleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao);
+    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
 }
 
 void Renderer::State::DrawLines(const Matrix4& viewProjection) {
     const std::vector<LineVertex>& lines = lists.Lines();
     stats.debugLines = static_cast<int>(lines.size() / 2);
     if (lines.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
-                 GL_STREAM_DRAW);
+    lineVertices.Write(GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(LineVertex));
     glUseProgram(lineProgram);
     glUniformMatrix4fv(Uniform(lineProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glBindVertexArray(lineVao);
@@ -390,12 +439,9 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
     glUseProgram(uiProgram);
     glUniform2f(Uniform(uiProgram, "uScreenSize"), static_cast<float>(viewport.width),
                 static_cast<float>(viewport.height));
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(UiVertex)),
-                 ui.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(uint32_t)),
-                 ui.Indices().data(), GL_STREAM_DRAW);
+    glBindVertexArray(uiVao);  // before the index buffer: the array object holds its binding
+    uiVertices.Write(GL_ARRAY_BUFFER, ui.Vertices().data(), ui.Vertices().size() * sizeof(UiVertex));
+    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, ui.Indices().data(), ui.Indices().size() * sizeof(uint32_t));
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawList::Command& cmd : ui.Commands()) {
         if (cmd.indexCount == 0) continue;
