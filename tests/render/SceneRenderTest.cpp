@@ -124,17 +124,16 @@ TEST_F(SceneRenderTest, FiguresAreInstancedSoDrawCallsDoNotGrowWithTheCrowd) {
     EXPECT_LE(calls[1], 30);
 }
 
-// The renderer draws the instances of one mesh from copies of it, one draw for as many instances
-// as it holds copies; a mesh of many vertices has few copies, so 40 of them take several draws.
-// Each instance must land at its own place in its own colour, in every run of copies, also after
-// the crowd grew (the copies are made again) and when it shrinks again.
-TEST_F(SceneRenderTest, EveryInstanceOfAMeshIsDrawnAtItsPlaceInItsColourWhateverTheDrawsItTakes) {
+// The instances of one mesh are one draw from a buffer the renderer keeps and grows: each must
+// land at its own place in its own colour, also after the crowd grew past the buffer and when it
+// shrinks again (stale instances must not linger).
+TEST_F(SceneRenderTest, EveryInstanceOfAMeshIsDrawnAtItsPlaceInItsColourAsTheCrowdGrowsAndShrinks) {
     engine::Scene& scene = runtime.ActiveScene();
     engine::GameObject& eye = scene.CreateGameObject("Main Camera");
     eye.transform.SetPosition({0.0f, 30.0f, 0.0f});
     eye.transform.LookAt({0.0f, 0.0f, 0.0f});
     engine::Camera& camera = eye.AddComponent<engine::Camera>();
-    const engine::MeshPtr ball = engine::meshes::Sphere(0.45f, 64);  // two thousand vertices
+    const engine::MeshPtr ball = engine::meshes::Sphere(0.45f, 16);
     const auto colourOf = [](int i) {
         return Vector4(0.2f + 0.8f * static_cast<float>(i % 5) / 4.0f, 0.2f + 0.8f * static_cast<float>(i / 5 % 8) / 7.0f,
                        i % 2 == 0 ? 1.0f : 0.1f, 1.0f);
@@ -163,7 +162,6 @@ TEST_F(SceneRenderTest, EveryInstanceOfAMeshIsDrawnAtItsPlaceInItsColourWhatever
     }
     check(3);
     check(40);
-    EXPECT_GE(renderer_->Stats().drawCalls, 2) << "40 of a mesh this big are more than one draw";
     check(17);
 }
 

@@ -6,48 +6,47 @@
 
 namespace engine::gl {
 
-// Lit per vertex: the parts are a few pixels across on a phone's screen, where light
-// interpolated over a triangle looks the same as light worked out per pixel, and a value less
-// to interpolate is work a software rasteriser saves on every triangle.
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform samplerBuffer uInstances;  // five texels an instance: the model matrix's columns, the colour
-uniform int uFirstInstance;
-uniform int uVertexCount;          // of one copy of the mesh
-uniform vec3 uLightDirection;      // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform int uUnlit;
+out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    int base = (uFirstInstance + gl_VertexID / uVertexCount) * 5;
-    mat4 model = mat4(texelFetch(uInstances, base), texelFetch(uInstances, base + 1),
-                      texelFetch(uInstances, base + 2), texelFetch(uInstances, base + 3));
-    vec4 color = texelFetch(uInstances, base + 4);
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = mat3(model) * aNormal;
     vUv = aUv;
-    if (uUnlit != 0) {
-        vColor = color;
-    } else {
-        vec3 n = normalize(mat3(model) * aNormal);
-        vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);
-        vColor = vec4(color.rgb * (ambient + diffuse), color.a);
-    }
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vColor = aColor;
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
 }
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform vec3 uLightDirection;   // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform int uUnlit;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+    vec4 albedo = vColor * texture(uTexture, vUv);
+    if (uUnlit != 0) { fragColor = albedo; return; }
+    vec3 n = normalize(vNormal);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);
+    fragColor = vec4(albedo.rgb * (ambient + diffuse), albedo.a);
+}
 )";
 
 const char* const kBackgroundVertex = R"(#version 330 core

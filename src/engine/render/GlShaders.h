@@ -8,9 +8,8 @@
 
 namespace engine::gl {
 
-// Lit or unlit meshes: attributes 0 position, 1 normal, 2 uv of a vertex buffer holding copies
-// of one mesh; copy k of the draw is instance uFirstInstance + k of the buffer texture uInstances
-// (the model matrix's four columns, then the colour).
+// Lit or unlit meshes, one instance per MeshRenderer: attributes 0 position,
+// 1 normal, 2 uv, 3..6 model matrix columns, 7 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The background picture over the whole viewport: attribute 0 corner in 0..1.

@@ -26,18 +26,9 @@ namespace {
 // GPU copies not used for this many drawn frames are released.
 constexpr int64_t kUnusedFramesBeforeRelease = 300;
 
-// A mesh is uploaded as copies, as many as its most numerous frame had instances, so one plain
-// draw call covers them all: a software GL driver pays for every instance of an instanced draw
-// about as for a draw of its own. At most kMaxMeshCopies copies of at most kCopyVertices vertices
-// together; instances past that take one more draw per run of copies.
-constexpr size_t kMaxMeshCopies = 4096;
-constexpr size_t kCopyVertices = 65536;
-
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;   // of one copy
-    GLint vertexCount = 0;    // of one copy
-    uint32_t copies = 1;
+    GLsizei indexCount = 0;
     int64_t lastUsed = 0;
 };
 
@@ -84,9 +75,10 @@ struct Renderer::State {
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
     GLuint spriteVao = 0;                      // no attributes: shadows and particles
     GLuint lineVao = 0, uiVao = 0;
-    // Per-instance data read by the shaders through buffer textures.
-    StreamBuffer instances, shadows, particles;
-    GLuint instanceTexture = 0, shadowTexture = 0, particleTexture = 0;
+    StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
+    // Shadows and particles, read by their shaders through buffer textures.
+    StreamBuffer shadows, particles;
+    GLuint shadowTexture = 0, particleTexture = 0;
     StreamBuffer lineVertices, uiVertices, uiIndices;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -115,8 +107,7 @@ struct Renderer::State {
     }
     void CreateResources();
     void DestroyResources();
-    // The mesh on the GPU with copies for `instanceCount` instances (as many as it may have).
-    GpuMesh& MeshFor(const Mesh& mesh, uint32_t instanceCount);
+    GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
     void ReleaseUnused();
     void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount);
@@ -167,8 +158,8 @@ void Renderer::State::CreateResources() {
 
     glGenVertexArrays(1, &spriteVao);
     // Buffer textures over the instance buffers (storage made at the first frame that has any).
-    for (auto [buffer, texture, format] : {std::tuple{&instances, &instanceTexture, GL_RGBA32F},
-                                           std::tuple{&shadows, &shadowTexture, GL_R32F},
+    glGenBuffers(1, &instances.buffer);
+    for (auto [buffer, texture, format] : {std::tuple{&shadows, &shadowTexture, GL_R32F},
                                            std::tuple{&particles, &particleTexture, GL_RGBA32F}}) {
         glGenBuffers(1, &buffer->buffer);
         glBindBuffer(GL_TEXTURE_BUFFER, buffer->buffer);
@@ -208,7 +199,7 @@ void Renderer::State::CreateResources() {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
-    for (GLuint p : {meshProgram, shadowProgram, particleProgram}) {
+    for (GLuint p : {shadowProgram, particleProgram}) {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uInstances"), 1);
     }
@@ -227,57 +218,38 @@ void Renderer::State::DestroyResources() {
     GLuint buffers[] = {quadVbo, instances.buffer, shadows.buffer, particles.buffer,
                         lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
     glDeleteBuffers(7, buffers);
-    GLuint bufferTextures[] = {instanceTexture, shadowTexture, particleTexture};
-    glDeleteTextures(3, bufferTextures);
+    GLuint bufferTextures[] = {shadowTexture, particleTexture};
+    glDeleteTextures(2, bufferTextures);
     glDeleteTextures(1, &whiteTexture);
     for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
     }
 }
 
-GpuMesh& Renderer::State::MeshFor(const Mesh& mesh, uint32_t instanceCount) {
+GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
     auto [it, added] = meshes.try_emplace(mesh.Id());
     GpuMesh& g = it->second;
     g.lastUsed = frame;
-    const std::vector<MeshVertex>& vertices = mesh.Vertices();
-    const std::vector<uint32_t>& indices = mesh.Indices();
-    const uint32_t most = static_cast<uint32_t>(
-        std::clamp<size_t>(kCopyVertices / std::max<size_t>(vertices.size(), 1), 1, kMaxMeshCopies));
-    // Copies for this many instances, rounded up to a power of two: a growing crowd re-uploads a
-    // mesh a few times, not every frame.
-    uint32_t wanted = 1;
-    while (wanted < std::min(instanceCount, most)) wanted *= 2;
-    wanted = std::min(wanted, most);
-    if (!added && wanted <= g.copies) return g;
-    if (added) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ibo);
-    }
-    g.vertexCount = static_cast<GLint>(vertices.size());
-    g.indexCount = static_cast<GLsizei>(indices.size());
-    g.copies = std::max(wanted, g.copies);
-    // Copy k's vertices follow copy k - 1's; its indices point at them. The vertex shader finds
-    // the copy, and so the instance, from the vertex's number.
-    std::vector<MeshVertex> copiedVertices;
-    std::vector<uint32_t> copiedIndices;
-    copiedVertices.reserve(vertices.size() * g.copies);
-    copiedIndices.reserve(indices.size() * g.copies);
-    for (uint32_t k = 0; k < g.copies; ++k) {
-        const auto base = static_cast<uint32_t>(copiedVertices.size());
-        copiedVertices.insert(copiedVertices.end(), vertices.begin(), vertices.end());
-        for (uint32_t i : indices) copiedIndices.push_back(base + i);
-    }
+    if (!added) return g;
+    glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedVertices.size() * sizeof(MeshVertex)),
-                 copiedVertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+                 mesh.Vertices().data(), GL_STATIC_DRAW);
     FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position), 0);
     FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal), 0);
     FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv), 0);
+    glGenBuffers(1, &g.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(copiedIndices.size() * sizeof(uint32_t)),
-                 copiedIndices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
+    g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    // The instance attributes are pointed at each batch's slice of the instance buffer when drawn.
+    for (GLuint i = 3; i <= 7; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
     glBindVertexArray(0);
     return g;
 }
@@ -342,8 +314,7 @@ void Renderer::State::UploadInstances() {
     stats.meshBatches = static_cast<int>(lists.Batches().size());
     stats.meshTriangles = lists.MeshTriangles();
     if (list.empty()) return;
-    static_assert(sizeof(MeshInstance) == 5 * sizeof(Vector4), "the mesh shader reads five texels an instance");
-    instances.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
+    instances.Write(GL_ARRAY_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
@@ -361,24 +332,22 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
     glUniform3fv(Uniform(meshProgram, "uAmbientSky"), 1, &settings.ambientSky.x);
     glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
     const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
-    const GLint firstLocation = Uniform(meshProgram, "uFirstInstance");
-    const GLint vertexCountLocation = Uniform(meshProgram, "uVertexCount");
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, instanceTexture);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshBatch& b : lists.Batches()) {
         if (b.key.translucent != translucent) continue;
-        GpuMesh& g = MeshFor(*b.mesh, b.count);
+        GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instances.buffer);
+        const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c) {
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vector4)));
+        }
+        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
-        glUniform1i(vertexCountLocation, g.vertexCount);
-        // One plain draw per run of as many instances as the mesh has copies.
-        for (uint32_t first = 0; first < b.count; first += g.copies) {
-            const uint32_t n = std::min(g.copies, b.count - first);
-            glUniform1i(firstLocation, static_cast<GLint>(b.offset + first));
-            Draw(GL_TRIANGLES, g.indexCount * static_cast<GLsizei>(n), GL_UNSIGNED_INT, 0, 1);
-        }
+        Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
     }
 }
 

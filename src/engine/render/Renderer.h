@@ -5,12 +5,10 @@
 // first use and released some frames after their last use.
 //
 // Draw calls per frame: 1 background + 1 per (mesh, texture, unlit, translucent) group +
-// 1 shadows + 1 particles + 1 debug lines + 1 per UI texture run. None is instanced: a group's
-// instances are drawn from copies of its mesh uploaded together (as many as the group has had
-// instances, up to a limit past which it takes a draw per run of copies), the per-instance data
-// read by the shaders from a buffer, because a software GL driver pays for each instance of an
-// instanced draw about as much as for a draw call. Buffers are made once and grow; a frame only
-// writes into them.
+// 1 shadows + 1 particles + 1 debug lines + 1 per UI texture run. Shadows and particles are
+// drawn from their vertex numbers, not instanced: a software GL driver pays for each instance of
+// an instanced draw about as for a draw call of its own. Buffers are made once and grow; a frame
+// only writes into them.
 #pragma once
 
 #include <cstdint>
