@@ -57,6 +57,10 @@ constexpr float kHazardRoom = 0.6f;
 constexpr float kInto = 1.0f;
 // The bowl flees a deadly obstacle too close towards a point at least this far [units].
 constexpr float kFlee = 2.5f;
+constexpr float kFleeAway = 0.5f;  // how much straight away in that way, for one aside
+constexpr float kFleeRoom = 0.5f;  // [units] the way keeps from anything else
+// Half the bowl's outside width [units].
+constexpr float kBowlSide = 1.75f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
 constexpr float kDeadlyRoom = 0.8f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
@@ -149,6 +153,17 @@ float WayLength(const AutoPlayerView& view, engine::Vector2 a, engine::Vector2 b
 
 }  // namespace
 
+namespace {
+
+// `at` is within `reach` of the edge of a deadly obstacle.
+bool BesideDeadly(const AutoPlayerView& view, engine::Vector2 at, float reach) {
+    for (const AutoPlayerHazard& h : view.hazards)
+        if (h.deadly && glm::length(at - Flat(h.centre)) < h.radius + reach) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     const std::vector<Foreseen> humans = Foresee(view);
     const engine::Vector2 from = Flat(view.ladle);
@@ -184,8 +199,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     auto consider = [&](const Choice& c) {
         if (c.count == 0 || (best && !c.Beats(*best))) return;
         // No bowl beside something deadly: it turns, and the thing moves.
-        for (const AutoPlayerHazard& h : view.hazards)
-            if (h.deadly && glm::length(c.at - Flat(h.centre)) < h.radius + kLadleReach + kDeadlyRoom) return;
+        if (BesideDeadly(view, c.at, kLadleReach + kDeadlyRoom)) return;
         best = c;
     };
     // A scoop where the bowl meets one human (or two side by side) and those around them then;
@@ -256,10 +270,15 @@ std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     if (deliver && view.nearestTarget) return view.nearestTarget;
     if (view.riders >= view.maxRiders) return std::nullopt;
     if (const std::optional<engine::Vector3> meet = AutoPlayerIntercept(view)) return meet;
-    // Everyone is too far on the way out: the nearest one, should an exit not take it after all.
-    if (view.nearestFree) return view.nearestFree;
+    // Everyone is too far on the way out: the nearest one, should an exit not take it after all,
+    // unless it is beside something deadly.
+    if (view.nearestFree && !BesideDeadly(view, Flat(*view.nearestFree), kLadleReach + kDeadlyRoom))
+        return view.nearestFree;
     // Nothing to collect: off the target, so that the bowl stands in the way of nobody pulled in.
-    if (view.riders == 0) return AutoPlayerClearOfTarget(view);
+    if (view.riders == 0)
+        if (const std::optional<engine::Vector3> off = AutoPlayerClearOfTarget(view)) return off;
+    // Nothing to do beside something deadly: stay, that is, get out of its reach first.
+    if (BesideDeadly(view, Flat(view.ladle), kLadleReach + kHazardRoom)) return view.ladle;
     return std::nullopt;
 }
 
@@ -295,11 +314,27 @@ engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::V
             (h.moving || length < 1e-4f || SegmentDistance(from, to, centre) > h.radius + kInto))
             continue;
         if (h.deadly && glm::length(from - centre) < clear + kHazardRoom) {
-            // Too close already: straight away from it first, at speed (it may be coming).
-            const engine::Vector2 away = from - centre;
-            const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
-            const engine::Vector2 p = from + dir * std::max(clear + kHazardRoom - glm::length(away), kFlee);
-            return p;
+            // Too close already: away from it first, at speed (it may be coming), and aslant:
+            // the handle trails behind the bowl, so straight away would swing it onto the thing.
+            // Of the two slants, the one towards the goal, unless the other keeps clearer of
+            // everything else (a crate there would stop the bowl in reach of this).
+            const engine::Vector2 away =
+                glm::length(from - centre) > 1e-4f ? glm::normalize(from - centre) : engine::Vector2(0, -1);
+            engine::Vector2 aside(-away.y, away.x);
+            if (glm::dot(aside, to - from) < 0.0f) aside = -aside;
+            const float step = std::max(clear + kHazardRoom - glm::length(from - centre), kFlee);
+            const engine::Vector2 ways[2] = {from + glm::normalize(aside + away * kFleeAway) * step,
+                                             from + glm::normalize(away * kFleeAway - aside) * step};
+            float room[2];
+            for (int i = 0; i < 2; ++i) {
+                room[i] = std::numeric_limits<float>::max();
+                for (const AutoPlayerHazard& other : hazards) {
+                    if (&other == &h) continue;
+                    const engine::Vector2 c(other.centre.x, other.centre.z);
+                    room[i] = std::min(room[i], SegmentDistance(from, ways[i], c) - other.radius - kBowlSide);
+                }
+            }
+            return room[0] >= kFleeRoom || room[0] >= room[1] ? ways[0] : ways[1];
         }
         if (length < 1e-4f) continue;
         const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);

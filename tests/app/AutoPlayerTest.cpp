@@ -163,7 +163,14 @@ TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose
     view.hazards = {{Vector3(0, 0, 1), 0.5f}};  // the bowl already almost on it
     const Vector3 away = AutoPlayerWaypoint(view, goal);
     EXPECT_LT(away.z, 0.0f);
-    EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
+    EXPECT_GT(glm::length(away - view.hazards[0].centre), 0.5f + 2.5f);
+    // Aslant, not straight back: the handle trails behind the bowl.
+    EXPECT_GT(std::abs(away.x), 1.0f);
+    // And to the side where nothing else stands: a crate on the one side, the other taken.
+    view.hazards.push_back({Vector3(2.5f, 0, -1.5f), 0.7f, false, false});
+    EXPECT_LT(AutoPlayerWaypoint(view, goal).x, -1.0f);
+    view.hazards.back().centre = Vector3(-2.5f, 0, -1.5f);
+    EXPECT_GT(AutoPlayerWaypoint(view, goal).x, 1.0f);
 }
 
 TEST(AutoPlayerTest, GoesRoundWhatStandsInItsWayOnTheSafeSide) {
