@@ -27,6 +27,7 @@ struct AutoPlayerHazard {
     engine::Vector3 centre{0.0f};
     float radius = 0.5f;  // [units] half the obstacle's diagonal on the ground
     bool deadly = true;   // the ladle explodes on it (else it only stops the ladle)
+    bool moving = false;  // it travels along a path
 };
 
 // Where the bot wants the ladle, from what it sees. Pure, so its choices can be tested alone.
@@ -49,13 +50,19 @@ struct AutoPlayerView {
 
 // The point to steer to, or none (nothing to do: the finger rests).
 // Collects until the riders would complete the wave (or the bowl is full, or nobody is left to
-// collect), then delivers; once the wave is safe it collects everyone before delivering. Its first
-// touch goes through the middle of the crowd, which is still standing.
+// collect), then delivers; once the wave is safe it collects everyone before delivering. It
+// collects where it meets the most humans at once (AutoPlayerIntercept), else the nearest.
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view);
-// Before anybody runs: the middle of the crowd (the first touch sets everyone off, so it goes
-// through the thick of them); none once somebody runs.
-std::optional<engine::Vector3> AutoPlayerSweep(const AutoPlayerView& view);
+// Where the bowl meets the most humans in one scoop, foreseeing each on its way (a runner heads
+// straight on to the exit before it, and is gone at that exit's pull): of the points where the
+// bowl, coming straight at its cruise speed, meets one human in time, the one with the most
+// others around it then, the soonest of those; the middle of that bunch. Before anybody runs it
+// is the thick of the crowd. None when the bowl would come too late for everyone.
+std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view);
 
+// A point off the nearest target (the bowl on it would stand in the way of humans pulled in), or
+// none when the bowl is clear of it.
+std::optional<engine::Vector3> AutoPlayerClearOfTarget(const AutoPlayerView& view);
 
 // The point to steer to now on the way to `goal`: the goal itself, or a point beside the first
 // obstacle the bowl would touch on the straight way there, or, when a deadly one is already that
@@ -109,6 +116,8 @@ class AutoPlayer : public engine::InputSource {
     bool tapping_ = false;  // the finger is down on a button: lift it next frame
     bool covered_ = false;  // the fade covered the screen: a level is being left
     bool skipTried_ = false;
+    int onTarget_ = 0;  // frames the bowl has stood on the target delivering
+    int clearing_ = 0;  // frames left backing off the target
     int taps_ = 0;
     double pollSeconds_ = 0.0;
     int64_t polls_ = 0;

@@ -14,6 +14,7 @@
 #include "humans/Obstacle.h"
 #include "ladle/Ladle.h"
 #include "ladle/PlayerInputController.h"
+#include "ui/UiController.h"
 
 namespace pellimo::app {
 namespace {
@@ -51,7 +52,7 @@ void Look(PlayerEyes& eyes, engine::Runtime& runtime) {
     if (!stale) return;
     eyes.runtime = &runtime;
     eyes.framesToLookAgain = kLookAgainFrames;
-    eyes.screens = runtime.FindObjectOfType<StandInScreens>();
+    eyes.screens = runtime.FindObjectOfType<UiController>();
     eyes.ladle = runtime.FindObjectOfType<Ladle>();
     eyes.input = runtime.FindObjectOfType<PlayerInputController>();
     eyes.humans = FindAll<HumanController>(runtime);
@@ -66,7 +67,7 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
     engine::Runtime& runtime = engine::Runtime::Current();
     Look(eyes, runtime);
     PlayerView view;
-    if (const StandInScreens* screens = eyes.screens.Get()) view.screen = screens->Snapshot();
+    if (const UiController* screens = eyes.screens.Get()) view.screen = LookAtTheScreens(*screens);
     Ladle* ladle = eyes.ladle.Get();
     view.ladleShown = ladle && ladle->Enabled();
     AutoPlayerView& f = view.field;
@@ -113,8 +114,8 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
         const auto* box = body->GetComponent<engine::BoxCollider>();
         const engine::Vector3 size =
             box ? box->Size() * body->transform.LossyScale() : engine::Vector3(1.0f);
-        f.hazards.push_back(
-            {body->transform.Position(), 0.5f * std::hypot(size.x, size.z), o->config->isDeadly});
+        f.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z),
+                             o->config->isDeadly, o->config->speed > 0.0f});
     }
     best = std::numeric_limits<float>::max();
     for (const engine::Ref<ExitController>& ref : eyes.exits) {

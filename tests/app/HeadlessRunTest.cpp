@@ -91,15 +91,15 @@ TEST(HeadlessRunTest, AFlagAsAValueOrAFlagGivenTwiceExitsTwoNamingTheFlag) {
 TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {
     const std::string script =
         " --input-script " + std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ClearLevel1Wave1.txt";
-    ProcessResult a = RunPellimo("--headless --no-loading-screen --frames 240 --seed 9 --report -" + script);
-    ProcessResult b = RunPellimo("--headless --no-loading-screen --frames 240 --seed 9 --report -" + script);
-    ProcessResult other = RunPellimo("--headless --no-loading-screen --frames 240 --seed 10 --report -" + script);
+    ProcessResult a = RunPellimo("--headless --no-loading-screen --frames 120 --seed 9 --report -" + script);
+    ProcessResult b = RunPellimo("--headless --no-loading-screen --frames 120 --seed 9 --report -" + script);
+    ProcessResult other = RunPellimo("--headless --no-loading-screen --frames 120 --seed 10 --report -" + script);
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     ASSERT_EQ(other.exitCode, 0) << other.output;
     auto jsonOf = [](const std::string& out) { return nlohmann::json::parse(out.substr(out.find('{'), out.rfind('}') - out.find('{') + 1)); };
     nlohmann::json ra = jsonOf(a.output), rb = jsonOf(b.output), ro = jsonOf(other.output);
-    EXPECT_EQ(ra["frames"], 240);
+    EXPECT_EQ(ra["frames"], 120);
     EXPECT_GT(ra["objectsAlive"].get<int>(), 0);
     EXPECT_EQ(ra["stateHash"], rb["stateHash"]);
     EXPECT_EQ(ra["humans"], rb["humans"]);

@@ -191,10 +191,10 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         {"levels/Level05.json",
          R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "additionalTime": -1})",
          "levels/Level05.json: additionalTime = -1"},
-        {"levels/Level08.json",
-         R"({"levelId": 1, "waves": ["waves/Level08_Wave1.json"], "isBonus": true})",
-         "LevelManagerConfig.json: levels[4]"},  // with Level05 below: no bonus level left to
-                                                 // replay
+        {"levels/Level30.json",
+         R"({"levelId": 1, "waves": ["waves/Level30_Wave1.json"], "isBonus": true})",
+         "LevelManagerConfig.json: levels[4]"},  // with the other bonus levels below: no bonus
+                                                 // level left to replay
         {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
          "levels/Level02.json: waves = []"},
         {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
@@ -228,9 +228,11 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         TempDir content("broken_content");
         fs::copy(kShipped, content.Path(), fs::copy_options::recursive);
         if (std::string(c.file) ==
-            "levels/Level08.json") {  // the empty bonus pool needs both bonus levels low
-            std::ofstream(content.Path() / "levels/Level05.json")
-                << R"({"levelId": 0, "waves": ["waves/Level05_Wave1.json"], "isBonus": true})";
+            "levels/Level30.json") {  // the empty bonus pool needs every bonus level low
+            for (const char* bonus : {"05", "10", "15", "20", "25"})
+                std::ofstream(content.Path() / ("levels/Level" + std::string(bonus) + ".json"))
+                    << R"({"levelId": 0, "waves": ["waves/Level)" << bonus
+                    << R"(_Wave1.json"], "isBonus": true})";
         }
         std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
         const std::string named = content.Path().string() + "/" + c.named;

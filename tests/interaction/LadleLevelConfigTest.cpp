@@ -24,7 +24,7 @@ TEST(LadleLevelConfig, DoorLimitAndSizeFollowTheLevelAtEveryStart) {
     } steps[] = {{4, false, 20, 1.0f},
                  {5, true, 30, 1.25f},
                  {6, false, 20, 1.0f},
-                 {8, true, 30, 1.25f},
+                 {10, true, 30, 1.25f},
                  {7, false, 20, 1.0f}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.level);

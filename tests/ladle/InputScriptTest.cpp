@@ -208,7 +208,8 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     EXPECT_EQ(a["ladle"]["humansInHolder"], 0);
     // The drag moved the ladle off its start pose; without the script it stays there.
     EXPECT_NE(a["ladle"]["position"], still["ladle"]["position"]);
-    EXPECT_EQ(still["ladle"]["position"][2].get<double>(), nlohmann::json(-2.835f).get<double>());
+    // (Level 1 starts the ladle on the field, ladle/positions/FieldStart.json.)
+    EXPECT_EQ(still["ladle"]["position"][2].get<double>(), nlohmann::json(1.9f).get<double>());
     std::filesystem::remove_all(dir);
 }
 

@@ -41,9 +41,10 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    // The field's placeholder green in the middle; above it the camera's blue (level 1 names no
-    // background picture).
-    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
+    // The field's placeholder green low on the left, beside the ladle and above the shop button;
+    // above it the camera's blue
+    // (level 1 names no background picture).
+    const engine::Color32 ground = engine::ScreenPixel(image, 100, 620);
     EXPECT_GT(ground.g, ground.r + 40);
     const engine::Color32 sky = engine::ScreenPixel(image, 270, 10);
     EXPECT_GT(sky.b, sky.r + 60);
@@ -62,6 +63,31 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     const engine::Image wideImage = engine::LoadPng(wide);
     EXPECT_EQ(wideImage.Width(), 450);
     EXPECT_EQ(wideImage.Height(), 600);
+}
+
+// The ground is drawn to the borders of the wave on the field, the field the humans walk on: the
+// shipped level 1 is 10 wide and fills the screen's width; the same wave 6 wide leaves the sides
+// to the background (both were drawn 8 wide, whatever the wave's borders).
+TEST_F(ScreenshotCommandTest, TheGroundIsDrawnToTheWavesBorders) {
+    const testsupport::ContentCopy narrow("narrow_field");
+    narrow.Edit("waves/Level01_Wave1.json", [](nlohmann::ordered_json& j) {
+        j["borders"] = {{"leftBottom", {-3.0, 0.0, 0.0}}, {"rightTop", {3.0, 0.0, 15.0}}};
+        j["exits"][0]["position"] = {-2.5, 0.0, 14.0};
+        j["exits"][1]["position"] = {2.5, 0.0, 14.0};
+    });
+    for (const auto& [content, wide] : {std::pair{std::string(), true}, std::pair{narrow.Dir().string(), false}}) {
+        SCOPED_TRACE(wide ? "shipped" : "narrow");
+        const std::string shot = (dir / (wide ? "wide.png" : "narrow.png")).string();
+        const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --data-dir " + (dir / (wide ? "d1" : "d2")).string() +
+                                       (content.empty() ? "" : " --content-dir " + content) + " --screenshot " + shot);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const engine::Image image = engine::LoadPng(shot);
+        // Near the field's near edge, at either side of the screen.
+        for (int x : {12, 528}) {
+            const engine::Color32 c = engine::ScreenPixel(image, x, 770);
+            EXPECT_EQ(c.g > c.r + 40 && c.g > c.b + 40, wide) << x << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        }
+    }
 }
 
 TEST_F(ScreenshotCommandTest, SeveralFramesGoToOneFileEachNamedByTheFrame) {
@@ -90,8 +116,8 @@ TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image image = engine::LoadPng(shot);
     const engine::Image picture = engine::LoadPng((content / "backgrounds/night.png").string());
-    // (Below the interface's counters along the top.)
-    for (auto [x, y] : {std::pair{20, 70}, std::pair{500, 100}, std::pair{30, 800}}) {
+    // (Below the interface's counters along the top, and below the field's near edge.)
+    for (auto [x, y] : {std::pair{20, 70}, std::pair{500, 100}, std::pair{30, 880}}) {
         const engine::Color32 a = engine::ScreenPixel(image, x, y);
         const engine::Color32 b = engine::ScreenPixel(picture, x, y);
         EXPECT_LE(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12) << x << ", " << y;

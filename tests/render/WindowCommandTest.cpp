@@ -29,7 +29,8 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
+    // The field's green low on the left, beside the ladle and above the shop button.
+    const engine::Color32 ground = engine::ScreenPixel(image, 100, 620);
     EXPECT_GT(ground.g, ground.r + 40);
 }
 
