@@ -104,7 +104,7 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
     const LadleContent ladleContent = ReadLadleContent(contentDir, content.levelManager.get(), ladleErrors);
-    // First: a load in steps reads the archives in a step of their own before this one.
+    // First: a load in steps reads the archives in steps of their own before this one.
     Cosmetics& cosmetics = BuildCosmetics(scene, options);
 
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");

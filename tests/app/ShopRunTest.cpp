@@ -1,6 +1,7 @@
-// The shop in play, headless: the start screen's shop button opens it over a paused game whose 3D
-// scene is not drawn, buying a shape and a random human skin puts them on the ladle and the humans
-// (stored and loaded), and closing it plays on with every layer drawn. With --dev the letter keys
+// The shop in play, headless: the start screen's shop button (the interface's event, through the
+// game controller's shop port) opens it over a paused game whose 3D scene is not drawn, buying a
+// shape and a random human skin puts them on the ladle and the humans (stored and loaded), and
+// closing it plays on with every layer drawn. With --dev the letter keys
 // reach the shop's developer shortcuts; without it they do nothing.
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/HeadlessLoop.h"
-#include "engine/core/Runtime.h"
-#include "game/GameController.h"
 #include "support/ProgramRun.h"
-#include "ui/UiController.h"
 
 namespace pellimo {
 namespace {
@@ -69,36 +65,6 @@ TEST(ShopRun, TheDeveloperShortcutsNeedDev) {
         const nlohmann::json report = ShopScriptRun("DevCoinsUp.txt", 90, c.flags);
         EXPECT_EQ(report["saved"]["COINS_KEY"], c.coins);
     }
-}
-
-// The interface's own shop button, once the interface drives the game: its event reaches the game
-// controller, which opens the shop through its shop port.
-TEST(ShopRun, TheInterfacesShopButtonOpensTheShopThroughTheGameController) {
-    const TempFolder data;
-    const std::string script = (data / "open.txt").string();
-    std::ofstream(script) << "0.5 tap ShopButton\n1.0 tap ShopTab1\n";
-    app::AppOptions options;
-    options.headless = true;
-    options.loadingScreen = false;
-    options.frames = 90;
-    options.dataDir = (data / "data").string();
-    options.inputScript = script;
-    app::RunSummary summary;
-    const int code = app::RunHeadless(options, &summary, [](engine::Scene& scene) {
-        GameController* game = scene.FindObjectOfType<GameController>(true);
-        UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>(true);
-        if (!ui) ui = scene.GetRuntime().PersistentScene().FindObjectOfType<UiController>(true);
-        ASSERT_NE(game, nullptr);
-        ASSERT_NE(ui, nullptr);
-        game->Setup().screens = ui;
-        game->Setup().uiEvents = &ui->events;
-    });
-    EXPECT_EQ(code, 0);
-    ASSERT_TRUE(summary.shop.has_value());
-    EXPECT_EQ((*summary.shop)["open"], true);
-    EXPECT_EQ((*summary.shop)["page"], 1);
-    EXPECT_EQ((*summary.shop)["cullingMask"], "UI");
-    EXPECT_EQ(summary.gameState, "PAUSE");
 }
 
 }  // namespace
