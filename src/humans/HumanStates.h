@@ -127,7 +127,7 @@ class HumanGravity : public IState<HumanState> {
     // and a human left hanging there would keep its wave from ever ending.
     std::function<void()> onPullStalled;
     static constexpr float STALL_PROGRESS = 0.1f;
-    static constexpr double STALL_SECONDS = 2.0;
+    static constexpr double STALL_SECONDS = 3.0;
 
   private:
     engine::GameObject& humanObject;

@@ -80,7 +80,7 @@ TEST(StuckPullScenario, AHumanWhosePullIsBlockedLetsGoGetsUpAndTheWaveCanEnd) {
         600))
         << "still " << path.text;
     ASSERT_TRUE(human.Get() && !human->IsLeaving()) << path.text;
-    // Pulled against the wall, let go about two seconds later, then down, up and running; the
+    // Pulled against the wall, let go once it came no nearer, then down, up and running; the
     // sphere it still lay in did not take it back while it got up.
     EXPECT_EQ(path.text, "RAGDOLL_OUTSIDE_LADLE GRAVITY RAGDOLL_OUTSIDE_LADLE BLEND_TO_ANIM "
                          "STANDING_UP RUN");
