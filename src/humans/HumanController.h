@@ -102,6 +102,10 @@ class HumanController : public engine::Component,
     void OnStandUpAnimationEnd();
     void OnBlendToAnimEnd();
     void OnRagdollOutsideLadleEnd();
+    // A pull that stalled: the human drops as a knocked-off ragdoll and gets up; until it is up
+    // and running (or caught again) no gravity sphere takes it, or it would only be pulled back
+    // to where it hung.
+    void OnGravityPullStalled();
     void SwitchToGravityState(ExitController* exit) override;
     void SetOutsideLadle() override;
     void SetRunStateSwitchStrategy(RunStateSwitchStrategy runStateSwitchStrategy) override;
@@ -116,6 +120,7 @@ class HumanController : public engine::Component,
     // A label with no state installed (a ladle state without a ladle) is ignored.
     void ChangeState(HumanState state) override;
     bool IsLeaving() const override { return leaving_; }
+    bool RefusesGravity() const override { return refusesGravity_; }
     IWaveHuman& WaveHuman() override { return *this; }
     void MarkLeaving() { leaving_ = true; }
     // Off the field without reaching an exit (fallen off, or nowhere to stand): counted as
@@ -147,6 +152,7 @@ class HumanController : public engine::Component,
     uint64_t runStartHandle_ = 0;
     bool subscribed_ = false;
     bool leaving_ = false;
+    bool refusesGravity_ = false;
 };
 
 }  // namespace pellimo
