@@ -193,8 +193,8 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
          "levels/Level05.json: additionalTime = -1"},
         {"levels/Level30.json",
          R"({"levelId": 1, "waves": ["waves/Level30_Wave1.json"], "isBonus": true})",
-         "LevelManagerConfig.json: levels[4]"},  // with the other bonus levels below: no bonus
-                                                 // level left to replay
+         "LevelManagerConfig.json: levels[9]"},  // with the other bonus levels below and no baked
+                                                 // order: no bonus level left to replay
         {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
          "levels/Level02.json: waves = []"},
         {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
@@ -233,6 +233,10 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
                 std::ofstream(content.Path() / ("levels/Level" + std::string(bonus) + ".json"))
                     << R"({"levelId": 0, "waves": ["waves/Level)" << bonus
                     << R"(_Wave1.json"], "isBonus": true})";
+            nlohmann::ordered_json manager;
+            std::ifstream(content.Path() / "LevelManagerConfig.json") >> manager;
+            manager.erase("bakedRandomLevels");
+            std::ofstream(content.Path() / "LevelManagerConfig.json", std::ios::trunc) << manager.dump(2);
         }
         std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
         const std::string named = content.Path().string() + "/" + c.named;
