@@ -218,6 +218,23 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
         }
       }
     }
+    // A bonus level's crash would fall into the regular failed flow, away from its countdown: its
+    // waves hold nothing deadly.
+    std::set<std::string> deadly;
+    for (const auto& level : manager.levels) {
+        if (!level->isBonus) continue;
+        for (const auto& wave : level->waves) {
+            for (size_t i = 0; i < wave->obstacles.size(); ++i) {
+                const auto config = field.Obstacle(wave->obstacles[i].config);
+                if (!config || !config->isDeadly || !deadly.insert(wave->file + "|" + std::to_string(i)).second)
+                    continue;
+                errors.push_back({Shown(dir, wave->file), "obstacles[" + std::to_string(i) + "].config",
+                                  "\"" + wave->obstacles[i].config + "\"",
+                                  "is deadly, and the wave is played by the bonus level " + Shown(dir, level->file) +
+                                      ": a bonus level holds no deadly obstacle"});
+            }
+        }
+    }
     return field;
 }
 
