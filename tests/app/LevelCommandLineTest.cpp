@@ -247,7 +247,14 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         ProgramStreams game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
                                   " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
-        EXPECT_EQ(game.err, check.err) << "the same lines";
+        // The same lines, but for the checker's warnings (the game prints none).
+        std::string checkErrors;
+        for (size_t at = 0, end; at < check.err.size(); at = end + 1) {
+            end = check.err.find('\n', at);
+            if (end == std::string::npos) end = check.err.size();
+            if (check.err.compare(at, 9, "warning: ") != 0) checkErrors += check.err.substr(at, end - at + 1);
+        }
+        EXPECT_EQ(game.err, checkErrors) << "the same lines";
         EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";
     }
 }

@@ -121,7 +121,8 @@ TEST(FieldContentTest, ABakedReplayWaveMustNameReadableConfigs) {
         l["waves"] = {"waves/Replay_Wave1.json"};
         copy.Write("levels/Replay.json", l.dump(2));
     }
-    copy.Patch("LevelManagerConfig.json", {{"bakedRandomLevels", {"levels/Replay.json"}}});
+    // In place of the baked order's first (regular) entry.
+    copy.Edit("LevelManagerConfig.json", [](Json& j) { j["bakedRandomLevels"][0] = "levels/Replay.json"; });
     const ContentErrors errors = Check(copy.Dir());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].field, "exits[0].config");
