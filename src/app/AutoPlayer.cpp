@@ -39,6 +39,8 @@ constexpr int kOnTargetFrames = 90;
 constexpr int kClearingFrames = 45;
 // How fast [units/s] the bot expects a human to run once the run starts.
 constexpr float kRunnerSpeed = 3.2f;
+// Up to this many humans on the field the bot also weighs a scoop between every two.
+constexpr size_t kPairsUpTo = 40;
 // A runner heads for an exit when its direction is within about 35 degrees of it (cosine).
 constexpr float kHeading = 0.8f;
 // A human moving faster than this [units/s] runs.
@@ -50,16 +52,18 @@ constexpr float kMargin = 0.1f;
 // keeps beyond that from a deadly obstacle.
 constexpr float kLadleReach = 2.5f;
 constexpr float kHazardRoom = 0.6f;
+// A way passing this close [units] to a still obstacle's edge goes into it.
+constexpr float kInto = 1.0f;
 // The bowl flees a deadly obstacle too close towards a point at least this far [units].
 constexpr float kFlee = 2.5f;
+constexpr float kFleeAway = 0.5f;  // how much straight away in that way, for one aside
+constexpr float kFleeRoom = 0.5f;  // [units] the way keeps from anything else
+// Half the bowl's outside width [units].
+constexpr float kBowlSide = 1.75f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
 constexpr float kDeadlyRoom = 0.8f;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
-
-}  // namespace
-
-namespace {
 
 engine::Vector2 Flat(const engine::Vector3& v) { return engine::Vector2(v.x, v.z); }
 
@@ -136,6 +140,29 @@ struct Choice {
 
 }  // namespace
 
+namespace {
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to);
+
+// [units] the bowl goes from `a` to `b`: round the first obstacle in the way, if any.
+float WayLength(const AutoPlayerView& view, engine::Vector2 a, engine::Vector2 b) {
+    const engine::Vector2 via = Waypoint(view.hazards, a, b);
+    return glm::length(via - a) + glm::length(b - via);
+}
+
+}  // namespace
+
+namespace {
+
+// `at` is within `reach` of the edge of a deadly obstacle.
+bool BesideDeadly(const AutoPlayerView& view, engine::Vector2 at, float reach) {
+    for (const AutoPlayerHazard& h : view.hazards)
+        if (h.deadly && glm::length(at - Flat(h.centre)) < h.radius + reach) return true;
+    return false;
+}
+
+}  // namespace
+
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     const std::vector<Foreseen> humans = Foresee(view);
     const engine::Vector2 from = Flat(view.ladle);
@@ -171,8 +198,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
     auto consider = [&](const Choice& c) {
         if (c.count == 0 || (best && !c.Beats(*best))) return;
         // No bowl beside something deadly: it turns, and the thing moves.
-        for (const AutoPlayerHazard& h : view.hazards)
-            if (h.deadly && glm::length(c.at - Flat(h.centre)) < h.radius + kLadleReach + kDeadlyRoom) return;
+        if (BesideDeadly(view, c.at, kLadleReach + kDeadlyRoom)) return;
         best = c;
     };
     // A scoop where the bowl meets one human (or two side by side) and those around them then;
@@ -199,7 +225,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         int after = 0;
         for (size_t e = 0; e < exits; ++e)
             if (guard[e])
-                after = std::max(after, guarded(e, t + glm::length(*guard[e] - c.at) / kCruise + kSettle, start, taken));
+                after = std::max(after, guarded(e, t + WayLength(view, c.at, *guard[e]) / kCruise + kSettle, start, taken));
         c.count += after;
         consider(c);
     };
@@ -209,8 +235,10 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         meet[i] = std::min(MeetingTime(from, one.at, one.velocity, kCruise), kMaxLead);
         if (meet[i] < one.gone) scoop(Where(one, meet[i]), meet[i]);
     }
-    for (size_t i = 0; i < humans.size(); ++i) {
-        for (size_t j = i + 1; j < humans.size(); ++j) {
+    // Two side by side as well, while the crowd is small enough to weigh every pair.
+    const size_t pairsUpTo = humans.size() <= kPairsUpTo ? humans.size() : 0;
+    for (size_t i = 0; i < pairsUpTo; ++i) {
+        for (size_t j = i + 1; j < pairsUpTo; ++j) {
             const float t = std::max(meet[i], meet[j]);
             if (t >= humans[i].gone || t >= humans[j].gone) continue;
             const engine::Vector2 a = Where(humans[i], t), b = Where(humans[j], t);
@@ -223,7 +251,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         std::fill(taken.begin(), taken.end(), 0);
         for (size_t e = 0; e < exits; ++e) {
             if (!guard[e]) continue;
-            const float t = glm::length(*guard[e] - from) / kCruise + kSettle;
+            const float t = WayLength(view, from, *guard[e]) / kCruise + kSettle;
             Choice c{*guard[e], guarded(e, t, 0.0f, taken), 0, t};
             c.weight = c.count * crowd[e];
             consider(c);
@@ -241,10 +269,15 @@ std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     if (deliver && view.nearestTarget) return view.nearestTarget;
     if (view.riders >= view.maxRiders) return std::nullopt;
     if (const std::optional<engine::Vector3> meet = AutoPlayerIntercept(view)) return meet;
-    // Everyone is too far on the way out: the nearest one, should an exit not take it after all.
-    if (view.nearestFree) return view.nearestFree;
+    // Everyone is too far on the way out: the nearest one, should an exit not take it after all,
+    // unless it is beside something deadly.
+    if (view.nearestFree && !BesideDeadly(view, Flat(*view.nearestFree), kLadleReach + kDeadlyRoom))
+        return view.nearestFree;
     // Nothing to collect: off the target, so that the bowl stands in the way of nobody pulled in.
-    if (view.riders == 0) return AutoPlayerClearOfTarget(view);
+    if (view.riders == 0)
+        if (const std::optional<engine::Vector3> off = AutoPlayerClearOfTarget(view)) return off;
+    // Nothing to do beside something deadly: stay, that is, get out of its reach first.
+    if (BesideDeadly(view, Flat(view.ladle), kLadleReach + kHazardRoom)) return view.ladle;
     return std::nullopt;
 }
 
@@ -258,23 +291,49 @@ std::optional<engine::Vector3> AutoPlayerClearOfTarget(const AutoPlayerView& vie
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 
-engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
-    const engine::Vector2 from(view.ladle.x, view.ladle.z), to(goal.x, goal.z);
+namespace {
+
+float SegmentDistance(engine::Vector2 a, engine::Vector2 b, engine::Vector2 p) {
+    const engine::Vector2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(a + ab * t - p);
+}
+
+engine::Vector2 Waypoint(const std::vector<AutoPlayerHazard>& hazards, engine::Vector2 from, engine::Vector2 to) {
     const engine::Vector2 way = to - from;
     const float length = glm::length(way);
     const AutoPlayerHazard* first = nullptr;
     float firstAlong = std::numeric_limits<float>::max();
-    for (const AutoPlayerHazard& h : view.hazards) {
+    for (const AutoPlayerHazard& h : hazards) {
         const engine::Vector2 centre(h.centre.x, h.centre.z);
         const float clear = h.radius + kLadleReach;
-        // A goal beside a harmless obstacle is reached by bumping along it.
-        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom) continue;
+        // A goal beside a harmless obstacle is reached by bumping along it, unless the way goes
+        // into one that stands still: the bowl would stall against it.
+        if (!h.deadly && glm::length(to - centre) < clear + kHazardRoom &&
+            (h.moving || length < 1e-4f || SegmentDistance(from, to, centre) > h.radius + kInto))
+            continue;
         if (h.deadly && glm::length(from - centre) < clear + kHazardRoom) {
-            // Too close already: straight away from it first, at speed (it may be coming).
-            const engine::Vector2 away = from - centre;
-            const engine::Vector2 dir = glm::length(away) > 1e-4f ? glm::normalize(away) : engine::Vector2(0, -1);
-            const engine::Vector2 p = from + dir * std::max(clear + kHazardRoom - glm::length(away), kFlee);
-            return engine::Vector3(p.x, view.ladle.y, p.y);
+            // Too close already: away from it first, at speed (it may be coming), and aslant:
+            // the handle trails behind the bowl, so straight away would swing it onto the thing.
+            // Of the two slants, the one towards the goal, unless the other keeps clearer of
+            // everything else (a crate there would stop the bowl in reach of this).
+            const engine::Vector2 away =
+                glm::length(from - centre) > 1e-4f ? glm::normalize(from - centre) : engine::Vector2(0, -1);
+            engine::Vector2 aside(-away.y, away.x);
+            if (glm::dot(aside, to - from) < 0.0f) aside = -aside;
+            const float step = std::max(clear + kHazardRoom - glm::length(from - centre), kFlee);
+            const engine::Vector2 ways[2] = {from + glm::normalize(aside + away * kFleeAway) * step,
+                                             from + glm::normalize(away * kFleeAway - aside) * step};
+            float room[2];
+            for (int i = 0; i < 2; ++i) {
+                room[i] = std::numeric_limits<float>::max();
+                for (const AutoPlayerHazard& other : hazards) {
+                    if (&other == &h) continue;
+                    const engine::Vector2 c(other.centre.x, other.centre.z);
+                    room[i] = std::min(room[i], SegmentDistance(from, ways[i], c) - other.radius - kBowlSide);
+                }
+            }
+            return room[0] >= kFleeRoom || room[0] >= room[1] ? ways[0] : ways[1];
         }
         if (length < 1e-4f) continue;
         const float along = std::clamp(glm::dot(centre - from, way) / length, 0.0f, length);
@@ -285,7 +344,7 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
             first = &h, firstAlong = along;
         }
     }
-    if (!first) return goal;
+    if (!first) return to;
     const engine::Vector2 centre(first->centre.x, first->centre.z);
     const float round = first->radius + kLadleReach + kHazardRoom;
     // Round on either side of it: the side nearer the bowl counts double (so a way once taken
@@ -295,7 +354,7 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
     float cost[2];
     for (int i = 0; i < 2; ++i) {
         cost[i] = 2.0f * glm::length(sides[i] - from) + glm::length(to - sides[i]);
-        for (const AutoPlayerHazard& h : view.hazards) {
+        for (const AutoPlayerHazard& h : hazards) {
             if (&h == first) continue;
             const float apart = glm::length(sides[i] - engine::Vector2(h.centre.x, h.centre.z));
             if (h.deadly && apart < h.radius + kLadleReach + kDeadlyRoom) cost[i] += 1000.0f;
@@ -304,6 +363,14 @@ engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vec
         }
     }
     const engine::Vector2 p = cost[1] < cost[0] ? sides[1] : sides[0];
+    return p;
+}
+
+}  // namespace
+
+engine::Vector3 AutoPlayerWaypoint(const AutoPlayerView& view, const engine::Vector3& goal) {
+    const engine::Vector2 p = Waypoint(view.hazards, Flat(view.ladle), Flat(goal));
+    if (p == Flat(goal)) return goal;
     return engine::Vector3(p.x, view.ladle.y, p.y);
 }
 

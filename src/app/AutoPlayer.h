@@ -27,6 +27,7 @@ struct AutoPlayerHazard {
     engine::Vector3 centre{0.0f};
     float radius = 0.5f;  // [units] half the obstacle's diagonal on the ground
     bool deadly = true;   // the ladle explodes on it (else it only stops the ladle)
+    bool moving = false;  // it travels along a path
 };
 
 // Where the bot wants the ladle, from what it sees. Pure, so its choices can be tested alone.

@@ -113,8 +113,8 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
         const auto* box = body->GetComponent<engine::BoxCollider>();
         const engine::Vector3 size =
             box ? box->Size() * body->transform.LossyScale() : engine::Vector3(1.0f);
-        f.hazards.push_back(
-            {body->transform.Position(), 0.5f * std::hypot(size.x, size.z), o->config->isDeadly});
+        f.hazards.push_back({body->transform.Position(), 0.5f * std::hypot(size.x, size.z),
+                             o->config->isDeadly, o->config->speed > 0.0f});
     }
     best = std::numeric_limits<float>::max();
     for (const engine::Ref<ExitController>& ref : eyes.exits) {

@@ -163,7 +163,42 @@ TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose
     view.hazards = {{Vector3(0, 0, 1), 0.5f}};  // the bowl already almost on it
     const Vector3 away = AutoPlayerWaypoint(view, goal);
     EXPECT_LT(away.z, 0.0f);
-    EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
+    EXPECT_GT(glm::length(away - view.hazards[0].centre), 0.5f + 2.5f);
+    // Aslant, not straight back: the handle trails behind the bowl.
+    EXPECT_GT(std::abs(away.x), 1.0f);
+    // And to the side where nothing else stands: a crate on the one side, the other taken.
+    view.hazards.push_back({Vector3(2.5f, 0, -1.5f), 0.7f, false, false});
+    EXPECT_LT(AutoPlayerWaypoint(view, goal).x, -1.0f);
+    view.hazards.back().centre = Vector3(-2.5f, 0, -1.5f);
+    EXPECT_GT(AutoPlayerWaypoint(view, goal).x, 1.0f);
+}
+
+TEST(AutoPlayerTest, GoesRoundWhatStandsInItsWayOnTheSafeSide) {
+    AutoPlayerView view;  // the bowl at the origin, its goal straight ahead
+    const Vector3 goal(0, 0, 10);
+    struct Case {
+        const char* what;
+        std::vector<AutoPlayerHazard> hazards;
+        int side;  // -1 round on the left (x < 0), +1 on the right, 0 straight to the goal
+    };
+    const AutoPlayerHazard crate{Vector3(0.3f, 0, 8.5f), 0.7f, false, false};
+    const Case cases[] = {
+        {"a still crate just before the goal, in the way: round it", {crate}, -1},
+        {"a moving one there: bumped along", {{crate.centre, 0.7f, false, true}}, 0},
+        {"a still one beside the goal, not in the way: bumped along", {{Vector3(2.2f, 0, 8.5f), 0.7f, false, false}}, 0},
+        {"a crate half way, the way past its left, a saw there: round its right",
+         {{Vector3(0.3f, 0, 5), 0.7f, false, false}, {Vector3(-4.0f, 0, 5.5f), 0.7f, true, true}},
+         +1},
+    };
+    for (const Case& c : cases) {
+        view.hazards = c.hazards;
+        const Vector3 next = AutoPlayerWaypoint(view, goal);
+        if (c.side == 0) {
+            EXPECT_EQ(next, goal) << c.what;
+        } else {
+            EXPECT_GT(next.x * static_cast<float>(c.side), 2.0f) << c.what << ": x " << next.x;
+        }
+    }
 }
 
 // The program with a fresh data folder of its own: exit code and standard output.
