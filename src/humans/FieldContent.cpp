@@ -1,12 +1,17 @@
 // Reading the humans' assets with the game's field reader, and refusing values that break play.
 #include "humans/FieldContent.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonText.h"
+#include "engine/render/PngFile.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -173,6 +178,61 @@ std::shared_ptr<const ObstacleConfig> FieldContent::Obstacle(const std::string& 
     return it == obstacles.end() ? nullptr : it->second;
 }
 
+// A human skin must never pass for a gold human in play: its picture's mean colour (over its
+// opaque pixels) stays kSkinGoldDistance away from the gold material's, and at most
+// kSkinGoldShare of its pixels come within kSkinGoldNear of it.
+constexpr float kSkinGoldDistance = 0.35f;  // RGB, each channel 0..1
+constexpr float kSkinGoldNear = 0.25f;
+constexpr float kSkinGoldShare = 0.05f;
+
+void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vector4& gold, ContentErrors& errors) {
+    const std::filesystem::path folder = dir / "cosmetics" / "human_skins";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& path : pictures) {
+        const std::string rel = "cosmetics/human_skins/" + path.filename().string();
+        engine::Image picture;
+        try {
+            picture = engine::LoadPng(path.string());
+        } catch (const std::exception& e) {
+            errors.push_back({Shown(dir, rel), "", "", e.what()});
+            continue;
+        }
+        double sum[3] = {0, 0, 0}, weight = 0;
+        int opaque = 0, near = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                const engine::Color32 c = engine::ScreenPixel(picture, x, y);
+                const float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+                const double a = c.a / 255.0;
+                for (int k = 0; k < 3; ++k) sum[k] += rgb[k] * a;
+                weight += a;
+                if (c.a < 128) continue;
+                ++opaque;
+                const float d = std::hypot(rgb[0] - gold.x, rgb[1] - gold.y, rgb[2] - gold.z);
+                if (d < kSkinGoldNear) ++near;
+            }
+        }
+        if (weight <= 0.0 || opaque == 0) continue;
+        const engine::Vector3 mean(static_cast<float>(sum[0] / weight), static_cast<float>(sum[1] / weight),
+                                   static_cast<float>(sum[2] / weight));
+        const float distance = std::hypot(mean.x - gold.x, mean.y - gold.y, mean.z - gold.z);
+        const float share = static_cast<float>(near) / static_cast<float>(opaque);
+        if (distance >= kSkinGoldDistance && share <= kSkinGoldShare) continue;
+        char value[96];
+        std::snprintf(value, sizeof value, "mean [%.2f,%.2f,%.2f], %.0f%% near gold", mean.x, mean.y, mean.z,
+                      share * 100.0f);
+        errors.push_back({Shown(dir, rel), "", value,
+                          "passes for a gold human (" + Shown(dir, FieldContent::kGoldHumanFile) +
+                              " skinColor): a skin keeps its mean colour 0.35 from it and at most 5% of its "
+                              "pixels near it"});
+    }
+}
+
 FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& errors,
                               const GameContent* game) {
     FieldContent field;
@@ -182,6 +242,7 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
         errors.push_back({Shown(dir, FieldContent::kGoldHumanFile), "currency", "\"POINT\"",
                           "a gold human must be worth a coin (\"COIN\")"});
     }
+    if (field.goldHuman) CheckSkinsAgainstGold(dir, field.goldHuman->skinColor, errors);
     ReadFolder(dir, "exits", [&](const std::string& rel) {
         if (auto c = ReadExit(dir, rel, errors)) field.exits[rel] = c;
     });
