@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonText.h"
@@ -178,6 +179,47 @@ std::shared_ptr<const ObstacleConfig> FieldContent::Obstacle(const std::string& 
     return it == obstacles.end() ? nullptr : it->second;
 }
 
+// The humans' mesh is the field minus what stands still on it (HumanManager::BuildField carves
+// each standing obstacle, widened by the agents' radius): a human, a patrol waypoint, an exit or a
+// target inside one is off the mesh, and its human never starts, never arrives or never leaves.
+constexpr float kAgentRadius = 0.15f;
+
+void StandingObstaclesLeaveThePlacesWalkable(const std::filesystem::path& dir, const WaveTemplate& w,
+                                             const FieldContent& field, ContentErrors& errors) {
+    for (size_t k = 0; k < w.obstacles.size(); ++k) {
+        const WaveObstacle& o = w.obstacles[k];
+        const auto config = field.Obstacle(o.config);
+        if (!config) continue;
+        const bool moves = (config->speed > 0.0f && !o.path.empty()) || config->rotSpeed > 0.0f;
+        if (moves) continue;
+        const float c = std::cos(glm::radians(o.yaw)), s = std::sin(glm::radians(o.yaw));
+        auto inside = [&](const engine::Vector3& p) {
+            const float dx = p.x - o.position.x, dz = p.z - o.position.z;
+            // Into the box's own axes (turned yaw about y).
+            const float lx = c * dx - s * dz, lz = s * dx + c * dz;
+            return std::fabs(lx) < o.size.x * 0.5f + kAgentRadius && std::fabs(lz) < o.size.z * 0.5f + kAgentRadius;
+        };
+        auto check = [&](const std::string& place, const engine::Vector3& p) {
+            if (!inside(p)) return;
+            errors.push_back({Shown(dir, w.file), place, nlohmann::json({p.x, p.y, p.z}).dump(),
+                              "lies inside the standing obstacle obstacles[" + std::to_string(k) +
+                                  "], off the humans' walkable mesh"});
+        };
+        for (size_t i = 0; i < w.humans.size(); ++i) {
+            check("humans[" + std::to_string(i) + "].position", w.humans[i].position);
+            for (size_t j = 0; j < w.humans[i].patrolPath.size(); ++j)
+                check("humans[" + std::to_string(i) + "].patrolPath[" + std::to_string(j) + "]", w.humans[i].patrolPath[j]);
+        }
+        for (size_t g = 0; g < w.humanParents.size(); ++g)
+            for (size_t j = 0; j < w.humanParents[g].positions.size(); ++j)
+                check("humanParents[" + std::to_string(g) + "].positions[" + std::to_string(j) + "]",
+                      w.humanParents[g].positions[j]);
+        for (size_t i = 0; i < w.exits.size(); ++i) check("exits[" + std::to_string(i) + "].position", w.exits[i].position);
+        for (size_t i = 0; i < w.targets.size(); ++i)
+            check("targets[" + std::to_string(i) + "].position", w.targets[i].position);
+    }
+}
+
 // A human skin must never pass for a gold human in play: its picture's mean colour (over its
 // opaque pixels) stays kSkinGoldDistance away from the gold material's, and at most
 // kSkinGoldShare of its pixels come within kSkinGoldNear of it.
@@ -272,6 +314,7 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
             for (size_t i = 0; i < wave->targets.size(); ++i)
                 need("targets[" + std::to_string(i) + "].config", wave->targets[i].config,
                      field.Exit(wave->targets[i].config) != nullptr);
+            StandingObstaclesLeaveThePlacesWalkable(dir, *wave, field, errors);
             // An empty obstacle reference was refused by the wave's reader already.
             for (size_t i = 0; i < wave->obstacles.size(); ++i)
                 if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,

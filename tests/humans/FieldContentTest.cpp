@@ -73,6 +73,11 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
          [](Json& j) { j["obstacles"][0]["path"][1] = {7.0, 0.5, 9.0}; }},
         {"exit config that does not exist", "waves/Level03_Wave1.json", "exits[0].config",
          [](Json& j) { j["exits"][0]["config"] = "exits/Nope.json"; }},
+        // A standing crate is carved out of the humans' mesh (a sliding one is not).
+        {"human inside a standing crate", "waves/Level09_Wave1.json", "humans[0].position",
+         [](Json& j) { j["humans"][0]["position"] = {2.4, 0.0, 7.2}; }},
+        {"target on a standing crate's edge", "waves/Level09_Wave1.json", "targets[0].position",
+         [](Json& j) { j["targets"][0]["position"] = {3.1, 0.0, 7.0}; }},
         {"obstacle config not an asset", "waves/Level06_Wave1.json", "obstacles[0].config",
          [](Json& j) { j["obstacles"][0]["config"] = "humans"; }},
     };
