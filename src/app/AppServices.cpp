@@ -51,8 +51,7 @@ AppServices::AppServices(engine::Runtime& runtime, const AppOptions& options, bo
       social(dataFolder, dispatcher),
       ads(dataFolder, dispatcher, AdPoliciesFor(options, window), content.adsNetwork),
       adsPanels(ads),
-      runtime_(runtime),
-      autoplay_(options.autoplay) {
+      runtime_(runtime) {
     // After input: the answers of a frame's start see the finger that frame does.
     runtime.AddSystem(dispatcher, INT_MIN + 1);
     dispatcher.AddTicker([this] { notifications.DeliverDue(); });
@@ -111,9 +110,7 @@ void AppServices::AddToScene(engine::Scene& scene) {
     // The game controller's launch, quit, settings and reward events go to the same back-ends.
     if (GameController* game = scene.FindObjectOfType<GameController>(true)) {
         game->Setup().analytics = analytics.get();
-        // A player's advertisements come from the ads network; the bot's run keeps the stand-in
-        // whose counts its report gives.
-        if (!autoplay_) game->Setup().ads = &adsController;
+        game->Setup().ads = &adsController;
     }
 }
 

@@ -52,7 +52,6 @@ class AppServices {
 
   private:
     engine::Runtime& runtime_;
-    bool autoplay_ = false;  // the bot plays: its stand-in advertisements stay
 };
 
 }  // namespace pellimo::app

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "app/PlayerView.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/input/Screen.h"
 
 namespace pellimo::app {
@@ -403,7 +404,7 @@ void AutoPlayer::Lift(engine::InputQueue& queue) {
 }
 
 bool AutoPlayer::TapButton(const PlayerView& view, const std::string& name, engine::InputQueue& queue) {
-    for (const StandInButton& b : view.screen.buttons) {
+    for (const SeenButton& b : view.screen.buttons) {
         if (b.name != name) continue;
         if (down_) {
             // Lift the steering finger first: the tap lands on the next frame.
@@ -470,7 +471,7 @@ void AutoPlayer::Act(const std::optional<PlayerView>& view, engine::InputQueue& 
         skipTried_ = false;
     }
     std::string key = s.screen + "/" + s.step;
-    for (const StandInButton& b : s.buttons) key += "/" + b.name;
+    for (const SeenButton& b : s.buttons) key += "/" + b.name;
     if (key != visit_) {
         visit_ = key;
         tried_.clear();
@@ -540,8 +541,13 @@ void AutoPlayer::Steer(const PlayerView& pv, engine::InputQueue& queue) {
     }
     const engine::Vector3 wp = AutoPlayerWaypoint(*view, *goal);
     const engine::Vector2 next = finger_ + AutoPlayerFingerStep(*view, wp, engine::Screen::Height());
+    // A finger that would reach the edge, or in play a button or counter of the interface (which
+    // takes it from the ladle), lifts and lands again in the middle. The start panel's drag is
+    // on the interface.
+    const bool starting = pv.screen.screen == "GameStart" || pv.screen.screen == "BonusLevelStart";
+    const engine::gui::EventSystem* ui = starting ? nullptr : engine::gui::EventSystem::Current();
     if (next.x < w * kMargin || next.x > w * (1.0f - kMargin) || next.y < h * kMargin ||
-        next.y > h * (1.0f - kMargin)) {
+        next.y > h * (1.0f - kMargin) || (ui && ui->IsPointerOverUi(next))) {
         Lift(queue);
         return;
     }

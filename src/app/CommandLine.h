@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/StandInAds.h"
 
 namespace pellimo::app {
 

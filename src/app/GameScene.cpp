@@ -7,13 +7,11 @@
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
 #include "app/SceneVisuals.h"
+#include "app/SettingsPort.h"
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
 #include "app/PlayLog.h"
-#include "app/StandInAds.h"
-#include "app/StandInAnalytics.h"
-#include "app/StandInScreens.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -29,6 +27,7 @@
 #include "ladle/LadleHumanLinks.h"
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
+#include "services/VibrationController.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
 #include "storage/Storage.h"
@@ -54,33 +53,24 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
 // What the scene holds for the game controller's services that are not components.
 class GameServices : public engine::Component {
   public:
-    StandInAnalytics analytics;
     std::unique_ptr<GiftManager> gifts;
 };
 
-// The game controller's services: the saved progress, gifts, and the stand-ins of the
-// interface, the advertisement network and analytics until their own subsystems are here.
-void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
-                      const std::filesystem::path& contentDir, const GameContent& content,
-                      bool standInScreens) {
+// The game controller's saved progress and gifts; the run's services (AppServices) add the
+// advertisements and analytics once the scene is built.
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& /*options*/,
+                      const std::filesystem::path& contentDir, const GameContent& content) {
     GameControllerSetup& setup = game.Setup();
     IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
     setup.storage = storage;
     setup.giftConfig = content.giftConfig;
     auto& services = object.AddComponent<GameServices>();
-    setup.analytics = &services.analytics;
     ContentErrors shopErrors;  // already refused by the content check when there are any
     const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
     if (storage) {
         services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
         setup.gifts = services.gifts.get();
     }
-    if (standInScreens) {
-        auto& screens = object.AddComponent<StandInScreens>(storage, content.giftConfig);
-        setup.screens = &screens;
-        setup.uiEvents = &screens.Events();
-    }
-    setup.ads = &object.AddComponent<StandInAds>(StandInAdsPolicy(options.ads));
 }
 
 }  // namespace
@@ -149,6 +139,14 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     gameSetup.ladle = &ladle;
     gameSetup.cameraShake = &shake;
     gameSetup.feedback = feedbackObjects.feedback;
+    gameSetup.sounds = feedbackObjects.sound;
+    gameSetup.giftItems = &cosmetics.Manager();
+    if (VibrationController* vibration = scene.FindObjectOfType<VibrationController>()) {
+        engine::Ref<VibrationController> ref(vibration);
+        gameSetup.setVibrationActive = [ref](bool active) {
+            if (VibrationController* v = ref.Get()) v->isActive = active;
+        };
+    }
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {
@@ -169,6 +167,8 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     GameControllerSetup& gameSetup = game.Setup();
     // The interface: one canvas for the whole run, kept across scene loads.
     UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
+    // The settings screen is closed (inactive) between visits.
+    SettingsPort* settingsPort = engine::Runtime::Current().FindObjectOfType<SettingsPort>(true);
     if (!ui) {
         ContentErrors uiErrors;  // refused by the content check when there are any
         const GameUiContent uiContent = ReadGameUiContent(
@@ -186,6 +186,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
             SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
+            settingsPort = &settings.gameObject().AddComponent<SettingsPort>(settings);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
@@ -194,25 +195,18 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         log.Listen(*ui);
         ui->adsController = &log;
     }
-    // The bot still plays through the stand-in screens; a player has the real interface. A UI
-    // script drives the interface alone: the game controller neither shows nor hears it.
-    const bool standInScreens = !options.uiScript;
     engine::GameObject& gameObject = game.gameObject();
-    LevelController& controller = *gameSetup.levelController;
-    WireGameServices(gameObject, game, options, contentDir, content, standInScreens);
-    // The bot's finger must reach the stand-in screens and the ladle: the real interface, which
-    // nobody drives in its run, stays hidden instead of taking the pointer.
-    if (standInScreens && options.autoplay) ui->gameObject().transform.Root().gameObject().SetActive(false);
-    if (standInScreens) {
-        // The run's record of what it played: it hears every change before the game controller.
-        gameObject.AddComponent<PlayLog>().Connect(controller, game, *gameObject.GetComponent<StandInScreens>(),
-                                                   *gameObject.GetComponent<StandInAds>());
-    } else if (!options.uiScript) {
-        gameSetup.screens = ui;
-        gameSetup.uiEvents = &ui->events;
-    } else {
+    WireGameServices(gameObject, game, options, contentDir, content);
+    if (options.uiScript) {
+        // A UI script drives the interface alone: the game controller neither shows nor hears it.
         scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
+        return;
     }
+    gameSetup.screens = ui;
+    gameSetup.uiEvents = &ui->events;
+    gameSetup.settings = settingsPort;
+    // The run's record of what it played: it hears every change before the game controller.
+    gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui);
 }
 }  // namespace
 

@@ -19,7 +19,6 @@
 #include "app/HeadlessCapture.h"
 #include "app/SoundOutput.h"
 #include "app/SceneVisuals.h"
-#include "app/StandInAds.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -282,10 +281,8 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                                   std::to_string(playLog->LevelsLeft().size()) + " of " +
                                   std::to_string(*options.levels) + " levels";
             RunSummary::Totals totals;
-            if (const StandInAds* ads = playLog->Ads()) {
-                totals.interstitialsShown = ads->InterstitialsShown();
-                totals.rewardedCompleted = ads->RewardedCompleted();
-            }
+            totals.interstitialsShown = services.ads.Shown().interstitialsShown;
+            totals.rewardedCompleted = services.ads.Shown().rewardedCompleted;
             if (Storage::Shared().IsEnabled()) {
                 totals.storedCoins = Storage::Shared().Coins();
                 totals.level = Storage::Shared().LevelId() + 1;

@@ -1,8 +1,8 @@
 // The level-by-level record of a run.
 #include "app/PlayLog.h"
 
-#include "app/StandInAds.h"
-#include "app/StandInScreens.h"
+#include "app/ScreenView.h"
+#include "ui/UiController.h"
 #include "engine/core/Time.h"
 #include "humans/HumanCensus.h"
 #include "storage/EnumNames.h"
@@ -32,12 +32,10 @@ GiftLine LineOf(const GiftRecord& r) {
 
 }  // namespace
 
-void PlayLog::Connect(LevelController& levels, GameController& game, StandInScreens& screens,
-                      StandInAds& ads) {
+void PlayLog::Connect(LevelController& levels, GameController& game, UiController& screens) {
     levels_ = &levels;
     game_ = &game;
     screens_ = &screens;
-    ads_ = &ads;
     coinsAtStart_ = levels.TotalCoinsCount();
     levels.OnLevelStateChange.Add(*this, [this](LevelState) {
         LevelController* l = levels_.Get();
@@ -59,7 +57,7 @@ void PlayLog::Connect(LevelController& levels, GameController& game, StandInScre
             CloseAttempt("next_wave");
         }
     });
-    screens.Events().OnFadeOut.Add(*this, [this] { LeaveLevel(); });
+    screens.events.OnFadeOut.Add(*this, [this] { LeaveLevel(); });
 }
 
 void PlayLog::BeginLevel() {
@@ -127,16 +125,16 @@ void PlayLog::LeaveLevel() {
 void PlayLog::Update() {
     ++frame_;
     LevelController* l = levels_.Get();
-    const StandInScreens* screens = screens_.Get();
+    const UiController* screens = screens_.Get();
     if (!l || !screens) return;
     if (begun_) levelCoinsSeen_ = std::max(levelCoinsSeen_, l->CurrentLevelCoinsCount());
-    const std::optional<UiState>& shown = screens->Current();
+    const std::optional<UiState>& shown = screens->LastState();
     if (begun_ && shown) {
         if (const auto* lc = shown->As<UiState::LevelComplete>();
             lc && std::holds_alternative<LevelCompleteState::LevelBonusClaim>(lc->state.value))
             current_.claimed = true;
         if (shown->Is<UiState::GameStart>() && !current_.hourlyActive) {
-            const ScreenSnapshot snap = screens->Snapshot();
+            const ScreenSnapshot snap = LookAtTheScreens(*screens);
             current_.hourlyActive = snap.hourlyActive;
             current_.hourlyLabel = snap.hourlyLabel;
         }
@@ -145,7 +143,7 @@ void PlayLog::Update() {
     const bool playing =
         shown && (shown->Is<UiState::CommonLevel>() || shown->Is<UiState::BonusLevel>() ||
                   shown->Is<UiState::GameStart>() || shown->Is<UiState::BonusLevelStart>());
-    if (shown != screenShown_ || playing || screens->Fading()) {
+    if (shown != screenShown_ || playing || FadeCovers(*screens)) {
         screenShown_ = shown;
         sameScreenSeconds_ = 0.0;
     } else if ((sameScreenSeconds_ += engine::Time::UnscaledDeltaTime()) >= kStuckSeconds &&

@@ -16,10 +16,12 @@
 #include "game/GameController.h"
 #include "game/LevelController.h"
 
+namespace pellimo {
+class UiController;
+}
+
 namespace pellimo::app {
 
-class StandInScreens;
-class StandInAds;
 
 struct AttemptRecord {
     int32_t wave = 1;    // from 1
@@ -51,8 +53,7 @@ struct LevelRecord {
 class PlayLog : public engine::Component {
   public:
     // Listens from now on; call before the game controller starts.
-    void Connect(LevelController& levels, GameController& game, StandInScreens& screens,
-                 StandInAds& ads);
+    void Connect(LevelController& levels, GameController& game, UiController& screens);
 
     void Update() override;
 
@@ -63,7 +64,6 @@ class PlayLog : public engine::Component {
     }
     // What is stuck, named ("LevelFailed offered nothing for 60 s"), or empty.
     const std::string& Stuck() const { return stuck_; }
-    const StandInAds* Ads() const { return ads_.Get(); }
     const GameController* Game() const { return game_.Get(); }
 
     // [s] of real time a screen may offer nothing before play counts as stuck.
@@ -77,8 +77,7 @@ class PlayLog : public engine::Component {
 
     engine::Ref<LevelController> levels_;
     engine::Ref<GameController> game_;
-    engine::Ref<StandInScreens> screens_;
-    engine::Ref<StandInAds> ads_;
+    engine::Ref<UiController> screens_;
     std::vector<LevelRecord> left_;
     LevelRecord current_;
     bool begun_ = false;

@@ -14,6 +14,7 @@
 #include "humans/Obstacle.h"
 #include "ladle/Ladle.h"
 #include "ladle/PlayerInputController.h"
+#include "ui/UiController.h"
 
 namespace pellimo::app {
 namespace {
@@ -51,7 +52,7 @@ void Look(PlayerEyes& eyes, engine::Runtime& runtime) {
     if (!stale) return;
     eyes.runtime = &runtime;
     eyes.framesToLookAgain = kLookAgainFrames;
-    eyes.screens = runtime.FindObjectOfType<StandInScreens>();
+    eyes.screens = runtime.FindObjectOfType<UiController>();
     eyes.ladle = runtime.FindObjectOfType<Ladle>();
     eyes.input = runtime.FindObjectOfType<PlayerInputController>();
     eyes.humans = FindAll<HumanController>(runtime);
@@ -66,7 +67,7 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
     engine::Runtime& runtime = engine::Runtime::Current();
     Look(eyes, runtime);
     PlayerView view;
-    if (const StandInScreens* screens = eyes.screens.Get()) view.screen = screens->Snapshot();
+    if (const UiController* screens = eyes.screens.Get()) view.screen = LookAtTheScreens(*screens);
     Ladle* ladle = eyes.ladle.Get();
     view.ladleShown = ladle && ladle->Enabled();
     AutoPlayerView& f = view.field;

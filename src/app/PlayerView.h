@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/AutoPlayer.h"
-#include "app/StandInScreens.h"
+#include "app/ScreenView.h"
 #include "engine/core/Object.h"
 
 namespace pellimo {
@@ -19,6 +19,7 @@ class HumanController;
 class Ladle;
 class Obstacle;
 class PlayerInputController;
+class UiController;
 }  // namespace pellimo
 
 namespace pellimo::app {
@@ -45,7 +46,7 @@ struct PlayerView {
 struct PlayerEyes {
     int framesToLookAgain = 0;
     const void* runtime = nullptr;
-    engine::Ref<StandInScreens> screens;
+    engine::Ref<UiController> screens;
     engine::Ref<Ladle> ladle;
     engine::Ref<PlayerInputController> input;
     std::vector<engine::Ref<HumanController>> humans;

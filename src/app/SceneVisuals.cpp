@@ -1,8 +1,6 @@
 // Render components for the game scene's camera, light, field and background.
 #include "app/SceneVisuals.h"
 
-#include "app/StandInScreens.h"
-#include "app/StandInScreensDrawing.h"
 
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
@@ -28,9 +26,7 @@ void DressGameScene(engine::Scene& scene, const AppOptions& /*options*/) {
         light->AddComponent<engine::Light>().intensity = 0.7f;
     }
     scene.CreateGameObject("ParticleDrawing").AddComponent<ParticleDrawing>();
-    if (StandInScreens* screens = scene.FindObjectOfType<StandInScreens>(true))
-        scene.CreateGameObject("StandInScreensDrawing").AddComponent<StandInScreensDrawing>(*screens);
-    LevelController* levels = scene.FindObjectOfType<LevelController>(true);
+    const LevelController* levels = scene.FindObjectOfType<LevelController>(true);
     engine::GameObject* field = scene.Find("Field");
     if (levels && field) field->AddComponent<FieldLook>(*levels);
 }

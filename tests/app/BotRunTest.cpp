@@ -10,9 +10,9 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessLoop.h"
-#include "app/StandInScreens.h"
 #include "engine/core/Runtime.h"
 #include "game/GameController.h"
+#include "ui/UiController.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -164,7 +164,7 @@ class FreezesTheScreens : public engine::Component {
     void Update() override {
         if (engine::Time::FrameCount() != 5) return;
         auto* game = engine::Runtime::Current().FindObjectOfType<pellimo::GameController>();
-        auto* screens = engine::Runtime::Current().FindObjectOfType<pellimo::app::StandInScreens>();
+        auto* screens = engine::Runtime::Current().FindObjectOfType<pellimo::UiController>();
         if (!game || !screens) return;
         game->SetState(pellimo::GameState::PAUSE);
         screens->SetState(pellimo::UiState{pellimo::UiState::HideGameUI{}});

@@ -55,11 +55,16 @@ TEST(CosmeticsRunTest, ADamagedArchiveFallsBackToDefaultAndKeepsTheSave) {
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["stored"], "NINJA");
     EXPECT_EQ(report["cosmetics"]["humanSkin"]["loaded"], "DEFAULT");
     EXPECT_EQ(report["cosmetics"]["ladleShape"]["loaded"], "HORNS");
-    // Every start stores its reminders' due times; everything else is as it was.
+    // Every start stores its reminders' due times and, from the settings screen, the sound and
+    // vibration switches as they were (on when never set); everything else is as it was.
     nlohmann::json after = nlohmann::json::parse(ReadFile(data / "settings.json"));
     for (const char* key : {"ONE_DAY_PUSH_LAUNCH_TIME_KEY", "THREE_DAYS_PUSH_LAUNCH_TIME_KEY",
                             "SEVEN_DAYS_PUSH_LAUNCH_TIME_KEY"})
         after.erase(key);
+    for (const char* key : {"Sound", "Vibration"}) {
+        EXPECT_EQ(after.value(key, -1), 1) << key;
+        after.erase(key);
+    }
     EXPECT_EQ(after, nlohmann::json::parse(before));
 }
 

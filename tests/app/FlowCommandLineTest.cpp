@@ -1,18 +1,16 @@
 // The flags of the game flow: --now (Unix seconds or a local date and time), --ads, --levels,
-// --skip, and the bot's frame cap; and the stand-in advertisements' answers on later frames.
+// --skip, and the bot's frame cap.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
 #include "app/CommandLine.h"
-#include "app/StandInAds.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
+#include "app/AppServices.h"
 
 namespace {
 
-using pellimo::app::AdsPolicy;
+using engine::sdk::AdPolicy;
 using pellimo::app::ParseCommandLine;
 
 TEST(FlowCommandLine, NowTakesUnixSecondsOrALocalDateAndTime) {
@@ -74,95 +72,18 @@ TEST(FlowCommandLine, BotFlagsAndTheirCombinations) {
     ASSERT_TRUE(bot.ok());
     EXPECT_EQ(bot.options.frames, 60 * 60 * 60) << "one hour of game time, a cap";
     EXPECT_EQ(bot.options.skipLevels, (std::vector<int32_t>{2, 5}));
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(bot.options.ads), AdsPolicy::UNAVAILABLE);
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(bot.options, false).rewarded, AdPolicy::UNAVAILABLE);
     const auto capped =
         ParseCommandLine({"--headless", "--autoplay", "--levels", "3", "--frames", "100"});
     EXPECT_EQ(capped.options.frames, 100);
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(ParseCommandLine({"--headless"}).options.ads), AdsPolicy::COMPLETE)
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(ParseCommandLine({"--headless"}).options, false).rewarded,
+              AdPolicy::COMPLETE)
         << "headless default";
-    // One policy per kind: the stand-in follows the rewarded kind's.
+    // One policy per kind.
     const auto perKind = ParseCommandLine({"--headless", "--ads", "interstitial=complete,rewarded=skip"});
     ASSERT_TRUE(perKind.ok()) << perKind.error;
-    EXPECT_EQ(pellimo::app::StandInAdsPolicy(perKind.options.ads), AdsPolicy::SKIP);
-}
-
-// Each policy's answer comes on a later frame, never inside the show call; an interstitial that
-// is not ready completes at once, a rewarded one that is not ready calls nothing.
-TEST(StandInAds, AnswersOnALaterFrameByItsPolicy) {
-    struct Case {
-        AdsPolicy policy;
-        int rewardedEnds, rewardedSkips, interstitialEnds;
-        bool interstitialAtOnce;
-    } cases[] = {{AdsPolicy::COMPLETE, 1, 0, 1, false},
-                 {AdsPolicy::SKIP, 0, 1, 1, false},
-                 {AdsPolicy::UNAVAILABLE, 0, 0, 1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.policy));
-        engine::Runtime runtime;
-        auto& ads =
-            runtime.ActiveScene().CreateGameObject("Ads").AddComponent<pellimo::app::StandInAds>(
-                c.policy);
-        runtime.Frame(1.0 / 60.0);
-        int ends = 0, skips = 0, interstitials = 0;
-        ads.ShowRewardedAd([&] { ++ends; }, [&] { ++skips; });
-        EXPECT_EQ(ends + skips, 0) << "not inside the show call";
-        runtime.Frame(1.0 / 60.0);
-        runtime.Frame(1.0 / 60.0);
-        EXPECT_EQ(ends, c.rewardedEnds);
-        EXPECT_EQ(skips, c.rewardedSkips);
-        ads.ShowInterstitialAd([&] { ++interstitials; });
-        EXPECT_EQ(interstitials, c.interstitialAtOnce ? 1 : 0);
-        runtime.Frame(1.0 / 60.0);
-        EXPECT_EQ(interstitials, c.interstitialEnds);
-        EXPECT_EQ(ads.RewardedCompleted(), c.rewardedEnds);
-        EXPECT_EQ(ads.InterstitialsShown(), c.interstitialAtOnce ? 0 : 1);
-        EXPECT_EQ(ads.IsRewardedAdsReady(), c.policy != AdsPolicy::UNAVAILABLE);
-    }
-}
-
-}  // namespace
-
-#include "app/StandInScreens.h"
-#include "engine/core/Time.h"
-#include "engine/platform/WallClock.h"
-#include "platform/TempFolder.h"
-#include "storage/Storage.h"
-
-namespace {
-
-// The stand-in start screen's hourly button: whole minutes and seconds, and a cooldown that runs
-// on while the game is paused (the wall clock moves with real time).
-TEST(StandInScreens, TheHourlyCountdownReadsWholeSecondsAndRunsWhilePaused) {
-    EXPECT_EQ(pellimo::app::HourlyLabel(3599), "59:59");
-    EXPECT_EQ(pellimo::app::HourlyLabel(3600), "60:00");
-    EXPECT_EQ(pellimo::app::HourlyLabel(1), "00:01");
-    EXPECT_EQ(pellimo::app::HourlyLabel(0), "00:00");
-    testing_support::TempFolder data;
-    pellimo::Storage storage;
-    storage.Enable(data.Path());
-    auto gifts = std::make_shared<pellimo::GiftConfig>();
-    gifts->hourlyGiftTimeout = 3600.0f;
-    engine::Runtime runtime;
-    engine::WallClock::StartAt(1'800'000'000);
-    auto& screens = runtime.ActiveScene().CreateGameObject("Ui").AddComponent<pellimo::app::StandInScreens>(
-        &storage, gifts);
-    screens.SetState(pellimo::UiState{pellimo::UiState::GameStart{false, 1, false}});
-    EXPECT_TRUE(screens.Snapshot().hourlyActive) << "never taken";
-    screens.OnHourlyBonusReceived();
-    EXPECT_EQ(storage.LastHourlyBonusClickTime(), 1'800'000'000);
-    EXPECT_FALSE(screens.Snapshot().hourlyActive);
-    EXPECT_EQ(screens.Snapshot().hourlyLabel, "60:00");
-    engine::Time::SetTimeScale(0.0f);
-    for (int i = 0; i < 600; ++i) runtime.Frame(1.0 / 60.0);
-    EXPECT_EQ(screens.Snapshot().hourlyLabel, "59:50") << "ten seconds paused";
-    // Exactly the timeout after the bonus: active again.
-    engine::WallClock::StartAt(1'800'003'600);
-    EXPECT_TRUE(screens.Snapshot().hourlyActive);
-    // A bonus stored ahead of the clock locks the button for one cooldown at most.
-    storage.SetLastHourlyBonusClickTime(1'800'090'000);
-    EXPECT_EQ(screens.Snapshot().hourlyLabel, "60:00");
-    engine::WallClock::UseSystemClock();
-    storage.Disable();
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(perKind.options, false).rewarded, AdPolicy::SKIP);
+    EXPECT_EQ(pellimo::app::AdPoliciesFor(perKind.options, false).interstitial, AdPolicy::COMPLETE);
 }
 
 }  // namespace

@@ -19,7 +19,6 @@
 #include "services/StartupServices.h"
 #include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
-#include "app/StandInAds.h"
 #include "game/GameController.h"
 
 namespace pellimo {
@@ -262,7 +261,7 @@ TEST(ServicesRun, TheGameControllersLaunchAndQuitReachTheAnalyticsBackEnds) {
 
 // A player's game controller asks the run's ads network for its advertisements; the bot's run
 // keeps the stand-in whose counts its report gives.
-TEST(ServicesRun, TheGameControllersAdvertisementsComeFromTheAdsNetworkUnlessTheBotPlays) {
+TEST(ServicesRun, TheGameControllersAdvertisementsComeFromTheAdsNetworkForThePlayerAndTheBot) {
     for (const bool bot : {false, true}) {
         SCOPED_TRACE(bot ? "bot" : "player");
         TempFolder data;
@@ -270,14 +269,12 @@ TEST(ServicesRun, TheGameControllersAdvertisementsComeFromTheAdsNetworkUnlessThe
         options.autoplay = bot;
         const IGameAds* wired = nullptr;
         const IGameAds* network = nullptr;
-        const IGameAds* standIn = nullptr;
         app::RunHeadless(options, nullptr, [&](engine::Scene& scene) {
             if (GameController* game = scene.FindObjectOfType<GameController>(true)) wired = game->Setup().ads;
             network = AdsController::Instance();
-            standIn = scene.FindObjectOfType<app::StandInAds>(true);
         });
         ASSERT_NE(wired, nullptr);
-        EXPECT_EQ(wired, bot ? standIn : network);
+        EXPECT_EQ(wired, network);
     }
 }
 

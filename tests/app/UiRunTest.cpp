@@ -88,6 +88,26 @@ TEST(UiScriptRun, ATapTourThroughEveryScreenHearsEachButtonAndLogsNoError) {
     EXPECT_EQ(names, expected);
 }
 
+// The start screen's settings button opens the settings screen over the paused game; its sound
+// toggle is stored; home closes it and gives the start screen back its buttons (a tap on a
+// covered or inactive element fails the run).
+TEST(SettingsRun, TheSettingsButtonOpensTheScreenItsToggleIsStoredAndHomeClosesIt) {
+    TempFolder dir;
+    const std::string script = WriteScript(
+        dir, "0.5 tap SettingsButton\n1.0 tap SoundToggle\n1.5 tap HomeButton\n2.0 tap SettingsButton\n"
+             "2.5 tap HomeButton\n");
+    const ProgramRun run = PellimoOut("--headless --frames 180 --report - --input-script " + script + Data(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report.at("errors"), 0);
+    int opened = 0;
+    for (const auto& e : report.at("ui").at("events")) opened += e.at("name") == "OnSettingsButtonClick";
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(report.at("ui").at("state").contains("GameStart")) << "still on the start screen";
+    const ProgramRun saves = PellimoOut("--print-saves" + Data(dir));
+    EXPECT_NE(saves.output.find("\"Sound\": 0"), std::string::npos) << saves.output;
+}
+
 TEST(UiContentCheck, ScreenAssetFaultsNameFileFieldAndValue) {
     struct Case {
         const char* file;

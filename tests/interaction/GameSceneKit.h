@@ -35,6 +35,7 @@
 #include "humans/FieldScenario.h"
 #include "humans/HumanController.h"
 #include "ladle/Ladle.h"
+#include "ui/UiController.h"
 #include "support/ContentCopy.h"
 
 namespace pellimo::testing {
@@ -67,6 +68,9 @@ class GameScene {
         runtime_.LoadScene("Game", [&](engine::Scene& scene) {
             app::BuildGameScene(scene, options, content.game, content.field);
         });
+        // The scenes here are about the field: the interface is not drawn and takes no finger,
+        // so every stroke of a script steers the ladle.
+        if (UiController* ui = runtime_.FindObjectOfType<UiController>()) ui->SetActive(false);
         Frames(1);
         levels_ = runtime_.FindObjectOfType<LevelController>();
         ladle_ = runtime_.FindObjectOfType<Ladle>(true);
