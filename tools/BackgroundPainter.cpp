@@ -1,7 +1,7 @@
 // pellimo_paint_backgrounds: paints the game's level background pictures (portrait, 540 x 960)
 // from simple shapes: sky gradients, clouds or stars, and rolling hills or dunes. Usage:
 //   pellimo_paint_backgrounds OUTPUT_FOLDER
-// writes meadow.png, sunset.png, night.png and dunes.png there. The same run always paints the
+// writes meadow.png, sunset.png, night.png, dunes.png, snow.png and autumn.png there. The same run always paints the
 // same pixels.
 #include <cmath>
 #include <cstdint>
@@ -129,6 +129,40 @@ Rgb Dunes(float x, float y) {
     return c;
 }
 
+Rgb Snow(float x, float y) {
+    Rgb c = Mix(Hex(0x8FB4D9), Hex(0xE6EEF6), y / 0.55f);
+    // Flakes: one cell in 30 of 8 x 8 pixels holds a soft white dot.
+    const auto cx = static_cast<uint32_t>(x * kWidth / 8.0f);
+    const auto cy = static_cast<uint32_t>(y * kHeight / 8.0f);
+    const uint32_t h = Hash(cx + 91u, cy + 17u);
+    if (y < 0.55f && h % 30 == 0) {
+        const float sx = (static_cast<float>(cx) + 0.5f) * 8.0f / kWidth;
+        const float sy = (static_cast<float>(cy) + 0.5f) * 8.0f / kHeight;
+        const float dist = std::hypot((x - sx) * kWidth, (y - sy) * kHeight);
+        c = Mix(c, Hex(0xFFFFFF), (1.0f - Smooth(0.8f, 2.2f, dist)) * 0.7f);
+    }
+    if (y > Hills(x, 0.54f, 0.035f, 5.5f, 1.4f)) c = Mix(Hex(0xDCE6F0), Hex(0xC4D3E2), (y - 0.52f) * 4.0f);
+    if (y > Hills(x, 0.62f, 0.03f, 9.0f, 0.7f)) c = Mix(Hex(0xF4F8FB), Hex(0xD5E1EC), (y - 0.62f) * 2.0f);
+    return c;
+}
+
+Rgb Autumn(float x, float y) {
+    Rgb c = Mix(Hex(0x7FB8C8), Hex(0xF6D9B0), y / 0.52f);
+    const float aspect = static_cast<float>(kHeight) / kWidth;
+    float cloud = 0.0f;
+    const float clouds[][3] = {{0.3f, 0.16f, 0.9f}, {0.78f, 0.26f, 0.7f}};
+    for (const auto& k : clouds) {
+        for (int i = -1; i <= 1; ++i) {
+            cloud = std::fmax(cloud, Blob(x, y * aspect, k[0] + 0.07f * static_cast<float>(i) * k[2],
+                                          k[1] * aspect - (i == 0 ? 0.02f : 0.0f), 0.08f * k[2], 0.05f * k[2]));
+        }
+    }
+    c = Mix(c, Hex(0xFFF4E4), cloud * 0.8f);
+    if (y > Hills(x, 0.53f, 0.035f, 6.0f, 2.8f)) c = Mix(Hex(0xD98A45), Hex(0xC2703A), (y - 0.52f) * 4.0f);
+    if (y > Hills(x, 0.61f, 0.03f, 10.0f, 1.1f)) c = Mix(Hex(0xA9552F), Hex(0x8A4426), (y - 0.61f) * 2.0f);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +174,8 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         Painter painter;
-    } pictures[] = {{"meadow", Meadow}, {"sunset", Sunset}, {"night", Night}, {"dunes", Dunes}};
+    } pictures[] = {{"meadow", Meadow}, {"sunset", Sunset}, {"night", Night}, {"dunes", Dunes},
+                      {"snow", Snow}, {"autumn", Autumn}};
     try {
         for (const auto& p : pictures) {
             const std::string path = folder + "/" + p.name + ".png";

@@ -126,9 +126,11 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
         };
     }
     case HumanSkin::MINER: {
-        auto base = Outfit({1.0f, 0.5f, 0.1f}, {1.0f, 0.5f, 0.1f}, {0.3f, 0.2f, 0.12f}, {1.0f, 0.85f, 0.1f});
+        // Dark blue work overalls with a pale reflective band and a white helmet: nothing of it
+        // reads as a gold human's yellow.
+        auto base = Outfit({0.16f, 0.24f, 0.4f}, {0.16f, 0.24f, 0.4f}, {0.3f, 0.2f, 0.12f}, {0.92f, 0.92f, 0.9f});
         return [base](HumanPart p, float u, float v) {
-            const Rgb band{0.95f, 0.95f, 0.3f};
+            const Rgb band{0.75f, 0.9f, 0.95f};
             if ((p == HumanPart::CHEST || p == HumanPart::UPPER_LEG) && std::fabs(v - 0.5f) < 0.08f) return band;
             if (p == HumanPart::HEAD && v > 0.74f && FromFront(u) < 0.05f && v < 0.86f) return kWhite;  // lamp
             return base(p, u, v);

@@ -82,6 +82,7 @@ int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& 
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
         ReadFieldContent(dir, report.errors, report.ok() ? &report.content : nullptr);
+    for (const ContentError& w : report.warnings) std::fprintf(stderr, "warning: %s\n", w.ToLine().c_str());
     if (!report.ok()) {
         PrintContentErrors(report.errors);
         return 1;

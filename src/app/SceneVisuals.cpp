@@ -26,7 +26,7 @@ void DressGameScene(engine::Scene& scene, const AppOptions& /*options*/) {
         light->AddComponent<engine::Light>().intensity = 0.7f;
     }
     scene.CreateGameObject("ParticleDrawing").AddComponent<ParticleDrawing>();
-    LevelController* levels = scene.FindObjectOfType<LevelController>(true);
+    const LevelController* levels = scene.FindObjectOfType<LevelController>(true);
     engine::GameObject* field = scene.Find("Field");
     if (levels && field) field->AddComponent<FieldLook>(*levels);
 }

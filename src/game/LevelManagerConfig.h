@@ -10,6 +10,10 @@
 
 namespace pellimo {
 
+// The seed the shipped replay order is baked from (tools/pellimo_bake_replay_order), so every
+// player gets the same order.
+inline constexpr uint64_t kReplayOrderSeed = 2027;
+
 class LevelManagerConfig {
   public:
     float delayBeforeLaunchNewWave =

@@ -1,12 +1,18 @@
 // Reading the humans' assets with the game's field reader, and refusing values that break play.
 #include "humans/FieldContent.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
+#include <glm/trigonometric.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonText.h"
+#include "engine/render/PngFile.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -173,6 +179,102 @@ std::shared_ptr<const ObstacleConfig> FieldContent::Obstacle(const std::string& 
     return it == obstacles.end() ? nullptr : it->second;
 }
 
+// The humans' mesh is the field minus what stands still on it (HumanManager::BuildField carves
+// each standing obstacle, widened by the agents' radius): a human, a patrol waypoint, an exit or a
+// target inside one is off the mesh, and its human never starts, never arrives or never leaves.
+constexpr float kAgentRadius = 0.15f;
+
+void StandingObstaclesLeaveThePlacesWalkable(const std::filesystem::path& dir, const WaveTemplate& w,
+                                             const FieldContent& field, ContentErrors& errors) {
+    for (size_t k = 0; k < w.obstacles.size(); ++k) {
+        const WaveObstacle& o = w.obstacles[k];
+        const auto config = field.Obstacle(o.config);
+        if (!config) continue;
+        const bool moves = (config->speed > 0.0f && !o.path.empty()) || config->rotSpeed > 0.0f;
+        if (moves) continue;
+        const float c = std::cos(glm::radians(o.yaw)), s = std::sin(glm::radians(o.yaw));
+        auto inside = [&](const engine::Vector3& p) {
+            const float dx = p.x - o.position.x, dz = p.z - o.position.z;
+            // Into the box's own axes (turned yaw about y).
+            const float lx = c * dx - s * dz, lz = s * dx + c * dz;
+            return std::fabs(lx) < o.size.x * 0.5f + kAgentRadius && std::fabs(lz) < o.size.z * 0.5f + kAgentRadius;
+        };
+        auto check = [&](const std::string& place, const engine::Vector3& p) {
+            if (!inside(p)) return;
+            errors.push_back({Shown(dir, w.file), place, nlohmann::json({p.x, p.y, p.z}).dump(),
+                              "lies inside the standing obstacle obstacles[" + std::to_string(k) +
+                                  "], off the humans' walkable mesh"});
+        };
+        for (size_t i = 0; i < w.humans.size(); ++i) {
+            check("humans[" + std::to_string(i) + "].position", w.humans[i].position);
+            for (size_t j = 0; j < w.humans[i].patrolPath.size(); ++j)
+                check("humans[" + std::to_string(i) + "].patrolPath[" + std::to_string(j) + "]", w.humans[i].patrolPath[j]);
+        }
+        for (size_t g = 0; g < w.humanParents.size(); ++g)
+            for (size_t j = 0; j < w.humanParents[g].positions.size(); ++j)
+                check("humanParents[" + std::to_string(g) + "].positions[" + std::to_string(j) + "]",
+                      w.humanParents[g].positions[j]);
+        for (size_t i = 0; i < w.exits.size(); ++i) check("exits[" + std::to_string(i) + "].position", w.exits[i].position);
+        for (size_t i = 0; i < w.targets.size(); ++i)
+            check("targets[" + std::to_string(i) + "].position", w.targets[i].position);
+    }
+}
+
+// A human skin must never pass for a gold human in play: its picture's mean colour (over its
+// opaque pixels) stays kSkinGoldDistance away from the gold material's, and at most
+// kSkinGoldShare of its pixels come within kSkinGoldNear of it.
+constexpr float kSkinGoldDistance = 0.35f;  // RGB, each channel 0..1
+constexpr float kSkinGoldNear = 0.25f;
+constexpr float kSkinGoldShare = 0.05f;
+
+void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vector4& gold, ContentErrors& errors) {
+    const std::filesystem::path folder = dir / "cosmetics" / "human_skins";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end());
+    for (const auto& path : pictures) {
+        const std::string rel = "cosmetics/human_skins/" + path.filename().string();
+        engine::Image picture;
+        try {
+            picture = engine::LoadPng(path.string());
+        } catch (const std::exception& e) {
+            errors.push_back({Shown(dir, rel), "", "", e.what()});
+            continue;
+        }
+        double sum[3] = {0, 0, 0}, weight = 0;
+        int opaque = 0, near = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                const engine::Color32 c = engine::ScreenPixel(picture, x, y);
+                const float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
+                const double a = c.a / 255.0;
+                for (int k = 0; k < 3; ++k) sum[k] += rgb[k] * a;
+                weight += a;
+                if (c.a < 128) continue;
+                ++opaque;
+                const float d = std::hypot(rgb[0] - gold.x, rgb[1] - gold.y, rgb[2] - gold.z);
+                if (d < kSkinGoldNear) ++near;
+            }
+        }
+        if (weight <= 0.0 || opaque == 0) continue;
+        const engine::Vector3 mean(static_cast<float>(sum[0] / weight), static_cast<float>(sum[1] / weight),
+                                   static_cast<float>(sum[2] / weight));
+        const float distance = std::hypot(mean.x - gold.x, mean.y - gold.y, mean.z - gold.z);
+        const float share = static_cast<float>(near) / static_cast<float>(opaque);
+        if (distance >= kSkinGoldDistance && share <= kSkinGoldShare) continue;
+        char value[96];
+        std::snprintf(value, sizeof value, "mean [%.2f,%.2f,%.2f], %.0f%% near gold", mean.x, mean.y, mean.z,
+                      share * 100.0f);
+        errors.push_back({Shown(dir, rel), "", value,
+                          "passes for a gold human (" + Shown(dir, FieldContent::kGoldHumanFile) +
+                              " skinColor): a skin keeps its mean colour 0.35 from it and at most 5% of its "
+                              "pixels near it"});
+    }
+}
+
 FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& errors,
                               const GameContent* game) {
     FieldContent field;
@@ -182,6 +284,7 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
         errors.push_back({Shown(dir, FieldContent::kGoldHumanFile), "currency", "\"POINT\"",
                           "a gold human must be worth a coin (\"COIN\")"});
     }
+    if (field.goldHuman) CheckSkinsAgainstGold(dir, field.goldHuman->skinColor, errors);
     ReadFolder(dir, "exits", [&](const std::string& rel) {
         if (auto c = ReadExit(dir, rel, errors)) field.exits[rel] = c;
     });
@@ -211,12 +314,30 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
             for (size_t i = 0; i < wave->targets.size(); ++i)
                 need("targets[" + std::to_string(i) + "].config", wave->targets[i].config,
                      field.Exit(wave->targets[i].config) != nullptr);
+            StandingObstaclesLeaveThePlacesWalkable(dir, *wave, field, errors);
             // An empty obstacle reference was refused by the wave's reader already.
             for (size_t i = 0; i < wave->obstacles.size(); ++i)
                 if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
                      field.Obstacle(wave->obstacles[i].config) != nullptr);
         }
       }
+    }
+    // A bonus level's crash would fall into the regular failed flow, away from its countdown: its
+    // waves hold nothing deadly.
+    std::set<std::string> deadly;
+    for (const auto& level : manager.levels) {
+        if (!level->isBonus) continue;
+        for (const auto& wave : level->waves) {
+            for (size_t i = 0; i < wave->obstacles.size(); ++i) {
+                const auto config = field.Obstacle(wave->obstacles[i].config);
+                if (!config || !config->isDeadly || !deadly.insert(wave->file + "|" + std::to_string(i)).second)
+                    continue;
+                errors.push_back({Shown(dir, wave->file), "obstacles[" + std::to_string(i) + "].config",
+                                  "\"" + wave->obstacles[i].config + "\"",
+                                  "is deadly, and the wave is played by the bonus level " + Shown(dir, level->file) +
+                                      ": a bonus level holds no deadly obstacle"});
+            }
+        }
     }
     return field;
 }

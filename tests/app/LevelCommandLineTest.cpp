@@ -193,8 +193,8 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
          "levels/Level05.json: additionalTime = -1"},
         {"levels/Level30.json",
          R"({"levelId": 1, "waves": ["waves/Level30_Wave1.json"], "isBonus": true})",
-         "LevelManagerConfig.json: levels[4]"},  // with the other bonus levels below: no bonus
-                                                 // level left to replay
+         "LevelManagerConfig.json: levels[9]"},  // with the other bonus levels below and no baked
+                                                 // order: no bonus level left to replay
         {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
          "levels/Level02.json: waves = []"},
         {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
@@ -233,6 +233,10 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
                 std::ofstream(content.Path() / ("levels/Level" + std::string(bonus) + ".json"))
                     << R"({"levelId": 0, "waves": ["waves/Level)" << bonus
                     << R"(_Wave1.json"], "isBonus": true})";
+            nlohmann::ordered_json manager;
+            std::ifstream(content.Path() / "LevelManagerConfig.json") >> manager;
+            manager.erase("bakedRandomLevels");
+            std::ofstream(content.Path() / "LevelManagerConfig.json", std::ios::trunc) << manager.dump(2);
         }
         std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
         const std::string named = content.Path().string() + "/" + c.named;
@@ -243,7 +247,14 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         ProgramStreams game = Pellimo("--headless --no-loading-screen --frames 30 --content-dir " + content.Arg() +
                                   " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
-        EXPECT_EQ(game.err, check.err) << "the same lines";
+        // The same lines, but for the checker's warnings (the game prints none).
+        std::string checkErrors;
+        for (size_t at = 0, end; at < check.err.size(); at = end + 1) {
+            end = check.err.find('\n', at);
+            if (end == std::string::npos) end = check.err.size();
+            if (check.err.compare(at, 9, "warning: ") != 0) checkErrors += check.err.substr(at, end - at + 1);
+        }
+        EXPECT_EQ(game.err, checkErrors) << "the same lines";
         EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";
     }
 }

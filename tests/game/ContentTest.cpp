@@ -155,10 +155,12 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { Set(c, "levels/Level05.json", "mainTime", -1.0); }},
         {"negative additionalTime", "levels/Level05.json", "additionalTime",
          [](auto& c) { Set(c, "levels/Level05.json", "additionalTime", -30.0); }},
-        {"empty replay pool", "LevelManagerConfig.json", "levels[4]",
-         [](auto& c) {  // every bonus level gets an id below skipFirstLevels 3
+        {"empty replay pool", "LevelManagerConfig.json", "levels[9]",
+         [](auto& c) {  // every bonus level gets an id below skipFirstLevels 5, and the replay
+                        // order is no longer baked: the game would draw it from empty pools
              for (const char* bonus : {"05", "10", "15", "20", "25", "30"})
                  Set(c, std::string("levels/Level") + bonus + ".json", "levelId", 1);
+             Set(c, "LevelManagerConfig.json", "bakedRandomLevels", Json::array());
          }},
         {"level with no waves", "levels/Level01.json", "waves",
          [](auto& c) { Set(c, "levels/Level01.json", "waves", Json::array()); }},

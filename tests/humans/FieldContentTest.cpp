@@ -73,6 +73,11 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
          [](Json& j) { j["obstacles"][0]["path"][1] = {7.0, 0.5, 9.0}; }},
         {"exit config that does not exist", "waves/Level03_Wave1.json", "exits[0].config",
          [](Json& j) { j["exits"][0]["config"] = "exits/Nope.json"; }},
+        // A standing crate is carved out of the humans' mesh (a sliding one is not).
+        {"human inside a standing crate", "waves/Level09_Wave1.json", "humans[0].position",
+         [](Json& j) { j["humans"][0]["position"] = {2.4, 0.0, 7.2}; }},
+        {"target on a standing crate's edge", "waves/Level09_Wave1.json", "targets[0].position",
+         [](Json& j) { j["targets"][0]["position"] = {3.1, 0.0, 7.0}; }},
         {"obstacle config not an asset", "waves/Level06_Wave1.json", "obstacles[0].config",
          [](Json& j) { j["obstacles"][0]["config"] = "humans"; }},
     };
@@ -121,7 +126,8 @@ TEST(FieldContentTest, ABakedReplayWaveMustNameReadableConfigs) {
         l["waves"] = {"waves/Replay_Wave1.json"};
         copy.Write("levels/Replay.json", l.dump(2));
     }
-    copy.Patch("LevelManagerConfig.json", {{"bakedRandomLevels", {"levels/Replay.json"}}});
+    // In place of the baked order's first (regular) entry.
+    copy.Edit("LevelManagerConfig.json", [](Json& j) { j["bakedRandomLevels"][0] = "levels/Replay.json"; });
     const ContentErrors errors = Check(copy.Dir());
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].field, "exits[0].config");

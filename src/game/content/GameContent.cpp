@@ -15,8 +15,8 @@ constexpr const char* kDefaultCoinBonusFile = "coin_bonus/DefaultCoinBonus.json"
 
 class Checker {
   public:
-    Checker(const ContentReader& reader, ContentErrors& errors)
-        : reader_(reader), errors_(errors) {}
+    Checker(const ContentReader& reader, ContentErrors& errors, ContentErrors& warnings)
+        : reader_(reader), errors_(errors), warnings_(warnings) {}
 
     void Fail(const std::string& rel, const std::string& field, const std::string& value,
               const std::string& message) {
@@ -38,7 +38,51 @@ class Checker {
                      "): no level would be left to replay after the list");
             return;
         }
-        if (c.bakedRandomLevels.empty()) ReplayPools(c);
+        for (size_t i = 0; i < c.levels.size(); ++i) {
+            if (c.levels[i]->levelId == static_cast<int32_t>(i)) continue;
+            warnings_.push_back({reader_.Shown(c.levels[i]->file), "levelId",
+                                 std::to_string(c.levels[i]->levelId),
+                                 "differs from the level's position " + std::to_string(i) + " in " +
+                                     kLevelManagerFile + " levels (the replay pools read levelId)"});
+        }
+        if (c.bakedRandomLevels.empty()) {
+            ReplayPools(c);
+        } else {
+            BakedOrder(c);
+        }
+    }
+
+    // A baked replay order stands for GenerateRandomOrder's: one entry per position from
+    // skipFirstLevels on, bonus levels exactly at the bonus positions (when their rhythm is
+    // kept), and no level that skipFirstLevels keeps out of the replay.
+    void BakedOrder(const LevelManagerConfig& c) {
+        const size_t skip = static_cast<size_t>(c.skipFirstLevels);
+        const size_t want = c.levels.size() - skip;
+        if (c.bakedRandomLevels.size() != want) {
+            Fail(kLevelManagerFile, "bakedRandomLevels",
+                 "[" + std::to_string(c.bakedRandomLevels.size()) + " entries]",
+                 "must hold " + std::to_string(want) + " entries, one per level from position skipFirstLevels " +
+                     std::to_string(skip) + " to the end of levels");
+        }
+        for (size_t j = 0; j < c.bakedRandomLevels.size(); ++j) {
+            const auto& level = c.bakedRandomLevels[j];
+            const std::string field = "bakedRandomLevels[" + std::to_string(j) + "]";
+            const std::string value = "\"" + level->file + "\"";
+            if (level->levelId < c.skipFirstLevels) {
+                Fail(kLevelManagerFile, field, value,
+                     "its levelId " + std::to_string(level->levelId) + " is below skipFirstLevels " +
+                         std::to_string(skip) + ": the level never comes back in the replay order");
+            }
+            if (!c.preserveBonusLevelsFrequency || skip + j >= c.levels.size()) continue;
+            const auto& position = c.levels[skip + j];
+            if (level->isBonus != position->isBonus) {
+                Fail(kLevelManagerFile, field, value,
+                     std::string(level->isBonus ? "a bonus level at a regular position"
+                                                : "a regular level at a bonus position") +
+                         " (levels[" + std::to_string(skip + j) + "] is " + position->file +
+                         "): with preserveBonusLevelsFrequency the bonus levels keep their positions");
+            }
+        }
     }
 
     // Every position the replay order fills needs a level in its pool (the pools admit levels
@@ -79,6 +123,9 @@ class Checker {
     }
 
     void CoinBonus(const std::string& rel, const CoinBonusConfig& c) {
+        if (c.minCoinBonus < 0) {
+            Fail(rel, "minCoinBonus", std::to_string(c.minCoinBonus), "must not be negative");
+        }
         if (c.minCoinBonus > c.maxCoinBonus) {
             Fail(rel, "minCoinBonus", std::to_string(c.minCoinBonus),
                  "must not exceed maxCoinBonus " + std::to_string(c.maxCoinBonus));
@@ -219,6 +266,7 @@ class Checker {
 
     const ContentReader& reader_;
     ContentErrors& errors_;
+    ContentErrors& warnings_;
     std::set<std::string> exitFaults_;
 };
 
@@ -243,7 +291,7 @@ ContentReport ReadContent(const std::filesystem::path& dir, engine::FileSystem& 
     reader.ReadFolder("coin_bonus", [&](const std::string& rel) { reader.ReadCoinBonus(rel); });
     report.filesRead = reader.FilesRead();
 
-    Checker check(reader, report.errors);
+    Checker check(reader, report.errors, report.warnings);
     if (report.content.levelManager) check.LevelManager(*report.content.levelManager);
     if (report.content.giftConfig) check.Gift(*report.content.giftConfig);
     for (const auto& [rel, bonus] : reader.CoinBonuses()) check.CoinBonus(rel, *bonus);

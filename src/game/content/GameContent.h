@@ -34,6 +34,7 @@ struct GameContent {
 struct ContentReport {
     GameContent content;   // filled as far as the files allowed; play it only when ok()
     ContentErrors errors;  // in the order found: the assets, then what cannot be played
+    ContentErrors warnings;  // what plays but looks unintended (a levelId off its position)
     int filesRead = 0;
     bool ok() const { return errors.empty(); }
 };
