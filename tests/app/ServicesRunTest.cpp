@@ -170,8 +170,12 @@ TEST(ServicesRun, SigintAndSigtermQuitNormallyWithTheSignalsStatus) {
     for (const int sig : {SIGINT, SIGTERM}) {
         TempFolder data;
         const std::string log = (data / "err.txt").string();
+        // The signal comes once the run's services are up (their notifications stored), however
+        // slow the machine: at most a minute of waiting.
+        const std::string notifications = (data / "notifications.json").string();
         const ProgramRun run = RunCommand(std::string(PELLIMO_BINARY) + " --headless --no-loading-screen --frames 100000000 --data-dir " +
-                                          data.Path().string() + " 2>" + log + " & pid=$!; sleep 1.5; kill -" +
+                                          data.Path().string() + " 2>" + log + " & pid=$!; for i in $(seq 600); do [ -e " +
+                                          notifications + " ] && break; sleep 0.1; done; sleep 0.2; kill -" +
                                           std::to_string(sig) + " $pid; wait $pid; echo $?");
         const std::string err = ReadFile(log);
         EXPECT_EQ(run.output, std::to_string(128 + sig) + "\n") << err;
