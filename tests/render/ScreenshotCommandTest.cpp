@@ -41,9 +41,9 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    // The field's placeholder green low on the left, beside the ladle; above it the camera's blue
-    // (level 1 names no background picture).
-    const engine::Color32 ground = engine::ScreenPixel(image, 60, 700);
+    // The field's placeholder green on the left, between the crowd and the start screen's shop
+    // button; above it the camera's blue (level 1 names no background picture).
+    const engine::Color32 ground = engine::ScreenPixel(image, 100, 600);
     EXPECT_GT(ground.g, ground.r + 40);
     const engine::Color32 sky = engine::ScreenPixel(image, 270, 10);
     EXPECT_GT(sky.b, sky.r + 60);

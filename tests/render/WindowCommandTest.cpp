@@ -29,8 +29,8 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    // The field's green low on the left, beside the ladle.
-    const engine::Color32 ground = engine::ScreenPixel(image, 60, 700);
+    // The field's green on the left, between the crowd and the start screen's shop button.
+    const engine::Color32 ground = engine::ScreenPixel(image, 100, 600);
     EXPECT_GT(ground.g, ground.r + 40);
 }
 
