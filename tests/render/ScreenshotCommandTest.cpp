@@ -35,7 +35,7 @@ protected:
 
 TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSize) {
     const std::string shot = (dir / "a.png").string();
-    ProgramRun run = Pellimo("--headless --frames 5 --screenshot " + shot);
+    ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --screenshot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("screenshot of frame 5 written to " + shot), std::string::npos) << run.output;
     engine::Image image = engine::LoadPng(shot);
@@ -49,7 +49,7 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     EXPECT_GT(sky.b, sky.r + 60);
 
     const std::string small = (dir / "b.png").string();
-    run = Pellimo("--headless --frames 10 --screenshot-at 4 --window 270x480 --screenshot " + small);
+    run = Pellimo("--headless --no-loading-screen --frames 10 --screenshot-at 4 --window 270x480 --screenshot " + small);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("screenshot of frame 4"), std::string::npos) << run.output;
     EXPECT_EQ(engine::LoadPng(small).Width(), 270);
@@ -57,7 +57,7 @@ TEST_F(ScreenshotCommandTest, HeadlessScreenshotIsThePortraitSceneAtTheWindowSiz
     // A landscape window shows the game's screen at its widest, 3:4, between bars, as the window
     // does; the screenshot is that screen.
     const std::string wide = (dir / "c.png").string();
-    run = Pellimo("--headless --frames 5 --window 1000x600 --screenshot " + wide);
+    run = Pellimo("--headless --no-loading-screen --frames 5 --window 1000x600 --screenshot " + wide);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image wideImage = engine::LoadPng(wide);
     EXPECT_EQ(wideImage.Width(), 450);
@@ -77,7 +77,7 @@ TEST_F(ScreenshotCommandTest, TheGroundIsDrawnToTheWavesBorders) {
     for (const auto& [content, wide] : {std::pair{std::string(), true}, std::pair{narrow.Dir().string(), false}}) {
         SCOPED_TRACE(wide ? "shipped" : "narrow");
         const std::string shot = (dir / (wide ? "wide.png" : "narrow.png")).string();
-        const ProgramRun run = Pellimo("--headless --frames 5 --data-dir " + (dir / (wide ? "d1" : "d2")).string() +
+        const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --data-dir " + (dir / (wide ? "d1" : "d2")).string() +
                                        (content.empty() ? "" : " --content-dir " + content) + " --screenshot " + shot);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const engine::Image image = engine::LoadPng(shot);
@@ -91,7 +91,7 @@ TEST_F(ScreenshotCommandTest, TheGroundIsDrawnToTheWavesBorders) {
 
 TEST_F(ScreenshotCommandTest, SeveralFramesGoToOneFileEachNamedByTheFrame) {
     const std::string shot = (dir / "tour.png").string();
-    const ProgramRun run = Pellimo("--headless --frames 10 --screenshot-at 2,5,10 --screenshot " + shot);
+    const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 10 --screenshot-at 2,5,10 --screenshot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (int frame : {2, 5, 10}) {
         const std::string file = (dir / ("tour-" + std::to_string(frame) + ".png")).string();
@@ -110,7 +110,7 @@ TEST_F(ScreenshotCommandTest, TheLevelsBackgroundPictureShowsBehindTheField) {
     const fs::path& content = copy.Dir();
 
     const std::string shot = (dir / "night.png").string();
-    const ProgramRun run = Pellimo("--headless --frames 5 --content-dir " + content.string() + " --data-dir " +
+    const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --content-dir " + content.string() + " --data-dir " +
                                    (dir / "data").string() + " --screenshot " + shot);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const engine::Image image = engine::LoadPng(shot);
@@ -128,18 +128,18 @@ TEST_F(ScreenshotCommandTest, BadFlagsExitTwoWithOneLineNamingFlagAndValue) {
         std::string args;
         std::string said;
     } cases[] = {
-        {"--headless --frames 10 --screenshot-at 11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
-        {"--headless --screenshot-at 3", "--screenshot-at 3 needs --screenshot"},
-        {"--headless --screenshot-at 0 --screenshot x.png", "--screenshot-at: bad value '0'"},
-        {"--headless --screenshot-at 5,3 --screenshot x.png", "--screenshot-at: bad value '5,3'"},
-        {"--headless --screenshot-at 4,4 --screenshot x.png", "--screenshot-at: bad value '4,4'"},
-        {"--headless --screenshot-at 4, --screenshot x.png", "--screenshot-at: bad value '4,'"},
-        {"--headless --frames 10 --screenshot-at 3,11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
-        {"--headless --screenshot-at 3,4", "--screenshot-at 3,4 needs --screenshot"},
-        {"--headless --screenshot shot.jpg", "--screenshot: bad value 'shot.jpg'"},
-        {"--headless --window 540", "--window: bad value '540'"},
-        {"--headless --window 10x960", "--window: bad value '10x960'"},
-        {"--headless --window 540x960x2", "--window: bad value '540x960x2'"},
+        {"--headless --no-loading-screen --frames 10 --screenshot-at 11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
+        {"--headless --no-loading-screen --screenshot-at 3", "--screenshot-at 3 needs --screenshot"},
+        {"--headless --no-loading-screen --screenshot-at 0 --screenshot x.png", "--screenshot-at: bad value '0'"},
+        {"--headless --no-loading-screen --screenshot-at 5,3 --screenshot x.png", "--screenshot-at: bad value '5,3'"},
+        {"--headless --no-loading-screen --screenshot-at 4,4 --screenshot x.png", "--screenshot-at: bad value '4,4'"},
+        {"--headless --no-loading-screen --screenshot-at 4, --screenshot x.png", "--screenshot-at: bad value '4,'"},
+        {"--headless --no-loading-screen --frames 10 --screenshot-at 3,11 --screenshot x.png", "--screenshot-at 11 is beyond --frames 10"},
+        {"--headless --no-loading-screen --screenshot-at 3,4", "--screenshot-at 3,4 needs --screenshot"},
+        {"--headless --no-loading-screen --screenshot shot.jpg", "--screenshot: bad value 'shot.jpg'"},
+        {"--headless --no-loading-screen --window 540", "--window: bad value '540'"},
+        {"--headless --no-loading-screen --window 10x960", "--window: bad value '10x960'"},
+        {"--headless --no-loading-screen --window 540x960x2", "--window: bad value '540x960x2'"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Pellimo(c.args);
