@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Cosmetics.h"
+#include "assets/AssetManager.h"
 #include "app/GameScene.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Layers.h"
@@ -24,11 +27,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void BM_GameSceneLoad(benchmark::State& state) {
     const pellimo::LoadedContent content = pellimo::LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
     pellimo::app::AppOptions options;
     options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
     double longestStep = 0.0;
+    double longestStepCpu = 0.0;  // the same in the thread's processor time: what a busy machine's waits leave out
     std::vector<double> stepMs;  // each step's longest, in order
     for (auto _ : state) {
         state.PauseTiming();
@@ -50,9 +60,11 @@ void BM_GameSceneLoad(benchmark::State& state) {
             for (size_t i = 0; i < built.size(); ++i) {
                 steps.push_back([&, i, step = std::move(built[i])](engine::Scene& scene) {
                     const Clock::time_point begin = Clock::now();
+                    const double cpuBegin = ThreadCpuMs();
                     step(scene);
                     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
                     longestStep = std::max(longestStep, ms);
+                    longestStepCpu = std::max(longestStepCpu, ThreadCpuMs() - cpuBegin);
                     stepMs[i] = std::max(stepMs[i], ms);
                 });
             }
@@ -65,8 +77,35 @@ void BM_GameSceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["longest_step_ms"] = longestStep;
+    state.counters["longest_step_cpu_ms"] = longestStepCpu;
     for (size_t i = 0; i < stepMs.size(); ++i) state.counters["step" + std::to_string(i + 1) + "_ms"] = stepMs[i];
 }
 BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// What the loading screen loads from the archives before the game scene: the three icon packs
+// and the three items in use, each from its archive (/0 the DEFAULTs, /1 NINJA, COW and HORNS).
+void BM_LoadIconsAndItems(benchmark::State& state) {
+    const bool chosen = state.range(0) == 1;
+    const pellimo::HumanSkin human = chosen ? pellimo::HumanSkin::NINJA : pellimo::HumanSkin::DEFAULT;
+    const pellimo::LadleSkin skin = chosen ? pellimo::LadleSkin::COW : pellimo::LadleSkin::DEFAULT;
+    const pellimo::LadleShape shape = chosen ? pellimo::LadleShape::HORNS : pellimo::LadleShape::DEFAULT;
+    pellimo::AssetManagerSetup setup;
+    setup.dataFolder = pellimo::app::AssetsDir(pellimo::app::AppOptions{});
+    setup.ladleShapeInUse = [shape] { return shape; };
+    size_t pictures = 0;
+    for (auto _ : state) {
+        pellimo::AssetManager manager(setup);
+        manager.LoadIcons();
+        manager.LoadLadleSkinsAssets(skin);
+        manager.LoadHumanSkinAsset(human);
+        manager.LoadLadleShapeAsset(shape);
+        pictures = manager.HumanSkinIconsPack().size() + manager.LadleDefaultSkinIconsPack().size() +
+                   manager.LadleSkinIconsPack().size();
+        benchmark::DoNotOptimize(manager.Shape());
+        if (!manager.Shape() || !manager.HumanMaterial() || pictures == 0) state.SkipWithError("nothing was loaded");
+    }
+    state.counters["icons"] = static_cast<double>(pictures);
+}
+BENCHMARK(BM_LoadIconsAndItems)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The renderer's CPU cost per frame for the game's own scene: 200 humans built by the human
 // manager (every bone dressed by the field looks), the ladle from the ladle builder, a looping
-// particle burst and a screen of UI panels and text.
+// particle burst and the game screen of the game's own interface (counters, the wave bar, the
+// level label, catch labels rising), as a level is played.
 //  - BM_RenderSubmit: building the draw lists and submitting the draw calls to a real offscreen
 //    OpenGL context. The GPU's work (finish) and the swap are outside the timing; on a machine
 //    without a GPU the GL driver shades vertices on the submitting thread, so this figure holds
@@ -12,10 +13,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "GameUiBench.h"
 #include "OffscreenWindow.h"
 #include "app/ParticleDrawing.h"
 #include "engine/core/GameObject.h"
@@ -64,45 +67,14 @@ FieldScenarioSetup CrowdSetup(int humans) {
     return setup;
 }
 
-// A busy game screen: a top bar with the level, the wave progress and the coins, a column of
-// labels down each side, and three buttons along the bottom, all in the default font.
-class ScreenOfUi : public engine::UiDrawSource {
-public:
-    ScreenOfUi() : font_(engine::Font::Default()) { engine::AddUiSource(*this, 0); }
-    ~ScreenOfUi() override { engine::RemoveUiSource(*this); }
-    ScreenOfUi(const ScreenOfUi&) = delete;
-    ScreenOfUi& operator=(const ScreenOfUi&) = delete;
-
-    void DrawUi(engine::UiDrawList& list) override {
-        const engine::Vector4 panel{0.08f, 0.10f, 0.30f, 0.85f};
-        const engine::Vector4 white{1.0f};
-        list.AddQuad({0.0f, 0.0f, 540.0f, 110.0f}, panel);
-        list.AddText(*font_, "Level 12", {20.0f, 10.0f, 200.0f, 50.0f}, 40.0f, white);
-        list.AddText(*font_, "1 234", {340.0f, 10.0f, 180.0f, 50.0f}, 40.0f, white, engine::TextAlign::RIGHT);
-        list.AddQuad({20.0f, 70.0f, 500.0f, 24.0f}, {0.0f, 0.0f, 0.0f, 0.5f});
-        list.AddQuad({22.0f, 72.0f, 310.0f, 20.0f}, {1.0f, 0.85f, 0.2f, 1.0f});
-        for (int i = 0; i < 20; ++i) {
-            const float x = i < 10 ? 12.0f : 368.0f;
-            const engine::Rect r{x, 130.0f + 64.0f * static_cast<float>(i % 10), 160.0f, 52.0f};
-            list.AddQuad(r, {0.0f, 0.0f, 0.0f, 0.45f});
-            list.AddText(*font_, "+" + std::to_string(3 * i + 1) + " caught", {r.x + 10.0f, r.y, r.width - 20.0f, r.height},
-                         30.0f, white);
-        }
-        for (int i = 0; i < 3; ++i) {
-            const engine::Rect r{20.0f + 172.0f * static_cast<float>(i), 860.0f, 156.0f, 80.0f};
-            list.AddQuad(r, {0.15f, 0.65f, 0.30f, 1.0f});
-            list.AddText(*font_, i == 0 ? "Skins" : i == 1 ? "Play" : "Shop", r, 36.0f, white, engine::TextAlign::CENTER);
-        }
-    }
-
-private:
-    engine::FontPtr font_;
-};
-
 // The game's pieces on one field: the crowd, the ladle at its start pose, a camera and light
-// where the game puts them, the particle bridge and a looping burst, the UI.
+// where the game puts them, the particle bridge and a looping burst, the game screen.
 struct GameLikeScene {
-    explicit GameLikeScene(int humans) : quiet(), field(CrowdSetup(humans)) {
+    explicit GameLikeScene(int humans) : quiet(), field(CrowdSetup(humans)), ui(field.Runtime(), "pellimo-render-bench") {
+        UiController& screens = ui.Controller();
+        screens.SetState(UiState{UiState::CommonLevel{WaveLabelState::FIRST, 12}});
+        screens.SetPoints(12, 25, Wave::FIRST);
+        screens.SetCoins(1234, false, std::nullopt);
         engine::Scene& scene = field.Runtime().ActiveScene();
         engine::GameObject& camera = scene.CreateGameObject("Main Camera");
         camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
@@ -128,12 +100,25 @@ struct GameLikeScene {
         particles.emission.bursts.push_back(engine::ParticleBurst{0.0f, 300.0f, 1, 0.01f, 1.0f});
         particles.shape.shapeType = engine::ParticleShapeType::HEMISPHERE;
         burst.SetActive(true);
-        field.Frames(90);  // the burst fills up, every part has moved
+        for (int k = 0; k < 20; ++k) screens.SpawnHumansCounter({0.3f + 0.02f * static_cast<float>(k), 0.5f, 0.0f});
+        field.Frames(90);  // the burst fills up, every part has moved, the labels rise
+    }
+    // Catches go on: a rising label every other frame keeps the counters' pool busy.
+    void Frame() {
+        if (frame++ % 2 == 0) ui.Controller().SpawnHumansCounter({0.3f + 0.001f * static_cast<float>(frame % 400), 0.5f, 0.0f});
+        field.Frames(1);
     }
     engine::LogCapture quiet;
     FieldScenario field;
-    ScreenOfUi ui;
+    bench::GameUiBench ui;
+    int frame = 0;
 };
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
 
 void BM_RenderSubmit(benchmark::State& state) {
     auto window = bench::OpenOffscreenWindow(state);
@@ -150,16 +135,22 @@ void BM_RenderSubmit(benchmark::State& state) {
     }
     // Manual time around the submission alone: pausing the timer around the rest of every
     // iteration costs more than a frame of our own work and leaks into the figure.
+    // The submitting thread's own processor time is counted too: on a shared machine it says
+    // what the submission costs without the time spent waiting for a processor.
     using Clock = std::chrono::steady_clock;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
+        const double cpuStart = ThreadCpuSeconds();
         const auto start = Clock::now();
         renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         renderer.Finish();
         window->Swap();
-        scene.field.Frames(1);
+        scene.Frame();
     }
     const engine::RenderStats& stats = renderer.Stats();
+    state.counters["submit_cpu_us"] = 1e6 * cpuSeconds / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["mesh_instances"] = stats.meshInstances;
     state.counters["triangles"] = static_cast<double>(stats.meshTriangles);
@@ -180,7 +171,7 @@ void BM_RenderBuild(benchmark::State& state) {
         lists.Build(false);
         benchmark::DoNotOptimize(lists.Instances().data());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        scene.field.Frames(1);
+        scene.Frame();
     }
     state.counters["mesh_instances"] = static_cast<double>(lists.Instances().size());
     state.counters["batches"] = static_cast<double>(lists.Batches().size());

@@ -1,6 +1,6 @@
 // The GL driver's own cost for a scene's worth of triangles, as a yardstick for BM_RenderSubmit:
-// `range(0)` triangles as small boxes (24 vertices, 12 triangles each, spread over the portrait
-// viewport like a crowd's parts) pre-merged into one vertex buffer that is already on the GPU
+// `range(0)` triangles as small turned boxes (24 vertices, 12 triangles each, spread over the
+// portrait viewport like a crowd's parts) pre-merged into one vertex buffer that is already on the GPU
 // (uploaded once, before timing) and drawn with one call and a one-line shader. Nothing of ours
 // runs and nothing is copied per frame: what the CPU column shows is what the driver spends on
 // the submitting thread. On a machine without a GPU (Mesa's software rasteriser) that is the
@@ -10,6 +10,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,10 +48,15 @@ GLuint FloorProgram() {
     return 0;
 }
 
-// One box per part, about 6 x 10 pixels of a 540 x 960 viewport, on a grid over the screen.
+// One box per part, about 6 x 10 pixels of a 540 x 960 viewport, on a grid over the screen,
+// turned so that it shows three faces as a figure's closed parts do: half its triangles face
+// the viewer and are set up and binned, the other half are culled as back faces. (Boxes square
+// to the screen would show one face and turn eight of their twelve triangles edge-on, which the
+// driver drops for nothing: a floor that low is not what any drawn figure costs.)
 void BuildBoxes(int boxes, std::vector<float>& vertices, std::vector<unsigned>& indices) {
     static const int kCorner[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
                                       {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+    const float pitch = 0.6f, yaw = 0.7f;  // radians
     const int columns = 60;
     for (int b = 0; b < boxes; ++b) {
         const float x = -0.95f + 1.9f * static_cast<float>(b % columns) / columns;
@@ -58,9 +64,18 @@ void BuildBoxes(int boxes, std::vector<float>& vertices, std::vector<unsigned>& 
         const unsigned base = static_cast<unsigned>(vertices.size() / 3);
         for (const auto& face : kCorner) {
             for (int corner : face) {
-                vertices.push_back(x + 0.022f * static_cast<float>(corner & 1));
-                vertices.push_back(y + 0.021f * static_cast<float>((corner >> 1) & 1));
-                vertices.push_back(0.1f * static_cast<float>((corner >> 2) & 1));
+                float px = 0.022f * (static_cast<float>(corner & 1) - 0.5f);
+                float py = 0.021f * (static_cast<float>((corner >> 1) & 1) - 0.5f);
+                float pz = 0.021f * (static_cast<float>((corner >> 2) & 1) - 0.5f);
+                const float ty = py * std::cos(pitch) - pz * std::sin(pitch);
+                pz = py * std::sin(pitch) + pz * std::cos(pitch);
+                py = ty;
+                const float tx = px * std::cos(yaw) + pz * std::sin(yaw);
+                pz = -px * std::sin(yaw) + pz * std::cos(yaw);
+                px = tx;
+                vertices.push_back(x + px);
+                vertices.push_back(y + py);
+                vertices.push_back(0.5f + pz);
             }
         }
         for (unsigned f = 0; f < 6; ++f) {

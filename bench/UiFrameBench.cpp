@@ -1,27 +1,14 @@
 // BM_UiFrame: one frame of the game's interface as a level is won: the game screen and the level
-// complete screen (built from the shipped layouts), the coin number sliding, and 40 rising catch
-// labels (the catch counters' pool kept full); the frame's layout, animators, routines and pointer dispatch, then the draw list.
-// Reports allocations per frame (the goal is none) and the draw list's size.
+// complete screen, the coin number sliding, and 40 rising catch labels (the catch counters' pool
+// kept full); the frame's layout, animators, routines and pointer dispatch, then the draw list.
+// Reports allocations per frame (the goal is none) apart from those of the launches (a new slide,
+// the 40 labels), and the draw list's size.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 #include "AllocationCounter.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/Animator.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Runtime.h"
-#include "engine/gui/Canvas.h"
-#include "engine/gui/EventSystem.h"
-#include "engine/gui/RectTransform.h"
+#include "GameUiBench.h"
 #include "engine/gui/Text.h"
-#include "engine/gui/UiFactory.h"
 #include "engine/input/Screen.h"
-#include "engine/render/UiDrawList.h"
-#include "storage/PlayerProgressRepository.h"
-#include "ui/GameUi.h"
-#include "ui/UiController.h"
-#include "ui/WidgetScreens.h"
 
 namespace {
 
@@ -29,22 +16,9 @@ using namespace pellimo;
 
 void BM_UiFrame(benchmark::State& state) {
     engine::Screen::SetSize(1080, 1920);
-    UiController::ResetForTests();
-    const std::filesystem::path content = std::filesystem::path(PELLIMO_SOURCE_DIR) / "content";
-    const auto data = std::filesystem::temp_directory_path() / "pellimo-ui-bench";
-    std::filesystem::create_directories(data);
-    PlayerProgressRepository progress(data);
     engine::Runtime runtime;
-    engine::gui::EventSystem events(&runtime);
-    engine::AnimationSystem animation(runtime);
-    ContentErrors errors;
-    const GameUiContent uiContent = ReadGameUiContent(content, GiftConfig{}, errors);
-    GameUiPorts ports;
-    ports.storage = &progress;
-    GameUi ui = BuildGameUi(runtime.ActiveScene(), uiContent, content, ports);
-    AddWidgetScreens(ui, uiContent, content, nullptr);
-    runtime.Frame(1.0 / 60.0);
-    UiController& c = *ui.controller;
+    bench::GameUiBench game(runtime, "pellimo-ui-bench");
+    UiController& c = game.Controller();
     c.SetState(UiState{UiState::CommonLevel{WaveLabelState::FIRST, 7}});
     c.SetPoints(12, 25, Wave::FIRST);
     c.SetState(UiState{UiState::LevelComplete{LevelCompleteState{LevelCompleteState::ProgressAnimationEnd{}}}});
@@ -52,8 +26,7 @@ void BM_UiFrame(benchmark::State& state) {
     int frame = 0;
     uint64_t launchAllocations = 0;
     int launches = 0;
-    // Every half second 40 catches: the catch labels' pool (40) is full of rising labels. The
-    // launches (a new slide of the coin number, the 40 labels) are counted apart from the frames.
+    // Every half second 40 catches: the catch labels' pool (40) is full of rising labels.
     auto launch = [&] {
         const uint64_t before = bench::AllocationCount();
         if (frame % 120 == 0) c.SetCoinsWithAnimation(frame % 240 == 0 ? 5000 : 100);
@@ -64,10 +37,9 @@ void BM_UiFrame(benchmark::State& state) {
     };
     auto step = [&] {
         const float x = 300.0f + static_cast<float>(frame % 400);
-        events.Process({engine::PointerPhase::MOVE, {x, 1400.0f}});
+        game.events.Process({engine::PointerPhase::MOVE, {x, 1400.0f}});
         runtime.Frame(1.0 / 60.0);
-        list.Clear();
-        for (engine::gui::Canvas* canvas : engine::gui::Canvas::ShownCanvases()) canvas->DrawUi(list);
+        bench::GameUiBench::Draw(list);
         ++frame;
     };
     for (int i = 0; i < 240; ++i) {  // warm: fonts baked, pools and lists at their size
@@ -93,7 +65,7 @@ void BM_UiFrame(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(list.Commands().size());
     state.counters["vertices"] = static_cast<double>(list.Vertices().size());
     int rising = 0;
-    for (engine::gui::Text* t : ui.canvas->gameObject().GetComponentsInChildren<engine::gui::Text>())
+    for (engine::gui::Text* t : game.ui.canvas->gameObject().GetComponentsInChildren<engine::gui::Text>())
         rising += t->GetText().rfind('+', 0) == 0 ? 1 : 0;
     state.counters["rising_labels"] = rising;
     engine::Screen::SetSize(540, 960);

@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -102,5 +103,30 @@ void BM_WaveFrame(benchmark::State& state) {
         cpu * 1e6 / static_cast<double>(state.iterations()) / humans;
 }
 BENCHMARK(BM_WaveFrame)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMillisecond);
+
+// A wave of N humans coming onto the field: the field and its navigation mesh built, the
+// humans made and started and the run begun, the first frames played. Paid once per wave, in
+// one go at a bonus level's start, so its cost per human should stay flat as the crowd grows.
+void BM_WaveStart(benchmark::State& state) {
+    const int humans = static_cast<int>(state.range(0));
+    engine::LogCapture quiet;
+    using Clock = std::chrono::steady_clock;
+    double total = 0.0;  // [s]
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto field = std::make_unique<FieldScenario>(BenchSetup(humans));
+        field->StartRun();
+        field->Frames(2);
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(took);
+        total += took;
+        if (field->Level().HumanCount() != humans) {
+            state.SkipWithError("the wave did not start whole");
+            return;
+        }
+    }
+    state.counters["us_per_human"] = total * 1e6 / static_cast<double>(state.iterations()) / humans;
+}
+BENCHMARK(BM_WaveStart)->Arg(200)->Arg(800)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

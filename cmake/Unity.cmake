@@ -31,6 +31,7 @@ set(PELLIMO_UNITY_ALONE
   tests/ui/RewardScreensTest.cpp
   tests/ui/UiAnimatableElementTest.cpp
   tests/app/SaveToolsTest.cpp
+  tests/app/LaunchTest.cpp
 )
 
 # pellimo_unity(TARGET) turns the unity build on for TARGET (called in TARGET's directory).

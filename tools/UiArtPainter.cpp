@@ -1,5 +1,6 @@
 // pellimo_paint_ui: paints the interface's pictures from simple shapes (rounded panels and
-// button bodies, icons, a hand, wave banners, the x2 badge, bars) with anti-aliased edges and
+// button bodies, icons, a hand, wave banners, the x2 badge, bars, the logo and
+// the loading screen's backdrop) with anti-aliased edges and
 // writes them as PNGs with alpha. Usage:
 //   pellimo_paint_ui FONT.ttf OUTPUT_FOLDER
 // The font draws the few letters baked into pictures (banners, the badge, the exclamation mark).
@@ -369,6 +370,41 @@ Canvas Sparkle() {
     return c;
 }
 
+// The game's logo for the loading screen: a ladle carrying three little figures over the name.
+Canvas Logo(TextPainter& text) {
+    Canvas c(720, 520);
+    const Rgba ink = Hex(0x2B3A67);
+    // The handle, then the bowl with its rim.
+    c.Fill(Grow(Capsule(470, 150, 660, 40, 26), 8), ink);
+    c.Fill(Capsule(470, 150, 660, 40, 26), Vertical(Hex(0xFFC25A), Hex(0xF28C1E), 20, 170));
+    const Sdf bowl = Minus(Circle(330, 150, 190), RoundRect(100, -80, 560, 150, 0));
+    c.Fill(Grow(bowl, 8), ink);
+    // Three figures riding in the bowl (heads and bodies), each its own colour.
+    const struct {
+        float x;
+        uint32_t color;
+    } riders[] = {{250, 0xE8434F}, {330, 0x3C8DEB}, {410, 0x2FAE4A}};
+    for (const auto& r : riders) {
+        const Sdf figure = Union(Circle(r.x, 82, 26), RoundRect(r.x - 30, 112, r.x + 30, 190, 24));
+        c.Fill(Grow(figure, 6), ink);
+        c.Fill(figure, Vertical(Hex(r.color), Mix(Hex(r.color), Hex(0x000000), 0.25f), 56, 190));
+    }
+    c.Fill(bowl, Vertical(Hex(0xFFE066), Hex(0xF5A623), 150, 340));
+    c.Fill(RoundRect(150, 150, 510, 170, 10), Hex(0xFFFFFF, 0.35f));
+    text.Draw(c, "PELLIMO", 360, 440, 150, Hex(0xFFFFFF), ink, 9);
+    return c;
+}
+
+// The loading screen's backdrop: a sky from deep blue at the top to warm orange at the bottom,
+// with soft rounded hills; stretched over the whole screen.
+Canvas LoadingBackground() {
+    Canvas c(270, 480);
+    c.Fill([](float, float) { return -1.0f; }, Vertical(Hex(0x3C5FC8), Hex(0xFFB36B), 0, 480));
+    c.Fill(Circle(40, 560, 170), Hex(0x7DD181, 0.9f));
+    c.Fill(Circle(250, 590, 190), Hex(0x4FB86A, 0.9f));
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -402,6 +438,8 @@ int main(int argc, char** argv) {
             {"BarFillGreen", [] { return Fill(0x8CF29A, 0x2FAE4A); }},
             {"BarFillGold", [] { return Fill(0xFFE066, 0xF5A623); }},
             {"Sparkle", Sparkle},
+            {"Logo", [&] { return Logo(text); }},
+            {"LoadingBackground", LoadingBackground},
         };
         for (const auto& p : pictures) {
             const std::string path = folder + "/" + p.name + ".png";

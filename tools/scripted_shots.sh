@@ -69,7 +69,7 @@ sed -i 's/"maxHumansInLadle": *[0-9]*/"maxHumansInLadle": 2/' "$work/full_ladle/
 shot() {
     local name=$1 frame=$2 script=$3
     shift 3
-    if ! "$pellimo" --headless --level 7 --seed 1 --frames "$frame" --window "$size" --data-dir "$work/data_$name" \
+    if ! "$pellimo" --headless --no-loading-screen --level 7 --seed 1 --frames "$frame" --window "$size" --data-dir "$work/data_$name" \
         --input-script "$script" --screenshot "$out/$name.png" --report "$out/$name.json" "$@" >"$work/$name.log" 2>&1; then
         echo "scripted_shots: the run for $name failed; its output:" >&2
         cat "$work/$name.log" >&2

@@ -11,6 +11,7 @@
 #include "engine/platform/WallClock.h"
 #include "engine/sdk/CrashReporting.h"
 #include "game/LevelController.h"
+#include "game/GameController.h"
 #include "services/AdsController.h"
 #include "services/EditorAnalytics.h"
 #include "services/EventLogAnalytics.h"
@@ -106,6 +107,11 @@ void AppServices::AddToScene(engine::Scene& scene) {
     engine::DontDestroyOnLoad(&startup);
 
     if (LevelController* levels = scene.FindObjectOfType<LevelController>(true)) levels->SetAnalyticsManager(analytics.get());
+    // The game controller's launch, quit, settings and reward events go to the same back-ends.
+    if (GameController* game = scene.FindObjectOfType<GameController>(true)) {
+        game->Setup().analytics = analytics.get();
+        game->Setup().ads = &adsController;
+    }
 }
 
 }  // namespace pellimo::app

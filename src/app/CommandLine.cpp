@@ -1,6 +1,10 @@
 // Flag parsing: a table of flags, each with its value parser.
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
 #include <charconv>
 #include <functional>
 #include <limits>
@@ -33,6 +37,20 @@ bool ParseWindowSize(const std::string& text, AppOptions& o) {
     return true;
 }
 
+bool ParseSkipLevels(const std::string& text, AppOptions& o) {
+    std::vector<int32_t> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        int32_t n = 0;
+        if (!ParseWhole<int32_t>(text.substr(start, comma - start), 1, 2147483646, n)) return false;
+        out.push_back(n);
+        start = comma + 1;
+    }
+    o.skipLevels = std::move(out);
+    return true;
+}
+
 // Checks between flags, once all are read (their order on the line is free).
 std::string CheckCombination(AppOptions& o) {
     if (o.checkContent) {
@@ -57,8 +75,15 @@ std::string CheckCombination(AppOptions& o) {
         if (o.checkContent) return "--check-content and --notifications are two modes: give one";
     }
     if (o.autoplay && o.inputScript) return "--autoplay and --input-script both want the finger: give one";
+    if (o.levels && !o.autoplay) return "--levels " + std::to_string(*o.levels) + " is the bot's: give --autoplay";
+    if (!o.skipLevels.empty() && !o.levels) return "--skip is the bot's: give --autoplay --levels N";
+    // A bot playing levels plays until they are done: --frames is then only a cap.
+    if (o.levels && !o.framesGiven) o.frames = kAutoplayFrameCap;
     if (o.printSaves && (o.checkContent || o.reportPath || o.screenshotPath || o.saveJournal))
         return "--print-saves prints the saves and plays nothing: give it with --data-dir alone";
+    if (o.reportFirstFrame && (o.checkContent || o.printSaves || o.notifications || o.listArchive))
+        return "--report-first-frame is written by runs that play: give it without --check-content, --print-saves, "
+               "--notifications and --list-archive";
     if (o.autoplay && o.uiScript)
         return "--ui-script drives the interface alone: the bot of --autoplay would play the game under it";
     if (!o.screenshotAt.empty() && !o.screenshotPath) {
@@ -75,6 +100,9 @@ std::string CheckHeadlessCombination(const AppOptions& o) {
     if (!o.screenshotAt.empty() && o.screenshotAt.back() > o.frames) {
         return "--screenshot-at " + std::to_string(o.screenshotAt.back()) + " is beyond --frames " + std::to_string(o.frames);
     }
+    // Headless frames are drawn only for screenshots or on request: else none ever would be.
+    if (o.reportFirstFrame && !o.drawEveryFrame && !o.screenshotPath)
+        return "--report-first-frame needs a drawn frame: headless runs draw with --draw-every-frame or --screenshot";
     return {};
 }
 
@@ -93,7 +121,9 @@ const std::vector<Flag>& Flags() {
         {"--help", false, "", [](const std::string&, AppOptions& o) { return o.help = true; }},
         {"--headless", false, "", [](const std::string&, AppOptions& o) { return o.headless = true; }},
         {"--frames", true, "a whole number from 1 to 100000000",
-         [](const std::string& v, AppOptions& o) { return ParseWhole(v, 1, 100'000'000, o.frames); }},
+         [](const std::string& v, AppOptions& o) {
+             return ParseWhole(v, 1, 100'000'000, o.frames) && (o.framesGiven = true);
+         }},
         {"--seed", true, "a whole number from 0 to 18446744073709551615",
          [](const std::string& v, AppOptions& o) {
              return ParseWhole<uint64_t>(v, 0, std::numeric_limits<uint64_t>::max(), o.seed);
@@ -130,6 +160,17 @@ const std::vector<Flag>& Flags() {
         {"--input-script", true, "a file path",
          [](const std::string& v, AppOptions& o) { return !v.empty() && (o.inputScript = v, true); }},
         {"--autoplay", false, "", [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
+        {"--now", true, "Unix seconds, or a local date and time YYYY-MM-DDTHH:MM:SS",
+         [](const std::string& v, AppOptions& o) {
+             const auto now = ParseNow(v);
+             return now && (o.now = *now, true);
+         }},
+        {"--levels", true, "a whole number from 1 to 100000",
+         [](const std::string& v, AppOptions& o) {
+             int32_t n = 0;
+             return ParseWhole<int32_t>(v, 1, 100'000, n) && (o.levels = n, true);
+         }},
+        {"--skip", true, "level numbers from 1, separated by commas (3,5)", ParseSkipLevels},
         {"--check-content", false, "a folder path",
          [](const std::string& v, AppOptions& o) { return (o.checkContent = v, true); }, true},
         {"--audio-out", true, "a .wav file path",
@@ -149,11 +190,46 @@ const std::vector<Flag>& Flags() {
          }},
         {"--verbose", false, "", [](const std::string&, AppOptions& o) { return o.verbose = true; }},
         {"--notifications", false, "", [](const std::string&, AppOptions& o) { return o.notifications = true; }},
+        {"--no-loading-screen", false, "", [](const std::string&, AppOptions& o) {
+             o.loadingScreen = false;
+             return true;
+         }},
+        {"--dev", false, "", [](const std::string&, AppOptions& o) { return o.dev = true; }},
+        {"--draw-every-frame", false, "", [](const std::string&, AppOptions& o) { return o.drawEveryFrame = true; }},
+        {"--report-first-frame", true, "a file path",
+         [](const std::string& v, AppOptions& o) { return !v.empty() && (o.reportFirstFrame = v, true); }},
     };
     return flags;
 }
 
 }  // namespace
+
+std::optional<int64_t> ParseNow(const std::string& text) {
+    int64_t seconds = 0;
+    if (ParseWhole<int64_t>(text, 0, 253402300799, seconds)) return seconds;  // to year 9999
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (text.size() != 19 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute,
+                    &second, &tail) != 6)
+        return std::nullopt;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+        second > 59)
+        return std::nullopt;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    // A day the month does not have (02-30) is moved on by mktime: refused.
+    if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1)
+        return std::nullopt;
+    return static_cast<int64_t>(t);
+}
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
@@ -235,6 +311,11 @@ std::string UsageText() {
            "                       and y screen fractions 0..1 from the bottom-left, seconds of\n"
            "                       unscaled frame time since start\n"
            "  --autoplay           a bot plays: it steers the ladle to the humans and the targets\n"
+           "  --levels N           with --autoplay: the bot plays N levels through every screen\n"
+           "                       (--frames is then a cap, default one hour of game time)\n"
+           "  --skip A,B           with --levels: level numbers the bot skips\n"
+           "  --now T              the game's clock starts at T: Unix seconds or local\n"
+           "                       YYYY-MM-DDTHH:MM:SS\n"
            "  --check-content [DIR]  check the content (default: the shipped content) and exit\n"
            "  --audio-out FILE.wav write what the mixer plays (16-bit stereo, 48 kHz; headless: exactly\n"
            "                       the frames played)\n"
@@ -252,6 +333,11 @@ std::string UsageText() {
            "                       kind: interstitial=POLICY,rewarded=POLICY\n"
            "  --verbose            debug lines in the log\n"
            "  --notifications      print the pending notifications by due time and exit\n"
+           "  --no-loading-screen  start straight on the game scene (frames count from the game's start)\n"
+           "  --dev                developer shortcuts (letter keys; D wipes all progress)\n"
+           "  --draw-every-frame   headless: draw every frame offscreen, as a window would\n"
+           "  --report-first-frame FILE  write when the game was ready and its first frame drawn\n"
+           "                       (CLOCK_MONOTONIC nanoseconds: 'game_ready_ns N', 'first_frame_ns N')\n"
            "  --help               this text\n";
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+
 namespace pellimo::app {
 
 struct AppOptions {
@@ -36,6 +37,14 @@ struct AppOptions {
     std::optional<std::string> ads;  // --ads POLICY: the ads network's policies (checked when parsed)
     bool verbose = false;            // --verbose: the log shows debug lines
     bool notifications = false;      // --notifications: print the pending notifications and exit
+    std::optional<int64_t> now;               // --now T: the game's wall clock starts at T (Unix s)
+    std::optional<int32_t> levels;            // --levels N: the bot plays N levels (with --autoplay)
+    std::vector<int32_t> skipLevels;          // --skip A,B: level numbers the bot skips
+    bool framesGiven = false;                 // --frames was given (a cap with --levels)
+    bool loadingScreen = true;                // false with --no-loading-screen: the game scene at once
+    bool dev = false;                         // --dev: the developer shortcuts on letter keys
+    bool drawEveryFrame = false;     // --draw-every-frame: headless runs draw each frame offscreen
+    std::optional<std::string> reportFirstFrame;  // --report-first-frame FILE: FirstFrameReport.h
 };
 
 struct ParseResult {
@@ -45,6 +54,10 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// --now's value: Unix seconds, or a local date and time YYYY-MM-DDTHH:MM:SS; none when bad.
+std::optional<int64_t> ParseNow(const std::string& text);
+// Frames a bot run plays at most when --frames is not given: one hour of game time.
+constexpr int kAutoplayFrameCap = 60 * 60 * 60;
 // What is wrong with these flags for a headless run (empty when nothing): checked by the parser
 // with --headless, and again when a run without a display falls back to headless.
 std::string CheckHeadlessCombination(const AppOptions& options);

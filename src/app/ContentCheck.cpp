@@ -18,6 +18,7 @@
 #include "ui/UiWidgetContent.h"
 #include "services/FeedbackContent.h"
 #include "services/ServicesContent.h"
+#include "shop/GiftContent.h"
 
 namespace pellimo::app {
 
@@ -57,6 +58,7 @@ ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* 
     FeedbackContent sounds = ReadFeedbackContent(dir, report.errors);
     if (feedback) *feedback = std::move(sounds);
     ReadServicesContent(dir, report.errors);
+    ReadGiftContent(dir, report.errors);
     const std::filesystem::path matrix = LayerMatrixPath(dir);
     if (std::filesystem::is_regular_file(matrix, ec)) {
         try {

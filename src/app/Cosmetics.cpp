@@ -46,6 +46,7 @@ engine::Material Cosmetics::GetSelectedLadleSkin() const {
     return manager_->GetSelectedLadleSkin().value_or(engine::Material{});
 }
 
+// The same loads, in the same order, as CosmeticsSteps.
 void Cosmetics::LoadInUse() {
     manager_->LoadIcons();
     manager_->LoadHumanSkinAsset(StoredOr(ItemType::HUMAN_SKIN, HumanSkinAsset{}).humanSkin);
@@ -57,13 +58,14 @@ void Cosmetics::Attach(HumanManager& humans, Ladle& ladle) {
     if (manager_->HumanMaterial()) humans.OnHumanSkinLoaded(ToHumanSkin(*manager_->HumanMaterial()));
     engine::Ref<HumanManager> humansRef(&humans);
     engine::Ref<Ladle> ladleRef(&ladle);
-    manager_->OnHumanSkinLoaded.Add(*this, [humansRef](const NamedMaterial& m) {
+    // Owned by the receivers: a kept manager outlives the scene they are in.
+    manager_->OnHumanSkinLoaded.Add(humans, [humansRef](const NamedMaterial& m) {
         if (HumanManager* h = humansRef.Get()) h->OnHumanSkinLoaded(ToHumanSkin(m));
     });
-    manager_->OnLadleShapeLoaded.Add(*this, [ladleRef](const engine::MeshPtr& mesh) {
+    manager_->OnLadleShapeLoaded.Add(ladle, [ladleRef](const engine::MeshPtr& mesh) {
         if (Ladle* l = ladleRef.Get()) l->OnLadleShapeLoaded(mesh);
     });
-    manager_->OnLadleSkinLoaded.Add(*this, [ladleRef](const std::vector<NamedMaterial>&) {
+    manager_->OnLadleSkinLoaded.Add(ladle, [ladleRef](const std::vector<NamedMaterial>&) {
         if (Ladle* l = ladleRef.Get()) l->OnLadleSkinLoaded();
     });
 }
@@ -78,13 +80,67 @@ std::vector<CosmeticSummary> Cosmetics::Summary() const {
              name(manager_->LoadedLadleShape())}};
 }
 
-Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {
+namespace {
+Cosmetics& AddCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways) {
     engine::GameObject& object = scene.CreateGameObject("AssetManager");
     AssetManagerSetup setup;
     setup.dataFolder = AssetsDir(options);
     setup.ladleShapeInUse = [] { return StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape; };
-    Cosmetics& cosmetics = object.AddComponent<Cosmetics>(std::move(setup));
+    setup.shouldLoadIconsAlways = shouldLoadIconsAlways;
+    return object.AddComponent<Cosmetics>(std::move(setup));
+}
+}  // namespace
+
+Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options) {
+    // Behind the loading screen, it has loaded them already; a load in steps, in its first step.
+    if (Cosmetics* kept = scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>()) return *kept;
+    if (Cosmetics* built = scene.FindObjectOfType<Cosmetics>(true)) return *built;
+    Cosmetics& cosmetics = AddCosmetics(scene, options, false);
     cosmetics.LoadInUse();
+    return cosmetics;
+}
+
+std::vector<engine::Runtime::SceneStep> CosmeticsSteps(const AppOptions& options) {
+    // What LoadInUse does, a load at a time, on the scene's new cosmetics; none when kept ones exist.
+    auto fresh = [](engine::Scene& scene) -> Cosmetics* {
+        if (scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>()) return nullptr;
+        return scene.FindObjectOfType<Cosmetics>(true);
+    };
+    std::vector<engine::Runtime::SceneStep> steps;
+    steps.push_back([&options](engine::Scene& scene) {
+        const bool exists = scene.GetRuntime().PersistentScene().FindObjectOfType<Cosmetics>() ||
+                            scene.FindObjectOfType<Cosmetics>(true);
+        if (!exists) AddCosmetics(scene, options, false);
+    });
+    // LoadIcons, a pack a step.
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene)) c->Manager().LoadHumanSkinIconsPack();
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene)) c->Manager().LoadLadleShapeIcons();
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleSkinIconsPack(StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadHumanSkinAsset(StoredOr(ItemType::HUMAN_SKIN, HumanSkinAsset{}).humanSkin);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleSkinsAssets(StoredOr(ItemType::LADLE_SKIN, LadleSkinAsset{}).ladleSkin);
+    });
+    steps.push_back([fresh](engine::Scene& scene) {
+        if (Cosmetics* c = fresh(scene))
+            c->Manager().LoadLadleShapeAsset(StoredOr(ItemType::LADLE_FORM, LadleShapeAsset{}).ladleShape);
+    });
+    return steps;
+}
+
+Cosmetics& BuildLoadingCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways) {
+    Cosmetics& cosmetics = AddCosmetics(scene, options, shouldLoadIconsAlways);
+    cosmetics.Manager().OnEnable();
     return cosmetics;
 }
 

@@ -9,6 +9,7 @@
 
 #include "assets/AssetManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Runtime.h"
 #include "app/HeadlessLoop.h"
 #include "ladle/Ladle.h"
 
@@ -44,7 +45,13 @@ class Cosmetics : public engine::Component, public ILadleAssets {
     std::unique_ptr<AssetManager> manager_;
 };
 
-// Adds the cosmetics object to `scene` and loads what is in use.
+// The cosmetics the loading screen made and loaded, kept alive; else those already in `scene`;
+// else a new object in `scene` that loads what is in use.
 Cosmetics& BuildCosmetics(engine::Scene& scene, const AppOptions& options);
+// BuildCosmetics and its loads as steps of a load in the background: the object, the icons, then
+// each item in use (nothing when the loading screen keeps them). `options` must outlive the load.
+std::vector<engine::Runtime::SceneStep> CosmeticsSteps(const AppOptions& options);
+// The loading scene's: nothing loaded yet (with `shouldLoadIconsAlways` the icons, at once).
+Cosmetics& BuildLoadingCosmetics(engine::Scene& scene, const AppOptions& options, bool shouldLoadIconsAlways);
 
 }  // namespace pellimo::app

@@ -6,10 +6,15 @@
 #include "app/Cosmetics.h"
 #include "app/ContentCheck.h"
 #include "app/FeedbackScene.h"
+#include "app/GameShop.h"
 #include "app/SceneVisuals.h"
+#include "app/SettingsPort.h"
 #include "app/UiAudio.h"
 #include "app/UiReport.h"
 #include "app/UiScriptPlayer.h"
+#include "app/UiWarmUp.h"
+#include "assets/LoadConfigFile.h"
+#include "app/PlayLog.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -25,6 +30,10 @@
 #include "ladle/LadleHumanLinks.h"
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
+#include "services/VibrationController.h"
+#include "shop/GiftManager.h"
+#include "shop/GiftContent.h"
+#include "shop/ShopContent.h"
 #include "storage/Storage.h"
 #include "ui/GameUi.h"
 #include "ui/UiController.h"
@@ -33,6 +42,9 @@
 
 namespace pellimo::app {
 namespace {
+
+// The steps the interface's pictures are read in, behind the loading screen (each under a frame).
+constexpr int kUiPictureSteps = 4;
 
 // The layer names and matrix come first: every collider built below takes its layer by name.
 // Two substeps keep riders inside walls 0.25 thick at the ladle's top speed.
@@ -43,6 +55,39 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     std::error_code ec;
     const std::filesystem::path matrix = LayerMatrixPath(contentDir);
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
+}
+
+// What the scene holds for the game controller's services that are not components.
+class GameServices : public engine::Component {
+  public:
+    std::unique_ptr<GiftManager> gifts;
+};
+
+// The game controller's saved progress and gifts; the run's services (AppServices) add the
+// advertisements and analytics once the scene is built.
+void WireGameServices(engine::GameObject& object, GameController& game, const AppOptions& options,
+                      const std::filesystem::path& contentDir, const GameContent& content) {
+    GameControllerSetup& setup = game.Setup();
+    IPlayerProgressRepository* storage = Storage::Shared().IsEnabled() ? &Storage::Shared() : nullptr;
+    setup.storage = storage;
+    setup.giftConfig = content.giftConfig;
+    auto& services = object.AddComponent<GameServices>();
+    ContentErrors shopErrors;  // already refused by the content check when there are any
+    const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
+    if (storage) {
+        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
+        setup.gifts = services.gifts.get();
+    }
+    // The shop, on the saved progress and the scene's cosmetics (kept by the loading screen, or
+    // the scene's own).
+    engine::Runtime& runtime = object.GetScene().GetRuntime();
+    Cosmetics* cosmetics = object.GetScene().FindObjectOfType<Cosmetics>();
+    if (!cosmetics) cosmetics = runtime.PersistentScene().FindObjectOfType<Cosmetics>();
+    if (storage && cosmetics) {
+        ContentErrors shopItemErrors;  // refused by the content check when there are any
+        const ShopContent items = ReadShopContent(contentDir, shopItemErrors);
+        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev);
+    }
 }
 
 }  // namespace
@@ -59,6 +104,8 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     SetUpPhysics(contentDir);
     ContentErrors ladleErrors;  // already refused by the content check when there are any
     const LadleContent ladleContent = ReadLadleContent(contentDir, content.levelManager.get(), ladleErrors);
+    // First: a load in steps reads the archives in steps of their own before this one.
+    Cosmetics& cosmetics = BuildCosmetics(scene, options);
 
     engine::GameObject& camera = scene.CreateGameObject("Main Camera");
     camera.transform.SetPosition({0.0f, 18.0f, -10.0f});
@@ -74,7 +121,6 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     ladleSetup.ladleConfig = ladleContent.ladleConfig;
     ladleSetup.bonusLevelConfig = ladleContent.bonusLevelConfig;
     ladleSetup.positions = ladleContent.positions;
-    Cosmetics& cosmetics = BuildCosmetics(scene, options);
     ladleSetup.assetManager = &cosmetics;
     Ladle& ladle = BuildLadle(scene, std::move(ladleSetup));
 
@@ -111,6 +157,14 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     gameSetup.ladle = &ladle;
     gameSetup.cameraShake = &shake;
     gameSetup.feedback = feedbackObjects.feedback;
+    gameSetup.sounds = feedbackObjects.sound;
+    gameSetup.giftItems = &cosmetics.Manager();
+    if (VibrationController* vibration = scene.FindObjectOfType<VibrationController>()) {
+        engine::Ref<VibrationController> ref(vibration);
+        gameSetup.setVibrationActive = [ref](bool active) {
+            if (VibrationController* v = ref.Get()) v->isActive = active;
+        };
+    }
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {
@@ -120,23 +174,12 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
         const engine::Camera* main = engine::Camera::Main();
         return main ? main->WorldToViewportPoint(world) : engine::Vector3(0.0f);
     };
-    // A bonus level plays its waves round and round until its time is up; then it ends and the
-    // next level starts (no extra time is offered: there is nothing to pay for it with).
-    // Its humans still in the bowl or on their way to a target leave with it: the next level's
-    // field starts with its own wave only.
-    engine::Ref<LevelController> levelRef(&controller);
-    engine::Ref<HumanManager> humansRef(&humans);
-    controller.OnBonusLevelTimeExpired.Add(game, [levelRef, humansRef, scenePtr] {
-        LevelController* levels = levelRef.Get();
-        if (!levels || !levels->IsBonusLevel() || !levels->IsBonusLevelStarted()) return;
-        levels->StartNextLevel(UiState{UiState::BonusLevelEnd{false, 0}}, false);
-        HumanManager* manager = humansRef.Get();
-        if (!manager) return;
-        for (HumanController* human : scenePtr->FindObjectsOfType<HumanController>()) {
-            if (!human->gameObject().IsDestroyQueued()) manager->DestroyHuman(human->gameObject());
-        }
-    });
     gameSetup.storedCoins = [] { return Storage::Shared().IsEnabled() ? Storage::Shared().Coins() : 0; };
+    // Behind the loading screen the game may wait for its fade-out to play.
+    if (options.loadingScreen) {
+        ContentErrors loadErrors;  // refused by the content check when there are any
+        gameSetup.shouldWaitForFadeOut = ReadLoadConfigManager(contentDir, loadErrors).loadConfig.shouldWaitForFadeOut;
+    }
     return game;
 }
 
@@ -147,6 +190,8 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
     GameControllerSetup& gameSetup = game.Setup();
     // The interface: one canvas for the whole run, kept across scene loads.
     UiController* ui = engine::Runtime::Current().FindObjectOfType<UiController>();
+    // The settings screen is closed (inactive) between visits.
+    SettingsPort* settingsPort = engine::Runtime::Current().FindObjectOfType<SettingsPort>(true);
     if (!ui) {
         ContentErrors uiErrors;  // refused by the content check when there are any
         const GameUiContent uiContent = ReadGameUiContent(
@@ -164,6 +209,7 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {
             SettingsController& settings = BuildSettingsScreen(scene, contentDir, Storage::Shared(), &uiAudio);
+            settingsPort = &settings.gameObject().AddComponent<SettingsPort>(settings);
             engine::DontDestroyOnLoad(&settings.gameObject().transform.Root().gameObject());
         }
         ui = built.controller;
@@ -172,13 +218,18 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         log.Listen(*ui);
         ui->adsController = &log;
     }
-    // A UI script drives the interface alone: the game controller neither shows nor hears it.
-    if (!options.uiScript) {
-        gameSetup.screens = ui;
-        gameSetup.uiEvents = &ui->events;
-    } else {
+    engine::GameObject& gameObject = game.gameObject();
+    WireGameServices(gameObject, game, options, contentDir, content);
+    if (options.uiScript) {
+        // A UI script drives the interface alone: the game controller neither shows nor hears it.
         scene.CreateGameObject("UiScript").AddComponent<UiScriptPlayer>(UiScript::Load(*options.uiScript), ui);
+        return;
     }
+    gameSetup.screens = ui;
+    gameSetup.uiEvents = &ui->events;
+    gameSetup.settings = settingsPort;
+    // The run's record of what it played: it hears every change before the game controller.
+    gameObject.AddComponent<PlayLog>().Connect(*gameSetup.levelController, game, *ui);
 }
 }  // namespace
 
@@ -194,9 +245,14 @@ std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options
     // The controller the first step makes, for the second; a Ref, should the first step fail.
     auto game = std::make_shared<engine::Ref<GameController>>();
     std::vector<engine::Runtime::SceneStep> steps;
+    // The cosmetics' archives (when the loading screen has not read them), then the world.
+    for (engine::Runtime::SceneStep& cosmetics : CosmeticsSteps(options)) steps.push_back(std::move(cosmetics));
     steps.push_back([&options, &content, fieldContent, feedback, game](engine::Scene& scene) {
         *game = engine::Ref<GameController>(&BuildGameSceneWorld(scene, options, content, fieldContent, feedback));
     });
+    // The interface's pictures and fonts first, a few per step: their first reading is most of its build.
+    for (engine::Runtime::SceneStep& warmUp : UiWarmUpSteps(ResolveContentDir(options.contentDir), kUiPictureSteps))
+        steps.push_back(std::move(warmUp));
     steps.push_back([&options, &content, game](engine::Scene& scene) {
         if (GameController* g = game->Get()) BuildGameSceneUi(scene, options, content, *g);
     });

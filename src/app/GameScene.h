@@ -26,8 +26,9 @@ void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameC
 void BuildGameScene(engine::Scene& scene, const AppOptions& options, const GameContent& content);
 // Reads the run's content first; throws ContentLoadError when it has faults.
 void BuildGameScene(engine::Scene& scene, const AppOptions& options);
-// The first overload's build in steps for a load in the background (the world, then the
-// interface). `options` and `content` must outlive the load.
+// The first overload's build in steps for a load in the background (the cosmetics, the world, the
+// interface's pictures and fonts a few at a time, then the interface), each well under a frame.
+// `options` and `content` must outlive the load.
 std::vector<engine::Runtime::SceneStep> GameSceneSteps(const AppOptions& options, const GameContent& content,
                                                        std::shared_ptr<const FieldContent> field,
                                                        const FeedbackContent* feedback = nullptr);

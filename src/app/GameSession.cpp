@@ -9,6 +9,7 @@
 #include "engine/platform/DataFolder.h"
 #include "app/SaveTools.h"
 #include "game/UiScript.h"
+#include "engine/platform/WallClock.h"
 #include "storage/Storage.h"
 
 namespace pellimo::app {
@@ -35,6 +36,9 @@ GameSession StartGameSession(const AppOptions& options) {
         }
     }
     if (options.autoplay) session.autoPlayer.emplace();
+    // The game's calendar: from --now on, it moves with the run's own clock.
+    if (options.now) engine::WallClock::StartAt(*options.now);
+    else engine::WallClock::UseSystemClock();
     const auto contentDir = ResolveContentDir(options.contentDir);
     auto feedback = std::make_shared<FeedbackContent>();
     session.content = ReadAllContent(contentDir, feedback.get());
@@ -61,6 +65,12 @@ GameSession StartGameSession(const AppOptions& options) {
     } catch (const engine::InvalidOperationError& e) {
         engine::Log::Error(e.what());
         session.exitCode = 1;
+        return session;
+    }
+    // The bot starts where the start screen says: the level asked for, else the saved one.
+    if (options.autoplay) {
+        const int32_t start = options.level ? *options.level : Storage::Shared().LevelId() + 1;
+        session.autoPlayer.emplace(options.skipLevels, start);
     }
     return session;
 }

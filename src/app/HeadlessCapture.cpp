@@ -25,16 +25,24 @@ std::unique_ptr<HeadlessCapture> HeadlessCapture::Open(const AppOptions& options
         return nullptr;
     }
     c->options_ = &options;
-    c->targetFrames_ = options.screenshotAt.empty() ? std::vector<int>{options.frames} : options.screenshotAt;
+    if (options.screenshotPath)
+        c->targetFrames_ = options.screenshotAt.empty() ? std::vector<int>{options.frames} : options.screenshotAt;
+    c->everyFrame_ = options.drawEveryFrame;
     return c;
 }
 
-bool HeadlessCapture::AfterFrame(int frame, std::string& error, std::string* written) {
-    if (std::find(targetFrames_.begin(), targetFrames_.end(), frame) == targetFrames_.end()) return true;
+bool HeadlessCapture::AfterFrame(int frame, std::string& error, std::string* written, bool* drawn) {
+    const bool screenshot = std::find(targetFrames_.begin(), targetFrames_.end(), frame) != targetFrames_.end();
+    if (drawn) *drawn = screenshot || everyFrame_;
+    if (!screenshot && !everyFrame_) return true;
     // The offscreen window is drawn as the window draws: the game's screen inside it, and the
     // screenshot is of that screen.
     const engine::Viewport vp = window_->GameViewport();
     renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight(), vp);
+    if (!screenshot) {
+        renderer_->Finish();  // drawn as far as a window's would be before its swap
+        return true;
+    }
     const engine::Image shot = renderer_->ReadPixels(vp);
     const std::string path = ScreenshotPathFor(*options_, frame);
     try {

@@ -3,6 +3,7 @@
 
 #include "app/Cosmetics.h"
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -13,12 +14,17 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/GameScene.h"
+#include "app/GameShop.h"
+#include "app/FirstFrameReport.h"
 #include "app/GameSession.h"
 #include "app/UiReport.h"
 #include "app/HeadlessCapture.h"
+#include "app/LoadingScene.h"
 #include "app/SoundOutput.h"
+#include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -27,6 +33,7 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/GameController.h"
@@ -95,6 +102,56 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         ladle["humansInHolder"] = l->humansInHolder;
         report["ladle"] = ladle;
     }
+    if (summary.gameState) report["gameState"] = *summary.gameState;
+    report["errorLines"] = summary.errorLines;
+    auto levelJson = [](const LevelRecord& l) {
+            nlohmann::ordered_json one;
+            one["number"] = l.number;
+            one["levelId"] = l.levelId;
+            one["bonus"] = l.bonus;
+            one["outcome"] = l.outcome;
+            nlohmann::ordered_json attempts = nlohmann::ordered_json::array();
+            for (const AttemptRecord& a : l.attempts)
+                attempts.push_back({{"wave", a.wave}, {"result", a.result}, {"frames", a.frames}});
+            one["attempts"] = attempts;
+            one["caught"] = l.caught;
+            one["escaped"] = l.escaped;
+            one["goldCoins"] = l.goldCoins;
+            one["coinsCredited"] = l.coinsCredited;
+            one["claimed"] = l.claimed;
+            nlohmann::ordered_json gifts = nlohmann::ordered_json::array();
+            for (const GiftLine& g : l.gifts) {
+                nlohmann::ordered_json gift = {{"source", g.source}, {"kind", g.kind}};
+                if (g.numeric) gift["value"] = std::stoll(g.value);
+                else gift["value"] = g.value;
+                gifts.push_back(gift);
+            }
+            one["gifts"] = gifts;
+            if (l.hourlyActive) one["hourlyButton"] = {{"active", *l.hourlyActive}, {"label", l.hourlyLabel}};
+            one["frames"] = l.frames;
+            return one;
+    };
+    if (summary.levels) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const LevelRecord& l : *summary.levels) levels.push_back(levelJson(l));
+        report["levels"] = levels;
+    }
+    if (const auto& t = summary.totals) {
+        report["totals"] = {{"interstitialsShown", t->interstitialsShown},
+                            {"rewardedCompleted", t->rewardedCompleted},
+                            {"storedCoins", t->storedCoins},
+                            {"level", t->level},
+                            {"giftsOpened", t->giftsOpened},
+                            {"hourlyTime", t->hourlyTime}};
+    }
+    if (summary.levels) {
+        if (!summary.stopped.empty()) report["stopped"] = summary.stopped;
+        if (!summary.stopped.empty() && summary.levelInPlay) report["levelInPlay"] = levelJson(*summary.levelInPlay);
+        const double wall = std::max(summary.wallSeconds, 1e-9);
+        report["timing"] = {{"wallSeconds", summary.wallSeconds},
+                            {"framesPerSecond", summary.framesRun / wall},
+                            {"xRealtime", summary.framesRun * kHeadlessFrameTime / wall}};
+    }
     if (const auto& r = summary.pendingResult) {
         nlohmann::ordered_json result;
         result["screen"] = r->screen;
@@ -108,6 +165,10 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
         report["cosmetics"] = cosmetics;
     }
     if (summary.ui) report["ui"] = *summary.ui;
+    if (summary.shop) report["shop"] = *summary.shop;
+    if (const auto& l = summary.launch) {
+        report["launch"] = {{"gameSceneStarted", l->gameSceneStarted}, {"fadeOutEnded", l->fadeOutEnded}};
+    }
     return report;
 }
 
@@ -125,10 +186,50 @@ static bool WriteReport(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+namespace {
+
+const char* LevelText(engine::LogLevel level) {
+    switch (level) {
+        case engine::LogLevel::DEBUG: return "debug";
+        case engine::LogLevel::INFO: return "info";
+        case engine::LogLevel::WARNING: return "warning";
+        case engine::LogLevel::ERROR: return "error";
+    }
+    return "?";
+}
+
+// Keeps the run's error lines for the report and writes every line as the log always does.
+class ErrorLines {
+  public:
+    explicit ErrorLines(std::vector<std::string>& out) : out_(out), previous_(engine::Log::CurrentSink()) {
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::ERROR) out_.emplace_back(text);
+            if (previous_) {
+                previous_(level, text);
+                return;
+            }
+            if (level < engine::Log::MinimumLevel()) return;
+            std::fprintf(stderr, "[%s] %.*s\n", LevelText(level), static_cast<int>(text.size()),
+                         text.data());
+        });
+    }
+    ~ErrorLines() { engine::Log::SetSink(previous_); }
+    ErrorLines(const ErrorLines&) = delete;
+    ErrorLines& operator=(const ErrorLines&) = delete;
+
+  private:
+    std::vector<std::string>& out_;
+    engine::Log::Sink previous_;
+};
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
                 const std::function<void(engine::Scene&)>& afterBuild) {
     RunSummary summary;
     engine::Log::ResetCounts();
+    ErrorLines errorLines(summary.errorLines);
+    const auto wallStart = std::chrono::steady_clock::now();
     GameSession session = StartGameSession(options);
     if (session.exitCode != 0) {
         if (summaryOut) summaryOut->errors = std::max(session.contentErrors, engine::Log::ErrorCount());
@@ -143,20 +244,19 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Screen::SetSize(screen.width, screen.height);
         std::unique_ptr<HeadlessCapture> capture;
         std::string captureError;
-        if (options.screenshotPath && !(capture = HeadlessCapture::Open(options, captureError))) {
-            engine::Log::Error("cannot take a screenshot: " + captureError);
+        if ((options.screenshotPath || options.drawEveryFrame) && !(capture = HeadlessCapture::Open(options, captureError))) {
+            engine::Log::Error((options.screenshotPath ? "cannot take a screenshot: " : "cannot draw offscreen: ") + captureError);
         }
+        FirstFrameReport firstFrame(options.reportFirstFrame);
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
         AppServices services(runtime, options, false, &systems.input);
         engine::Random::InitState(options.seed);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
-            services.AddToScene(scene);
-            DressGameScene(scene, options);
-            if (afterBuild) afterBuild(scene);
-        });
+        const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services, afterBuild);
         StartSoundOutput(options, systems.audio, false);
+        // Behind the loading screen the bot's record comes with the game scene.
+        PlayLog* playLog = options.levels ? runtime.FindObjectOfType<PlayLog>() : nullptr;
+        bool levelsDone = false;
         for (int i = 0; i < options.frames; ++i) {
             if (engine::QuitSignals::Pending()) break;
             // A script's background and foreground reach the game between frames.
@@ -166,15 +266,44 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             }
             runtime.Frame(kHeadlessFrameTime);
             ++summary.framesRun;
+            if (options.levels && !playLog) playLog = runtime.FindObjectOfType<PlayLog>();
+            if (playLog) {
+                if (static_cast<int32_t>(playLog->LevelsLeft().size()) >= *options.levels) levelsDone = true;
+                else if (!playLog->Stuck().empty()) summary.stopped = "stuck: " + playLog->Stuck();
+            }
+            // Ready once the game scene has started (behind the loading screen, some frames on).
+            if (!launch->loadingScreen || launch->gameSceneStarted != 0) firstFrame.GameReady();
             std::string written;
-            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written)) {
+            bool drawn = false;
+            if (capture && !capture->AfterFrame(summary.framesRun, captureError, &written, &drawn)) {
                 engine::Log::Error("cannot write the screenshot: " + captureError);
             } else if (!written.empty()) {
                 std::fprintf(stderr, "pellimo: screenshot of frame %d written to %s\n", summary.framesRun,
                              written.c_str());
             }
+            if (drawn) firstFrame.FrameDrawn();
+            if (levelsDone || !summary.stopped.empty()) break;
         }
         FinishSoundOutput(systems.audio);
+        if (playLog) {
+            summary.levels = playLog->LevelsLeft();
+            summary.levelInPlay = playLog->InPlay();
+            if (!levelsDone && summary.stopped.empty())
+                summary.stopped = "the frame cap of " + std::to_string(options.frames) + " frames ran out after " +
+                                  std::to_string(playLog->LevelsLeft().size()) + " of " +
+                                  std::to_string(*options.levels) + " levels";
+            RunSummary::Totals totals;
+            totals.interstitialsShown = services.ads.Shown().interstitialsShown;
+            totals.rewardedCompleted = services.ads.Shown().rewardedCompleted;
+            if (Storage::Shared().IsEnabled()) {
+                totals.storedCoins = Storage::Shared().Coins();
+                totals.level = Storage::Shared().LevelId() + 1;
+                totals.giftsOpened = Storage::Shared().GiftsOpened();
+                totals.hourlyTime = Storage::Shared().LastHourlyBonusClickTime();
+            }
+            summary.totals = totals;
+        }
+        if (session.autoPlayer) summary.botSeconds = session.autoPlayer->PollSeconds();
         summary.objectsAlive = runtime.ObjectCount();
         if (LevelController* levels = runtime.FindObjectOfType<LevelController>()) {
             summary.levelIndex = levels->CurrentLevelId();
@@ -197,6 +326,7 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
             summary.ladle = l;
         }
         if (const GameController* game = runtime.FindObjectOfType<GameController>()) {
+            summary.gameState = game->State() == GameState::PLAY ? "PLAY" : "PAUSE";
             if (const auto& pending = game->PendingResult(); pending && pending->uiState) {
                 PendingResultSummary r;
                 const bool complete = pending->uiState->Is<UiState::LevelComplete>();
@@ -209,10 +339,23 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         if (Cosmetics* cosmetics = runtime.FindObjectOfType<Cosmetics>()) summary.cosmetics = cosmetics->Summary();
         if (const UiController* ui = runtime.FindObjectOfType<UiController>())
             summary.ui = UiReportJson(*ui, ui->gameObject().GetComponent<UiEventLog>());
+        if (launch->loadingScreen) summary.launch = *launch;
+        if (GameShop* shop = runtime.FindObjectOfType<GameShop>()) {
+            const engine::Camera* camera = engine::Camera::Main();
+            const uint32_t mask = camera ? camera->cullingMask : 0xFFFFFFFFu;
+            const int ui = engine::Layers::NameToLayer("UI");
+            nlohmann::ordered_json shown = mask == 0xFFFFFFFFu ? nlohmann::ordered_json("all")
+                                           : ui >= 0 && mask == 1u << ui ? nlohmann::ordered_json("UI")
+                                                                         : nlohmann::ordered_json(mask);
+            summary.shop = nlohmann::ordered_json{{"open", shop->Screen().IsOpen()},
+                                                  {"page", shop->Controller().CurrentPage()},
+                                                  {"cullingMask", shown}};
+        }
         summary.stateHash = engine::HashSceneState(runtime);
         runtime.Quit();
     }
     Storage::Shared().Disable();
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     summary.errors = engine::Log::ErrorCount();
     summary.warnings = engine::Log::WarningCount();
     if (options.reportPath) {
@@ -230,12 +373,14 @@ int RunHeadless(const AppOptions& options, RunSummary* summaryOut,
         engine::Log::Error("could not write the report to '" + *options.reportPath + "'");
         summary.errors = engine::Log::ErrorCount();
     }
+    if (!summary.stopped.empty()) std::fprintf(stderr, "pellimo: the bot stopped: %s\n", summary.stopped.c_str());
     if (summaryOut) *summaryOut = summary;
     if (engine::QuitSignals::Pending()) {
         std::fprintf(stderr, "pellimo: quit on signal %d\n", engine::QuitSignals::Pending());
         return engine::QuitSignals::ExitCode();
     }
-    return summary.errors > 0 ? 1 : 0;
+    if (summary.errors > 0) return 1;
+    return summary.stopped.empty() ? 0 : 3;
 }
 
 }  // namespace pellimo::app

@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 
 #include "app/CommandLine.h"
+#include "app/LoadingScene.h"
+#include "app/PlayLog.h"
 #include "humans/HumanCensus.h"
 
 namespace pellimo::app {
@@ -55,12 +57,32 @@ struct RunSummary {
     // Each cosmetic kind's stored item and the one loaded ("humanSkin": {"stored", "loaded"}).
     std::vector<CosmeticSummary> cosmetics;
     std::optional<nlohmann::ordered_json> ui;  // the interface (UiReport.h); none without one
+    std::optional<std::string> gameState;  // the game controller's "PLAY" or "PAUSE"
+    std::vector<std::string> errorLines;   // every error logged during the run, in order
+    // A bot run of --levels N: the levels it left, the run's totals, and why it stopped early.
+    std::optional<std::vector<LevelRecord>> levels;
+    std::optional<LevelRecord> levelInPlay;  // a stopped run's level not left, as far as it went
+    struct Totals {
+        int interstitialsShown = 0, rewardedCompleted = 0;
+        int32_t storedCoins = 0, level = 0, giftsOpened = 0;
+        int64_t hourlyTime = 0;
+    };
+    std::optional<Totals> totals;
+    std::string stopped;          // "" (all levels left), or what stopped the run (cap, stuck)
+    double wallSeconds = 0.0;     // the run's wall time, for timing only
+    double botSeconds = 0.0;      // of which the bot's looking and deciding
+    // Behind the loading screen: the frames the game scene started in and the fade-out ended in.
+    std::optional<LaunchRecord> launch;
+    // The shop as the player would see it: {"open", "page", "cullingMask": "all" | "UI"}.
+    std::optional<nlohmann::ordered_json> shop;
 };
 
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 
 // Plays options.frames frames of the game scene, replaying --input-script when given; returns the
-// exit code (1 if an error was logged during the run, 2 for an input script with a bad line). Content with faults is refused before anything else: each fault is printed as
+// exit code (1 if an error was logged during the run, 2 for an input script with a bad line). A
+// bot run of --levels N stops once N levels were left (0), or exits 3 when --frames ran out first
+// or a screen offered nothing for 60 s (the line names it). Content with faults is refused before anything else: each fault is printed as
 // one line, as --check-content prints it, and the exit code is 1. `afterBuild`, when given, runs on the built scene before the first frame
 // (tests add probes or faults there).
 int RunHeadless(const AppOptions& options, RunSummary* summary = nullptr,

@@ -1,6 +1,7 @@
 // Render components for the game scene's camera, light, field and background.
 #include "app/SceneVisuals.h"
 
+
 #include "app/AppPaths.h"
 #include "app/CommandLine.h"
 #include "app/ParticleDrawing.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Placeholders.h"
 #include "game/LevelController.h"
+#include "game/WaveController.h"
 
 namespace pellimo::app {
 
@@ -24,19 +26,32 @@ void DressGameScene(engine::Scene& scene, const AppOptions& /*options*/) {
         light->AddComponent<engine::Light>().intensity = 0.7f;
     }
     scene.CreateGameObject("ParticleDrawing").AddComponent<ParticleDrawing>();
-    const LevelController* levels = scene.FindObjectOfType<LevelController>(true);
+    LevelController* levels = scene.FindObjectOfType<LevelController>(true);
     engine::GameObject* field = scene.Find("Field");
-    if (levels && field) {
-        // The corners' second component is a z coordinate.
-        const engine::Vector2 low = levels->Setup().leftBottomBorder;
-        const engine::Vector2 high = levels->Setup().rightTopBorder;
-        if (high.x > low.x && high.y > low.y) {
-            engine::GameObject& ground = engine::placeholder::BuildField(scene, high.x - low.x, high.y - low.y);
-            ground.SetName("FieldLook");
-            ground.transform.SetPosition({(low.x + high.x) * 0.5f, 0.0f, (low.y + high.y) * 0.5f});
-            ground.transform.SetParent(&field->transform);
-        }
+    if (levels && field) field->AddComponent<FieldLook>(*levels);
+}
+
+void FieldLook::LateUpdate() {
+    // The corners' second component is a z coordinate: the current wave's own borders where it
+    // brings them (the field the humans walk on), else the level controller's.
+    engine::Vector2 low = levels_.Setup().leftBottomBorder;
+    engine::Vector2 high = levels_.Setup().rightTopBorder;
+    if (const WaveController* wave = levels_.CurrentWave(); wave && wave->source && wave->source->borders) {
+        low = wave->source->borders->leftBottom;
+        high = wave->source->borders->rightTop;
     }
+    if (ground_ && low == low_ && high == high_) return;
+    if (ground_) engine::Destroy(ground_);
+    ground_ = nullptr;
+    low_ = low;
+    high_ = high;
+    if (!(high.x > low.x && high.y > low.y)) return;
+    engine::GameObject& ground =
+        engine::placeholder::BuildField(gameObject().GetScene(), high.x - low.x, high.y - low.y);
+    ground.SetName("FieldLook");
+    ground.transform.SetPosition({(low.x + high.x) * 0.5f, 0.0f, (low.y + high.y) * 0.5f});
+    ground.transform.SetParent(&transform());
+    ground_ = &ground;
 }
 
 void LevelBackground::ShowBackground(const std::string& texturePath) {

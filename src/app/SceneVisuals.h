@@ -7,14 +7,33 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "game/LevelPorts.h"
+
+namespace pellimo {
+class LevelController;
+}
 
 namespace pellimo::app {
 
 struct AppOptions;
 
 void DressGameScene(engine::Scene& scene, const AppOptions& options);
+
+// The field's placeholder ground and borders under the "Field" object, drawn to the current
+// wave's borders (the walkable field) and built again when a wave brings other borders.
+class FieldLook : public engine::Component {
+public:
+    explicit FieldLook(const LevelController& levels) : levels_(levels) {}
+    void LateUpdate() override;
+    const engine::GameObject* Ground() const { return ground_; }
+
+private:
+    const LevelController& levels_;
+    engine::GameObject* ground_ = nullptr;
+    engine::Vector2 low_{0.0f}, high_{0.0f};
+};
 
 // The level's background picture on the scene's "Background" object. Content paths are resolved
 // in the run's content folder; a path that does not resolve is logged as an error naming it. A run

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/RectTransform.h"
@@ -9,8 +10,19 @@
 #include "engine/gui/Slider.h"
 #include "engine/gui/Text.h"
 #include "game/UiStateJson.h"
+#include "services/AdsController.h"
 
 namespace pellimo::app {
+
+void UiEventLog::ShowBannerAd() {
+    banner_ = "show";
+    if (AdsController* ads = engine::Runtime::Current().FindObjectOfType<AdsController>()) ads->ShowBannerAd();
+}
+
+void UiEventLog::HideBannerAd() {
+    banner_ = "hide";
+    if (AdsController* ads = engine::Runtime::Current().FindObjectOfType<AdsController>()) ads->HideBannerAd();
+}
 namespace {
 
 using nlohmann::ordered_json;

@@ -14,7 +14,8 @@
 
 namespace pellimo::app {
 
-// Hears the UI controller's events and the banner requests for the report.
+// Hears the UI controller's events and the banner requests for the report, and passes the
+// requests on to the run's advertisements (the ads controller, when there is one).
 class UiEventLog : public engine::Component, public IBannerAds {
   public:
     struct Entry {
@@ -25,8 +26,8 @@ class UiEventLog : public engine::Component, public IBannerAds {
 
     // Subscribes to every event of `ui`.
     void Listen(UiController& ui);
-    void ShowBannerAd() override { banner_ = "show"; }
-    void HideBannerAd() override { banner_ = "hide"; }
+    void ShowBannerAd() override;
+    void HideBannerAd() override;
 
     const std::vector<Entry>& Entries() const { return entries_; }
     const std::string& Banner() const { return banner_; }

@@ -13,10 +13,13 @@
 #include "app/AppServices.h"
 #include "app/ContentCheck.h"
 #include "app/DevOverlaySections.h"
+#include "app/FirstFrameReport.h"
 #include "app/UiOverlaySection.h"
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/LoadingScene.h"
+#include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "app/SoundOutput.h"
 #include "engine/core/Errors.h"
@@ -84,11 +87,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         runtime.AddSystem(probe, INT_MAX);
         engine::Viewport vp = window.GameViewport();
         engine::Screen::SetSize(vp.width, vp.height);
-        runtime.LoadScene("Game", [&](engine::Scene& scene) {
-            BuildGameScene(scene, options, session.content.content, session.field, session.feedback.get());
-            services.AddToScene(scene);
-            DressGameScene(scene, options);
-        });
+        const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services);
         GameOverlaySections overlaySections(renderer);
         UiOverlaySection interfaceSection;
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
@@ -99,6 +98,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         // The device starts with the game's clock, so a recording's time is the game's.
         StartSoundOutput(options, systems.audio, true);
         const Clock::time_point started = Clock::now();
+        FirstFrameReport firstFrame(options.reportFirstFrame);
         bool focused = window.HasFocus();
         while (!runtime.QuitRequested() && !engine::QuitSignals::Pending()) {
             const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
@@ -130,6 +130,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                     runtime.ApplicationPause(e.paused);
             }
             runtime.Frame(stats.frameDelta);
+            if (!launch->loadingScreen || launch->gameSceneStarted != 0) firstFrame.GameReady();
             const Clock::time_point frameEnd = Clock::now();
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             const Clock::time_point renderEnd = Clock::now();
@@ -146,6 +147,10 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             }
             overlay.Draw(stats, renderer);
             window.Swap();
+            if (firstFrame.WaitingForFrame()) {
+                renderer.Finish();
+                firstFrame.FrameDrawn();
+            }
             if (!window.VsyncEnabled()) {
                 // No vsync: hold the target frame rate by sleeping out the rest of the frame.
                 const auto budget = std::chrono::duration<double>(1.0 / std::max(1, engine::Time::TargetFrameRate()));

@@ -72,8 +72,10 @@ int main(int argc, char** argv) {
         try {
             if (!options.screenshotPath) {
                 options.screenshotPath = DataDir(options) + "/screenshots/headless.png";
-                // Two seconds in, the bot is at work on level 1 (by the last frame it may be over).
-                if (options.screenshotAt.empty()) options.screenshotAt = {std::min(options.frames, 120)};
+                // Two seconds in, the bot is at work on level 1 (by the last frame it may be over);
+                // behind the loading screen, two seconds after its fade-out (about frame 150).
+                const int frame = options.loadingScreen ? 270 : 120;
+                if (options.screenshotAt.empty()) options.screenshotAt = {std::min(options.frames, frame)};
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "pellimo: %s\n", e.what());

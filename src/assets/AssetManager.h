@@ -19,6 +19,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
+#include "game/GameServices.h"
 #include "storage/HumanSkin.h"
 #include "storage/LadleShape.h"
 #include "storage/LadleSkin.h"
@@ -44,7 +45,7 @@ struct AssetManagerSetup {
     bool shouldLoadIconsAlways = false;  // LoadIcons when enabled
 };
 
-class AssetManager {
+class AssetManager : public IGiftItems {
   public:
     explicit AssetManager(AssetManagerSetup setup);
     ~AssetManager();
@@ -63,9 +64,9 @@ class AssetManager {
     void OnEnable();
     void OnDisable();
 
-    void LoadHumanSkinAsset(HumanSkin humanSkin);
-    void LoadLadleShapeAsset(LadleShape ladleShape);
-    void LoadLadleSkinsAssets(LadleSkin ladleSkin);
+    void LoadHumanSkinAsset(HumanSkin humanSkin) override;
+    void LoadLadleShapeAsset(LadleShape ladleShape) override;
+    void LoadLadleSkinsAssets(LadleSkin ladleSkin) override;
     // The human skin icons, the shape icons, then the skin icons of the shape in use.
     void LoadIcons();
     void LoadHumanSkinIconsPack();

@@ -135,6 +135,9 @@ class LevelController : public engine::Singleton<LevelController> {
     // yet. The game controller asks before it clears the ladle of a finished explosion, so a
     // late explosion never clears the humans of the wave now playing.
     bool HasCrashOutcomeToRequest() const;
+    // The current wave's result has been requested (or is pending since its wave is still being
+    // put on the field): nothing the player does can change it any more.
+    bool IsWaveOutcomeDecided() const { return outcomeDecided_ || instantiatePending_; }
     // One of the current wave's humans still in play (not removed, not of an earlier wave).
     bool IsWaveHuman(const engine::GameObject& human) const;
     void ChangeLevelState(const LevelState& state);

@@ -42,7 +42,7 @@ void HumanController::Start() {
         subscribed_ = true;
     }
     // 4. Where the human goes inside and outside the ladle.
-    HumanOriginWhenInLadle = engine::GameObject::Find("Holder");
+    if (!holderGiven) HumanOriginWhenInLadle = engine::GameObject::Find("Holder");
     HumanOriginWhenOutOfLadle = self.transform.Parent();
     // 5. Agent and animator; a crowd must not run in step.
     navigationAgent = self.GetComponent<engine::NavMeshAgent>();
@@ -84,6 +84,7 @@ void HumanController::Start() {
     humanGravityState = std::make_shared<HumanGravity>(self, humanGravityLayer, bodyCollider,
                                                        ragdollColliders, rbs, navigationAgent,
                                                        config, *helper);
+    humanGravityState->onPullStalled = [this] { OnGravityPullStalled(); };
     add(HumanState::GRAVITY, humanGravityState);
     // 11. First state; 12. the contact rules.
     stateMachine.ChangeState(patrolPath.Get() ? HumanState::PATROL : HumanState::IDLE);
@@ -92,6 +93,10 @@ void HumanController::Start() {
 
 void HumanController::ChangeState(HumanState state) {
     if (!installed_[static_cast<size_t>(state)]) return;
+    // Getting up after a stalled pull keeps the refusal; running or riding again ends it.
+    if (state != HumanState::RAGDOLL_OUTSIDE_LADLE && state != HumanState::BLEND_TO_ANIM &&
+        state != HumanState::STANDING_UP)
+        refusesGravity_ = false;
     stateMachine.ChangeState(state);
 }
 
@@ -142,6 +147,14 @@ void HumanController::Remove(bool counted) {
 }
 
 void HumanController::OnBlendToAnimEnd() { ChangeState(HumanState::STANDING_UP); }
+
+void HumanController::OnGravityPullStalled() {
+    if (leaving_ || !HasState() || CurrentState() != HumanState::GRAVITY) return;
+    engine::Log::Info("human '" + gameObject().Name() + "' could not be pulled any nearer: let go");
+    SetRunStateSwitchStrategy(RunStateSwitchStrategy::TIME);
+    ChangeState(HumanState::RAGDOLL_OUTSIDE_LADLE);
+    refusesGravity_ = HasState() && CurrentState() == HumanState::RAGDOLL_OUTSIDE_LADLE;
+}
 void HumanController::OnRagdollOutsideLadleEnd() { ChangeState(HumanState::BLEND_TO_ANIM); }
 
 void HumanController::SwitchToGravityState(ExitController* exit) {

@@ -70,6 +70,9 @@ class HumanController : public engine::Component,
     std::vector<engine::Collider*> ragdollColliders;
     HumanSkinMaterial meshRenderer;  // the skin; the renderer draws it
     LevelController* levelController = nullptr;  // null: looked up in the scene at start
+    // Set by the spawner, which looks the ladle's "Holder" up once for a whole wave (null when
+    // there is no ladle); else Start searches the scene for it, once per human.
+    bool holderGiven = false;
     int32_t spawnIndex = -1;  // its number in the wave's spawn order, from 0 (-1: no wave's)
 
     // Found at start.
@@ -99,6 +102,10 @@ class HumanController : public engine::Component,
     void OnStandUpAnimationEnd();
     void OnBlendToAnimEnd();
     void OnRagdollOutsideLadleEnd();
+    // A pull that stalled: the human drops as a knocked-off ragdoll and gets up; until it is up
+    // and running (or caught again) no gravity sphere takes it, or it would only be pulled back
+    // to where it hung.
+    void OnGravityPullStalled();
     void SwitchToGravityState(ExitController* exit) override;
     void SetOutsideLadle() override;
     void SetRunStateSwitchStrategy(RunStateSwitchStrategy runStateSwitchStrategy) override;
@@ -113,6 +120,7 @@ class HumanController : public engine::Component,
     // A label with no state installed (a ladle state without a ladle) is ignored.
     void ChangeState(HumanState state) override;
     bool IsLeaving() const override { return leaving_; }
+    bool RefusesGravity() const override { return refusesGravity_; }
     IWaveHuman& WaveHuman() override { return *this; }
     void MarkLeaving() { leaving_ = true; }
     // Off the field without reaching an exit (fallen off, or nowhere to stand): counted as
@@ -144,6 +152,7 @@ class HumanController : public engine::Component,
     uint64_t runStartHandle_ = 0;
     bool subscribed_ = false;
     bool leaving_ = false;
+    bool refusesGravity_ = false;
 };
 
 }  // namespace pellimo

@@ -12,6 +12,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ColliderShapes.h"
 #include "engine/physics/Rigidbody.h"
 #include "humans/HumanController.h"
 #include "humans/HumanLadleLink.h"
@@ -44,7 +45,51 @@ engine::Vector3 SlerpVector(const engine::Vector3& a, const engine::Vector3& b, 
     return dir * glm::mix(la, lb, t);
 }
 
+// The lowest world height of an enabled collider (the figure's are spheres and capsules; any
+// other shape counts by its centre).
+float LowestPoint(const engine::Collider& c) {
+    const engine::Transform& t = c.transform();
+    const engine::Vector3 centre = t.TransformPoint(c.Center());
+    if (c.Shape() == engine::ColliderShape::SPHERE)
+        return centre.y - static_cast<const engine::SphereCollider&>(c).Radius();
+    if (c.Shape() == engine::ColliderShape::CAPSULE) {
+        const auto* k = static_cast<const engine::CapsuleCollider*>(&c);
+        engine::Vector3 axis(0.0f);
+        axis[static_cast<int>(k->Direction())] = std::max(0.0f, k->Height() * 0.5f - k->Radius());
+        const float a = t.TransformPoint(c.Center() + axis).y;
+        const float b = t.TransformPoint(c.Center() - axis).y;
+        return std::min(a, b) - k->Radius();
+    }
+    return centre.y;
+}
+
 }  // namespace
+
+void LiftOutOfTheGround(LadleRelatedPropertiesHelper& helper) {
+    if (helper.rbs.empty()) return;
+    float lowest = FIELD_GROUND_Y;
+    auto note = [&lowest](const engine::Collider* c) {
+        if (c && c->Enabled()) lowest = std::min(lowest, LowestPoint(*c));
+    };
+    note(helper.bodyCollider);
+    for (const engine::Collider* c : helper.ragdollColliders) note(c);
+    const float lift = FIELD_GROUND_Y - lowest;
+    if (lift <= 0.0f) return;
+    // Targets first, as for a put-back rider: each bone is then set to its own target in
+    // hierarchy order and the figure keeps its shape.
+    const engine::Vector3 offset(0.0f, lift, 0.0f);
+    std::vector<engine::Vector3> targets;
+    targets.reserve(helper.rbs.size());
+    for (engine::Rigidbody* rb : helper.rbs) targets.push_back(rb->Position() + offset);
+    helper.humanObject.transform.Translate(offset);
+    for (size_t i = 0; i < helper.rbs.size(); ++i) {
+        engine::Rigidbody* rb = helper.rbs[i];
+        rb->transform().SetPosition(targets[i]);
+        engine::Vector3 v = rb->Velocity();
+        v.y = std::max(v.y, 0.0f);
+        rb->SetVelocity(v);
+    }
+}
 
 void ChangeInsideLadleRelatedProperties(LadleRelatedPropertiesHelper& helper,
                                         const HumanLayers& layers, bool isInsideLadle, int layer,
@@ -150,6 +195,7 @@ void HumanRagdollOutsideLadle::OnStart() {
     }
     ChangeInsideLadleRelatedProperties(helper, layers, false, layers.field, FieldParent(), false,
                                        true);
+    LiftOutOfTheGround(helper);
 }
 
 void HumanRagdollOutsideLadle::SetRunStateSwitchStrategy(RunStateSwitchStrategy strategy) {

@@ -124,6 +124,7 @@ std::vector<HumanController*> HumanManager::PlacedHumans(WaveController& wave) {
     engine::GameObject* parent = wave.humanParent.Get();
     const WaveTemplate& w = *wave.source;
     if (!parent) return humans;
+    engine::GameObject* holder = engine::GameObject::Find("Holder");
     for (size_t i = 0; i < parent->transform.ChildCount(); ++i) {
         engine::GameObject& spot = parent->transform.GetChild(i).gameObject();
         const WaveHumanPlacement* placement = i < w.humans.size() ? &w.humans[i] : nullptr;
@@ -132,7 +133,7 @@ std::vector<HumanController*> HumanManager::PlacedHumans(WaveController& wave) {
         HumanController& human = BuildHuman(spot, gold ? gold_ : common_);
         if (!gold) human.meshRenderer = commonSkin_;
         DressHuman(spot, human.meshRenderer);
-        human.levelController = levelController_;
+        Connect(human, holder);
         if (placement && !placement->patrolPath.empty()) {
             engine::GameObject& path = Path(wave.gameObject(), "PatrolPath", placement->patrolPath);
             human.patrolPath = &path.AddComponent<PatrolPath>();
@@ -140,6 +141,12 @@ std::vector<HumanController*> HumanManager::PlacedHumans(WaveController& wave) {
         humans.push_back(&human);
     }
     return humans;
+}
+
+void HumanManager::Connect(HumanController& human, engine::GameObject* holder) const {
+    human.levelController = levelController_;
+    human.HumanOriginWhenInLadle = holder;
+    human.holderGiven = true;
 }
 
 std::vector<IWaveHuman*> HumanManager::SpawnWaveHumans(WaveController& wave) {
@@ -176,13 +183,14 @@ std::vector<IWaveHuman*> HumanManager::SpawnWaveHumans(WaveController& wave) {
 
 int HumanManager::CreateHumans(HumanParent& humanParent, bool isGold) {
     const HumanTemplate& t = isGold ? gold_ : common_;
+    engine::GameObject* holder = engine::GameObject::Find("Holder");
     for (const HumanTransformCache& cache : humanParent.humanTransforms) {
         engine::GameObject& object = humanParent.gameObject().CreateChild(isGold ? "GoldHuman" : "Human");
         object.transform.SetPositionAndRotation(cache.position, cache.rotation);
         HumanController& human = BuildHuman(object, t);
         if (!isGold) human.meshRenderer = commonSkin_;
         DressHuman(object, human.meshRenderer);
-        human.levelController = levelController_;
+        Connect(human, holder);
     }
     return static_cast<int>(humanParent.humanTransforms.size());
 }

@@ -42,6 +42,9 @@ class HumanManager : public engine::Component, public IHumanManager {
   private:
     void BuildField(WaveController& wave);
     std::vector<HumanController*> PlacedHumans(WaveController& wave);
+    // What every human spawned together shares: the level controller and the ladle's holder,
+    // looked up once for all of them.
+    void Connect(HumanController& human, engine::GameObject* holder) const;
 
     std::shared_ptr<const FieldContent> content_;
     LevelController* levelController_;

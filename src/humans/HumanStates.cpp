@@ -114,6 +114,10 @@ void HumanGravity::OnStart() {
     gravityTurnedOff = true;
     if (navigationAgent) navigationAgent->SetEnabled(false);
     helper.RagdollChange(true);
+    LiftOutOfTheGround(helper);
+    const engine::Vector3 centre = GravityTarget->transform().Position();
+    closestDistance = rbs.empty() ? 0.0f : glm::distance(rbs[0]->Position(), centre);
+    closerSince = engine::Time::GameTime();
 }
 
 void HumanGravity::OnFixedUpdate() {
@@ -126,6 +130,15 @@ void HumanGravity::OnFixedUpdate() {
         // At the centre there is no direction to pull in; the trigger takes the human there.
         if (length < 1e-4f) continue;
         rbs[i]->SetVelocity(towards / length * target->exitConfig->gravitationStrength);
+    }
+    if (rbs.empty()) return;
+    const float distance = glm::distance(rbs[0]->Position(), centre);
+    const double now = engine::Time::GameTime();
+    if (distance < closestDistance - STALL_PROGRESS) {
+        closestDistance = distance;
+        closerSince = now;
+    } else if (now - closerSince >= STALL_SECONDS && onPullStalled) {
+        onPullStalled();
     }
 }
 

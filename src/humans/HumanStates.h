@@ -104,8 +104,9 @@ class HumanRun : public IState<HumanState> {
     double restSince = -1.0;  // game time the agent came to rest, -1 while it moves
 };
 
-// GRAVITY: a limp human pulled towards an exit's or a target's centre. It has no way out of its
-// own: the human goes when it enters a "Target" or stays in an "Exit".
+// GRAVITY: a limp human pulled towards an exit's or a target's centre. The human goes when it
+// enters a "Target" or stays in an "Exit"; its only way out of its own is a pull that stalls
+// (onPullStalled). A figure sunk into the ground is lifted onto it at the start.
 class HumanGravity : public IState<HumanState> {
   public:
     HumanGravity(engine::GameObject& humanObject, int humanGravityLayer,
@@ -121,6 +122,12 @@ class HumanGravity : public IState<HumanState> {
     void OnStop() override;
 
     engine::Ref<ExitController> GravityTarget;
+    // Called when the pull has brought the main body no nearer than STALL_PROGRESS [units] to
+    // the target for STALL_SECONDS of game time: something the pull cannot pass is in the way,
+    // and a human left hanging there would keep its wave from ever ending.
+    std::function<void()> onPullStalled;
+    static constexpr float STALL_PROGRESS = 0.1f;
+    static constexpr double STALL_SECONDS = 3.0;
 
   private:
     engine::GameObject& humanObject;
@@ -132,6 +139,8 @@ class HumanGravity : public IState<HumanState> {
     std::shared_ptr<const HumanConfig> config;
     LadleRelatedPropertiesHelper& helper;
     bool gravityTurnedOff = false;
+    float closestDistance = 0.0f;  // main body to the target, the nearest since the start
+    double closerSince = 0.0;      // game time it last came STALL_PROGRESS nearer
 };
 
 // STANDING_UP: waits for the stand-up animation's end event. If the event never comes (the clip

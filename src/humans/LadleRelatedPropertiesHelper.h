@@ -66,4 +66,15 @@ class LadleRelatedPropertiesHelper {
     bool isRagdoll_ = false;
 };
 
+// The top of the field's ground: the wave's ground box ends here.
+inline constexpr float FIELD_GROUND_Y = 0.0f;
+
+// Riders pass through the ground (their layers ignore it), so a rider that slid out of the bowl
+// may be sunk into it by the time it counts as fallen out. Handed back to the ground like that,
+// the solver pushes the deepest limbs out through the ground's underside and the joints hook
+// the figure round the ground for good. Called where the figure starts meeting the ground
+// again: a figure with a collider below FIELD_GROUND_Y is raised, as a whole, until its lowest
+// collider touches the ground, and stops sinking; one above it is left alone.
+void LiftOutOfTheGround(LadleRelatedPropertiesHelper& helper);
+
 }  // namespace pellimo

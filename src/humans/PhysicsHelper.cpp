@@ -103,7 +103,7 @@ void PhysicsHelper::KnockOffIfNeed() {
 }
 
 void PhysicsHelper::SwitchToGravityStateIfNeed(engine::GameObject* exit) {
-    if (!exit) return;
+    if (!exit || owner.RefusesGravity()) return;
     if (!GravityTakes(owner.CurrentState(), exit->CompareTag(Tags::EXIT))) return;
     owner.SwitchToGravityState(exit->GetComponent<ExitController>());
 }

@@ -32,6 +32,9 @@ class IHumanStateOwner {
     virtual void SetOutsideLadle() = 0;
     // The human is on its way off the field: nothing more is reported about it.
     virtual bool IsLeaving() const = 0;
+    // No gravity sphere takes the human now (it let go of a pull that could not get it there,
+    // and has not got up yet).
+    virtual bool RefusesGravity() const { return false; }
     virtual IWaveHuman& WaveHuman() = 0;
 };
 

@@ -53,7 +53,8 @@ void Ladle::Start() {
     if (!setup_.parts.rb) setup_.parts.rb = gameObject().GetComponent<engine::Rigidbody>();
     if (setup_.parts.rb) setup_.parts.rb->SetMaxAngularVelocity(engine::Rigidbody::kUnlimited);
     input_ = PlayerInputController::Instance();
-    // 4. The door is decided once: riders may never leave a bowl whose door is shut.
+    // 4. The door: riders may never leave a bowl whose door is shut (decided again at every
+    // level change, ChangeScale).
     if (!setup_.gameController) setup_.gameController = GameController::Instance();
     if (setup_.parts.door) setup_.parts.door->SetActive(!Config().allowHumansToEscapeLadle);
     // 5, 6. The look.
@@ -246,6 +247,7 @@ void Ladle::ResetLadle() {
 }
 
 void Ladle::ChangeScale() {
+    if (setup_.parts.door) setup_.parts.door->SetActive(!Config().allowHumansToEscapeLadle);
     const engine::Vector3 scale = Config().defaultScale;
     // A zero or negative axis would flatten or mirror the ladle: keep the size it has.
     if (scale.x <= 0.0f || scale.y <= 0.0f || scale.z <= 0.0f) return;

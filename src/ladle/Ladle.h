@@ -103,8 +103,10 @@ class Ladle : public engine::Singleton<Ladle>, public ILevelLadle, public IGameL
     void Crash();
     void SetLadleVisibility(bool isVisible);
     void ResetLadle() override;
+    // The size, and the door, for the level now current: the scene lives across levels, so a
+    // bonus level's open bowl and a normal level's shut one follow the level at every start.
     void ChangeScale() override;
-    void PlayBonusLevelStartBurst();
+    void PlayBonusLevelStartBurst() override;
 
     // Asset manager events.
     void OnLadleShapeLoaded(engine::MeshPtr mesh);

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "engine/core/Singleton.h"
+#include "game/GameServices.h"
 #include "services/AdsType.h"
 
 namespace engine {
@@ -28,7 +30,7 @@ struct AdsControllerSetup {
     engine::GameObject* bannerAdsMock = nullptr;  // in the layout; nothing uses it
 };
 
-class AdsController : public engine::Singleton<AdsController> {
+class AdsController : public engine::Singleton<AdsController>, public IGameAds {
   public:
     using Callback = std::function<void()>;
 
@@ -37,13 +39,14 @@ class AdsController : public engine::Singleton<AdsController> {
     void Awake() override;
     void Start() override;
 
-    void ShowBannerAd();
-    void HideBannerAd();
+    void ShowBannerAd() override;
+    void HideBannerAd() override;
     // Interstitial not ready: the failure is logged and `onAdsEnd` runs before this returns.
-    bool ShowInterstitialAd(Callback onAdsEnd);
+    bool ShowInterstitialAd(Callback onAdsEnd) override;
     // Rewarded not ready: the failure is logged and neither callback ever runs.
-    bool ShowRewardedAd(Callback onAdsEnd, Callback onAdsSkipped = {});
-    bool IsRewardedAdsReady() const;
+    bool ShowRewardedAd(Callback onAdsEnd, Callback onAdsSkipped) override;
+    bool ShowRewardedAd(Callback onAdsEnd) { return ShowRewardedAd(std::move(onAdsEnd), {}); }
+    bool IsRewardedAdsReady() const override;
     // A simulated ad: launch logged, `adsMock` shown for `delay` real seconds, then the view
     // logged, the mock hidden and the stored completion called (and kept).
     void ShowAdsMock(float delay, AdsType type);

@@ -11,12 +11,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Singleton.h"
+#include "game/GameServices.h"
 #include "game/LevelPorts.h"
 #include "services/SoundConfig.h"
 
 namespace pellimo {
 
-class SoundManager : public engine::Singleton<SoundManager>, public ILevelSound {
+class SoundManager : public engine::Singleton<SoundManager>, public ILevelSound, public IGameSounds {
   public:
     SoundManager() = default;
     SoundManager(std::shared_ptr<const SoundConfig> config, engine::AudioSource* oneShot,
@@ -40,11 +41,11 @@ class SoundManager : public engine::Singleton<SoundManager>, public ILevelSound 
     // Long-play, only when that source is not playing (a caught-human jingle goes on instead).
     void StartPlayLevelCompleteScreenFireworks();
     void StopPlayLevelCompleteScreenFireworks();  // stops the long-play source
-    void PlayAddCoinLevelCompleteScreen();
-    void PlayOpenGiftPreviewScreen();
+    void PlayAddCoinLevelCompleteScreen() override;
+    void PlayOpenGiftPreviewScreen() override;
     void PlayOpenGetRewardScreen();
     void PlayLadleCrashed();
-    void PlayBonusLevelLadleBurst();
+    void PlayBonusLevelLadleBurst() override;
     void PlayBonusLevelTitleBurst();
 
   private:

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/gui/Button.h"
 #include "engine/gui/Canvas.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "engine/gui/UiFactory.h"
+#include "engine/render/Camera.h"
 #include "shop/ShopController.h"
 #include "storage/EnumNames.h"
 
@@ -260,10 +262,16 @@ void ShopUIController::HideGetRewardScreen() {
 }
 
 void ShopUIController::ShopOpen() {
+    // Nothing of the 3D scene is drawn behind the shop: the main camera sees the UI layer only.
+    if (engine::Camera* camera = engine::Camera::Main()) {
+        const int ui = engine::Layers::NameToLayer("UI");
+        camera->cullingMask = ui >= 0 ? 1u << ui : 0u;
+    }
     canvas_->gameObject().SetActive(true);
 }
 
 void ShopUIController::ShopClose() {
+    if (engine::Camera* camera = engine::Camera::Main()) camera->cullingMask = 0xFFFFFFFFu;  // every layer
     reward_->SetActive(false);
     canvas_->gameObject().SetActive(false);
 }

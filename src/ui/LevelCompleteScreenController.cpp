@@ -60,10 +60,14 @@ void LevelCompleteScreenController::Show(const LevelCompleteState& state) {
     if (s.currentGiftProgress && giftProgressBar)
         giftProgressBar->SetValue(s.currentGiftProgress->value, s.currentGiftProgress->withAnimation);
     if (s.bonus && levelBonusLabel) levelBonusLabel->SetValueWithoutAnimation(*s.bonus);
+    // A continue button still waiting for its delay must not come back once the buttons have
+    // gone (a claim taken before it showed would otherwise offer continue during the coin
+    // count, and a tap there leaves the next level as well).
+    StopRoutine(pendingContinue_);
     if (s.shouldShowButtons) {
         if (claimBonusButton) claimBonusButton->gameObject().SetActive(*s.shouldShowButtons);
         if (*s.shouldShowButtons) {
-            StartRoutine(ShowContinueAfterDelay());
+            pendingContinue_ = StartRoutine(ShowContinueAfterDelay());
         } else if (continueButton) {
             continueButton->gameObject().SetActive(false);
         }
@@ -83,6 +87,7 @@ engine::Routine LevelCompleteScreenController::ShowContinueAfterDelay() {
 }
 
 void LevelCompleteScreenController::Hide() {
+    StopRoutine(pendingContinue_);
     if (soundManager) soundManager->StopPlayLevelCompleteScreenFireworks();
     if (continueButton) continueButton->gameObject().SetActive(false);
     gameObject().SetActive(false);

@@ -69,6 +69,7 @@ class LevelCompleteScreenController : public engine::Component, public IScreenCo
   private:
     void OnLevelBonusNumberChange();
     engine::Routine ShowContinueAfterDelay();
+    engine::RoutineHandle pendingContinue_;  // the continue button's delayed show
 };
 
 }  // namespace pellimo

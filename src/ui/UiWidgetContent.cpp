@@ -67,7 +67,7 @@ void CheckLayouts(const std::filesystem::path& dir, const PellimoCounterSpawnerC
     if (templ.parent_path() == "ui/layouts" && templ.extension() == ".json" &&
         std::filesystem::is_regular_file(dir / templ, ec))
         ReadUiLayout(dir, templ.stem().string(), errors);
-    for (const char* name : {"FadeScreen", "SettingsScreen", "GiftPreviewScreen", "GetRewardScreen"})
+    for (const char* name : {"FadeScreen", "SettingsScreen", "GiftPreviewScreen", "GetRewardScreen", "LoadingScreen"})
         ReadUiLayout(dir, name, errors);
 }
 

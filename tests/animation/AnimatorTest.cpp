@@ -271,6 +271,59 @@ TEST_F(AnimatorTest, AThrowingEventMethodIsLoggedAndTheAnimatorGoesOn) {
     EXPECT_EQ(a.CurrentStateName(), "Run") << "the exit-time transition still follows";
 }
 
+// Records "<who>:<event>" for the events "A", "B" and "C"; `on` runs after each record.
+class NamedReceiver : public Component, public AnimationEventReceiver {
+public:
+    std::string who;
+    std::vector<std::string>* log = nullptr;
+    std::function<void(const std::string&)> on;
+    void RegisterAnimationEvents(AnimationEventTable& t) override {
+        for (const char* name : {"A", "B", "C"}) {
+            t.Add(name, [this, name] {
+                log->push_back(who + ":" + name);
+                if (on) on(name);
+            });
+        }
+    }
+};
+
+// The animator reuses its event and receiver lists from frame to frame; a handler that adds a
+// receiver, evaluates the animator again (firing more events) and rebinds must not disturb the
+// dispatch it runs in: the rest of its batch goes to the receivers it started with, the nested
+// events are delivered at once and to the new receiver too, and the next frame sees both.
+TEST_F(AnimatorTest, AHandlerMayAddReceiversEvaluateAndRebindWhileEventsAreDispatched) {
+    auto c = std::make_shared<AnimatorController>();
+    auto loop = std::make_shared<AnimationClip>("loop", 1.0f, true);
+    loop->AddEvent(0.1f, "A");
+    loop->AddEvent(0.2f, "B");
+    loop->AddEvent(0.6f, "C");
+    c->AddState("Loop", loop);
+    GameObject& o = runtime.ActiveScene().CreateGameObject("Panel");
+    std::vector<std::string> log;
+    auto& first = o.AddComponent<NamedReceiver>();
+    first.who = "first";
+    first.log = &log;
+    Animator& a = o.AddComponent<Animator>();
+    a.SetController(c);
+    bool once = true;
+    first.on = [&](const std::string& name) {
+        if (name != "A" || !once) return;
+        once = false;
+        auto& late = o.AddComponent<NamedReceiver>();
+        late.who = "late";
+        late.log = &log;
+        a.Evaluate(0.5f);  // 0.5 s to 1.0 s: "C"
+        a.Rebind();        // replaces the receiver list whose method is running
+    };
+    LogCapture quiet;
+    Frames(1, 0.5f);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:A", "first:C", "late:C", "first:B"}));
+    log.clear();
+    Frames(1, 0.5f);  // the rebind restarted the clip: "A" and "B" again, to both
+    EXPECT_EQ(log, (std::vector<std::string>{"first:A", "late:A", "first:B", "late:B"}));
+    EXPECT_EQ(quiet.Count(LogLevel::ERROR), 0);
+}
+
 TEST_F(AnimatorTest, RebindFindsNewBonesAndRestartsTheGraph) {
     Animator& a = MakeHuman();
     a.SetFloat("offset", 0.25f);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,7 +19,7 @@ namespace {
 using engine::Vector3;
 
 TEST(AutoPlayerTest, CollectsUntilTheRidersCompleteTheWaveThenDelivers) {
-    const Vector3 human(1, 0, 3), target(-3, 0, 1);
+    const Vector3 human(1, 0, 3), target(-6, 0, 1);
     struct Case {
         const char* what;
         int riders, maxRiders, caught, needed;
@@ -49,6 +51,79 @@ TEST(AutoPlayerTest, CollectsUntilTheRidersCompleteTheWaveThenDelivers) {
             EXPECT_EQ(*goal, *c.goal) << c.what;
         }
     }
+}
+
+// Where the bot goes for humans, from small fields: two exits at the far corners, the bowl
+// behind the crowd, as on the shipped levels; the goal must fall in the box named.
+TEST(AutoPlayerTest, MeetsTheMostHumansAtOnceWhereTheyWillBe) {
+    using Runner = std::pair<Vector3, Vector3>;
+    const Vector3 still(0.0f);
+    // A runner's velocity at the humans' speed towards the exit nearest to it.
+    const std::vector<Vector3> exits = {Vector3(-4.5f, 0, 14), Vector3(4.5f, 0, 14)};
+    auto running = [&](Vector3 at) {
+        const Vector3 exit = at.x <= 0.0f ? exits[0] : exits[1];
+        return Runner{at, glm::normalize(exit - at) * 3.2f};
+    };
+    struct Box {
+        float xMin, xMax, zMin, zMax;
+    };
+    struct Case {
+        const char* what;
+        Vector3 ladle;
+        std::vector<Runner> runners;
+        std::vector<AutoPlayerHazard> hazards;
+        Box goal;
+    };
+    const Case cases[] = {
+        {"nobody runs yet: the thickest bunch, not the nearest one",
+         Vector3(0, 0, -3),
+         {{Vector3(-3.5f, 0, 3), still}, {Vector3(-1.75f, 0, 3), still}, {Vector3(-3.5f, 0, 4.5f), still},
+          {Vector3(-1.75f, 0, 4.5f), still}, {Vector3(1.5f, 0, 3), still}},
+         {},
+         {-3.0f, -2.2f, 3.4f, 4.1f}},
+        {"a crowd running for one exit: across its way ahead of it, not after the lone one",
+         Vector3(0, 0, 4),
+         {running(Vector3(-3, 0, 6)), running(Vector3(-2, 0, 6)), running(Vector3(-1, 0, 6.5f)),
+          running(Vector3(-2.5f, 0, 7.5f)), running(Vector3(2, 0, 6))},
+         {},
+         {-5.0f, -1.0f, 8.5f, 12.0f}},
+        {"a runner the bowl cannot reach before the exit takes it: the other one",
+         Vector3(0, 0, 0),
+         {running(Vector3(-4.2f, 0, 11.5f)), running(Vector3(2, 0, 4))},
+         {},
+         {1.0f, 4.5f, 4.0f, 11.0f}},
+        {"the bunch beside a deadly obstacle: the lone one instead",
+         Vector3(0, 0, 0),
+         {{Vector3(-3, 0, 5), still}, {Vector3(-2.5f, 0, 5.5f), still}, {Vector3(3, 0, 5), still}},
+         {{Vector3(-2.5f, 0, 7), 0.7f, true}},
+         {2.5f, 3.5f, 4.5f, 5.5f}},
+    };
+    for (const Case& c : cases) {
+        AutoPlayerView view;
+        view.ladle = c.ladle;
+        view.exits = exits;
+        view.runners = c.runners;
+        view.hazards = c.hazards;
+        view.needed = 10;
+        view.nearestFree = c.runners.front().first;
+        const std::optional<Vector3> goal = AutoPlayerGoal(view);
+        ASSERT_TRUE(goal.has_value()) << c.what;
+        EXPECT_TRUE(goal->x >= c.goal.xMin && goal->x <= c.goal.xMax && goal->z >= c.goal.zMin &&
+                    goal->z <= c.goal.zMax)
+            << c.what << ": (" << goal->x << ", " << goal->z << ")";
+    }
+}
+
+TEST(AutoPlayerTest, WithNothingToDoLeavesTheTargetClear) {
+    AutoPlayerView view;
+    view.nearestTarget = Vector3(-3.5f, 0, 1);
+    view.ladle = Vector3(-3, 0, 1.5f);  // on the target, the bowl empty, nobody to collect
+    const std::optional<Vector3> off = AutoPlayerGoal(view);
+    ASSERT_TRUE(off.has_value());
+    EXPECT_GT(glm::length(*off - *view.nearestTarget), 4.0f);
+    EXPECT_GT(off->x, -3.0f) << "away on the side the bowl is";
+    view.ladle = *off;
+    EXPECT_FALSE(AutoPlayerGoal(view).has_value()) << "clear of it: the finger rests";
 }
 
 TEST(AutoPlayerTest, DragsAlongTheWorldDirectionAndSlowsNearTheGoal) {
@@ -88,7 +163,42 @@ TEST(AutoPlayerTest, GoesRoundADeadlyObstacleOnTheWayAndBacksAwayFromOneTooClose
     view.hazards = {{Vector3(0, 0, 1), 0.5f}};  // the bowl already almost on it
     const Vector3 away = AutoPlayerWaypoint(view, goal);
     EXPECT_LT(away.z, 0.0f);
-    EXPECT_GT(std::abs(away.z - 1.0f), 0.5f + 2.5f);
+    EXPECT_GT(glm::length(away - view.hazards[0].centre), 0.5f + 2.5f);
+    // Aslant, not straight back: the handle trails behind the bowl.
+    EXPECT_GT(std::abs(away.x), 1.0f);
+    // And to the side where nothing else stands: a crate on the one side, the other taken.
+    view.hazards.push_back({Vector3(2.5f, 0, -1.5f), 0.7f, false, false});
+    EXPECT_LT(AutoPlayerWaypoint(view, goal).x, -1.0f);
+    view.hazards.back().centre = Vector3(-2.5f, 0, -1.5f);
+    EXPECT_GT(AutoPlayerWaypoint(view, goal).x, 1.0f);
+}
+
+TEST(AutoPlayerTest, GoesRoundWhatStandsInItsWayOnTheSafeSide) {
+    AutoPlayerView view;  // the bowl at the origin, its goal straight ahead
+    const Vector3 goal(0, 0, 10);
+    struct Case {
+        const char* what;
+        std::vector<AutoPlayerHazard> hazards;
+        int side;  // -1 round on the left (x < 0), +1 on the right, 0 straight to the goal
+    };
+    const AutoPlayerHazard crate{Vector3(0.3f, 0, 8.5f), 0.7f, false, false};
+    const Case cases[] = {
+        {"a still crate just before the goal, in the way: round it", {crate}, -1},
+        {"a moving one there: bumped along", {{crate.centre, 0.7f, false, true}}, 0},
+        {"a still one beside the goal, not in the way: bumped along", {{Vector3(2.2f, 0, 8.5f), 0.7f, false, false}}, 0},
+        {"a crate half way, the way past its left, a saw there: round its right",
+         {{Vector3(0.3f, 0, 5), 0.7f, false, false}, {Vector3(-4.0f, 0, 5.5f), 0.7f, true, true}},
+         +1},
+    };
+    for (const Case& c : cases) {
+        view.hazards = c.hazards;
+        const Vector3 next = AutoPlayerWaypoint(view, goal);
+        if (c.side == 0) {
+            EXPECT_EQ(next, goal) << c.what;
+        } else {
+            EXPECT_GT(next.x * static_cast<float>(c.side), 2.0f) << c.what << ": x " << next.x;
+        }
+    }
 }
 
 // The program with a fresh data folder of its own: exit code and standard output.
@@ -100,7 +210,7 @@ ProgramRun RunPellimo(const std::string& args) {
 TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix) {
     for (const char* seed : {"1", "2", "3"}) {
         const ProgramRun run = RunPellimo(
-            std::string("--headless --autoplay --level 1 --frames 300 --seed ") + seed + " --report -");
+            std::string("--headless --no-loading-screen --autoplay --level 1 --frames 300 --seed ") + seed + " --report -");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const nlohmann::json report = nlohmann::json::parse(run.output);
         EXPECT_EQ(report["errors"], 0) << seed;
@@ -109,13 +219,13 @@ TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix
         EXPECT_GE(report["humans"]["caught"].get<int>(), 3) << seed << ": " << report.dump();
     }
     // Level 6 has a travelling saw across the field.
-    const ProgramRun run = RunPellimo("--headless --autoplay --level 6 --frames 1800 --report -");
+    const ProgramRun run = RunPellimo("--headless --no-loading-screen --autoplay --level 6 --frames 1800 --report -");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(nlohmann::json::parse(run.output)["ladle"]["crashed"].get<bool>());
 }
 
 TEST(AutoPlayerTest, TheBotAndAnInputScriptCannotBothHaveTheFinger) {
-    EXPECT_EQ(RunPellimo("--headless --autoplay --input-script /dev/null").exitCode, 2);
+    EXPECT_EQ(RunPellimo("--headless --no-loading-screen --autoplay --input-script /dev/null").exitCode, 2);
 }
 
 }  // namespace

@@ -48,20 +48,20 @@ protected:
 };
 
 TEST_F(JumpTest, LandsOnTheLevelAndWaveWithTheirHumansAndResumesAPausedGame) {
-    ASSERT_GE(LevelAt(3).waves.size(), 2u);
+    ASSERT_GE(LevelAt(13).waves.size(), 2u);
     engine::GameObject& holder = field.Runtime().ActiveScene().CreateGameObject("Game");
     holder.SetActive(false);  // not started: it would perform the requests a second time
     GameController& game = holder.AddComponent<GameController>();
     game.SetState(GameState::PAUSE);
 
-    EXPECT_EQ(JumpToLevel(field.Level(), &game, 3, 2), "");
+    EXPECT_EQ(JumpToLevel(field.Level(), &game, 13, 2), "");
     EXPECT_EQ(game.State(), GameState::PLAY);
     field.Frames(3);
 
-    EXPECT_EQ(field.Level().CurrentLevelId(), 2);
+    EXPECT_EQ(field.Level().CurrentLevelId(), 12);
     EXPECT_EQ(field.Level().CurrentWaveId(), 1);
     ASSERT_NE(field.Level().CurrentWave(), nullptr);
-    EXPECT_EQ(field.Level().CurrentWave()->source, LevelAt(3).waves[1]);
+    EXPECT_EQ(field.Level().CurrentWave()->source, LevelAt(13).waves[1]);
     const std::vector<HumanRow> rows = ListWaveHumans(field.Level());
     EXPECT_GT(field.Level().HumansCountAtStart(), 0);
     EXPECT_EQ(static_cast<int>(rows.size()), field.Level().HumansCountAtStart());

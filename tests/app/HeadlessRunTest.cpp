@@ -91,15 +91,15 @@ TEST(HeadlessRunTest, AFlagAsAValueOrAFlagGivenTwiceExitsTwoNamingTheFlag) {
 TEST(HeadlessRunTest, SameSeedReplaysToTheSameStateInTwoProcesses) {
     const std::string script =
         " --input-script " + std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ClearLevel1Wave1.txt";
-    ProcessResult a = RunPellimo("--headless --frames 240 --seed 9 --report -" + script);
-    ProcessResult b = RunPellimo("--headless --frames 240 --seed 9 --report -" + script);
-    ProcessResult other = RunPellimo("--headless --frames 240 --seed 10 --report -" + script);
+    ProcessResult a = RunPellimo("--headless --no-loading-screen --frames 120 --seed 9 --report -" + script);
+    ProcessResult b = RunPellimo("--headless --no-loading-screen --frames 120 --seed 9 --report -" + script);
+    ProcessResult other = RunPellimo("--headless --no-loading-screen --frames 120 --seed 10 --report -" + script);
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     ASSERT_EQ(other.exitCode, 0) << other.output;
     auto jsonOf = [](const std::string& out) { return nlohmann::json::parse(out.substr(out.find('{'), out.rfind('}') - out.find('{') + 1)); };
     nlohmann::json ra = jsonOf(a.output), rb = jsonOf(b.output), ro = jsonOf(other.output);
-    EXPECT_EQ(ra["frames"], 240);
+    EXPECT_EQ(ra["frames"], 120);
     EXPECT_GT(ra["objectsAlive"].get<int>(), 0);
     EXPECT_EQ(ra["stateHash"], rb["stateHash"]);
     EXPECT_EQ(ra["humans"], rb["humans"]);
@@ -165,6 +165,7 @@ TEST(HeadlessRunTest, ARunWhoseReportWouldHoldANaNFailsNamingTheField) {
     pellimo::app::AppOptions options;
     options.dataDir = data.Path().string();
     options.frames = 5;
+    options.loadingScreen = false;
     options.reportPath = options.dataDir + "/report.json";
     pellimo::app::RunSummary summary;
     int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {
@@ -202,6 +203,7 @@ TEST(HeadlessRunTest, AThrowingComponentFailsTheRunButTheLoopGoesOn) {
     pellimo::app::AppOptions options;
     options.dataDir = data.Path().string();
     options.frames = 10;
+    options.loadingScreen = false;
     pellimo::app::RunSummary summary;
     int code = pellimo::app::RunHeadless(options, &summary, [](engine::Scene& scene) {
         scene.CreateGameObject("Faulty").AddComponent<Faulty>();

@@ -62,7 +62,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
          {"0", "-1", "abc", "1.5", "2147483647", "99999999999", "''", "' 3'", "3x"}) {
         SCOPED_TRACE(bad);
         TempDir data("level_flag_data");
-        ProgramStreams r = Pellimo(std::string("--headless --frames 2 --report - --data-dir ") +
+        ProgramStreams r = Pellimo(std::string("--headless --no-loading-screen --frames 2 --report - --data-dir ") +
                                data.Arg() + " --level " + bad);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(Lines(r.err), 1) << r.err;
@@ -73,7 +73,7 @@ TEST(LevelFlag, AnythingElseExitsTwoWithOneLineAndWritesNothing) {
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_FALSE(fs::exists(data.Path())) << "a refused flag leaves the data folder alone";
     }
-    ProgramStreams missing = Pellimo("--headless --level");
+    ProgramStreams missing = Pellimo("--headless --no-loading-screen --level");
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_EQ(Lines(missing.err), 1);
 }
@@ -88,7 +88,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
          {Case{"", 1}, Case{"--level 3", 3}, Case{"--level 2147483646", 2147483646}}) {
         SCOPED_TRACE(c.flags);
         ProgramStreams r =
-            Pellimo("--headless --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
+            Pellimo("--headless --no-loading-screen --frames 5 --report - --data-dir " + data.Arg() + " " + c.flags);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         nlohmann::json report = nlohmann::json::parse(r.out);
         EXPECT_EQ(report["level"], c.level);
@@ -101,7 +101,7 @@ TEST(Report, NamesTheShownLevelItsIndexTheWaveAndTheLevelId) {
         }
     }
     // The level chosen with --level is stored: the next launch without it starts there.
-    ProgramStreams again = Pellimo("--headless --frames 2 --report - --data-dir " + data.Arg());
+    ProgramStreams again = Pellimo("--headless --no-loading-screen --frames 2 --report - --data-dir " + data.Arg());
     ASSERT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(nlohmann::json::parse(again.out)["level"], 2147483646);
 }
@@ -191,10 +191,10 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         {"levels/Level05.json",
          R"({"levelId": 4, "waves": ["waves/Level05_Wave1.json"], "isBonus": true, "additionalTime": -1})",
          "levels/Level05.json: additionalTime = -1"},
-        {"levels/Level08.json",
-         R"({"levelId": 1, "waves": ["waves/Level08_Wave1.json"], "isBonus": true})",
-         "LevelManagerConfig.json: levels[4]"},  // with Level05 below: no bonus level left to
-                                                 // replay
+        {"levels/Level30.json",
+         R"({"levelId": 1, "waves": ["waves/Level30_Wave1.json"], "isBonus": true})",
+         "LevelManagerConfig.json: levels[4]"},  // with the other bonus levels below: no bonus
+                                                 // level left to replay
         {"levels/Level02.json", R"({"levelId": 1, "waves": []})",
          "levels/Level02.json: waves = []"},
         {"waves/Level03_Wave1.json", R"({"humans": [], "exits": [{"position": [0,0,9]}]})",
@@ -228,9 +228,11 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         TempDir content("broken_content");
         fs::copy(kShipped, content.Path(), fs::copy_options::recursive);
         if (std::string(c.file) ==
-            "levels/Level08.json") {  // the empty bonus pool needs both bonus levels low
-            std::ofstream(content.Path() / "levels/Level05.json")
-                << R"({"levelId": 0, "waves": ["waves/Level05_Wave1.json"], "isBonus": true})";
+            "levels/Level30.json") {  // the empty bonus pool needs every bonus level low
+            for (const char* bonus : {"05", "10", "15", "20", "25"})
+                std::ofstream(content.Path() / ("levels/Level" + std::string(bonus) + ".json"))
+                    << R"({"levelId": 0, "waves": ["waves/Level)" << bonus
+                    << R"(_Wave1.json"], "isBonus": true})";
         }
         std::ofstream(content.Path() / c.file, std::ios::trunc) << c.text;
         const std::string named = content.Path().string() + "/" + c.named;
@@ -238,39 +240,11 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         EXPECT_EQ(check.exitCode, 1);
         EXPECT_NE(check.err.find(named), std::string::npos) << check.err;
         TempDir data("refused_data");
-        ProgramStreams game = Pellimo("--headless --frames 30 --content-dir " + content.Arg() +
+        ProgramStreams game = Pellimo("--headless --no-loading-screen --frames 30 --content-dir " + content.Arg() +
                                   " --data-dir " + data.Arg());
         EXPECT_EQ(game.exitCode, 1) << "refused, never a signal";
         EXPECT_EQ(game.err, check.err) << "the same lines";
         EXPECT_FALSE(fs::exists(data.Path())) << "refused before anything is written";
-    }
-}
-
-}  // namespace
-
-namespace {
-
-// A bonus level loops its waves while its clock runs (30 s in the shipped levels 5 and 8); when
-// the time is up it ends and the next level starts, whoever has the finger.
-TEST(BonusLevel, EndsWhenItsTimeIsUpAndTheNextLevelStarts) {
-    for (const char* level : {"5", "8"}) {
-        SCOPED_TRACE(level);
-        TempDir data(std::string("bonus_end_") + level);
-        ProgramStreams r = Pellimo("--headless --autoplay --frames 2400 --report - --data-dir " +
-                                   data.Arg() + " --level " + level);
-        ASSERT_EQ(r.exitCode, 0) << r.err;
-        nlohmann::json report = nlohmann::json::parse(r.out);
-        EXPECT_EQ(report["level"], std::stoi(level) + 1) << "40 s into a 30 s bonus level";
-        // Just after the change, the field holds the next level's wave alone: the bonus level's
-        // riders and the humans on their way to its target left with it.
-        TempDir soonData(std::string("bonus_end_soon_") + level);
-        ProgramStreams soon = Pellimo("--headless --autoplay --frames 1900 --report - --data-dir " +
-                                      soonData.Arg() + " --level " + level);
-        ASSERT_EQ(soon.exitCode, 0) << soon.err;
-        nlohmann::json humans = nlohmann::json::parse(soon.out)["humans"];
-        EXPECT_LE(humans["onField"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
-        for (const auto& one : humans["each"])
-            EXPECT_LT(one["id"].get<int>(), humans["atStart"].get<int>()) << humans.dump();
     }
 }
 

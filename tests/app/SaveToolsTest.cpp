@@ -29,7 +29,7 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(PrintSaves, PrintsEveryValueAsJsonAndExitsOneWhenTheSavesNeededRecovery) {
     TempFolder dir;
     const std::string data = " --data-dir " + (dir / "data").string();
-    ASSERT_EQ(PellimoStreams("--headless --frames 2 --level 5" + data).exitCode, 0);
+    ASSERT_EQ(PellimoStreams("--headless --no-loading-screen --frames 2 --level 5" + data).exitCode, 0);
     WriteFile(dir / "data" / "ladle_skins.json", "[\"DEFAULT\",\"GOLD\"]");
 
     auto run = PellimoStreams("--print-saves" + data);
@@ -54,7 +54,7 @@ TEST(PrintSaves, PrintsEveryValueAsJsonAndExitsOneWhenTheSavesNeededRecovery) {
 TEST(SaveJournal, EachSaveIsABeginWithItsValueThenItsDone) {
     TempFolder dir;
     const std::string journal = (dir / "journal.txt").string();
-    const auto run = PellimoStreams("--headless --frames 2 --level 7 --data-dir " + (dir / "data").string() +
+    const auto run = PellimoStreams("--headless --no-loading-screen --frames 2 --level 7 --data-dir " + (dir / "data").string() +
                                     " --save-journal " + journal);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = Lines(ReadFile(journal));
@@ -70,7 +70,7 @@ TEST(SaveJournal, EachSaveIsABeginWithItsValueThenItsDone) {
     }
     EXPECT_TRUE(level) << ReadFile(journal);
 
-    const auto bad = PellimoStreams("--headless --frames 2 --data-dir " + (dir / "data").string() +
+    const auto bad = PellimoStreams("--headless --no-loading-screen --frames 2 --data-dir " + (dir / "data").string() +
                                     " --save-journal " + (dir / "no" / "such" / "j.txt").string());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--save-journal"), std::string::npos) << bad.err;
@@ -83,10 +83,10 @@ TEST(SaveKillSwitch, AKillAtEachStepOfASaveLeavesTheOldOrTheNewValue) {
         SCOPED_TRACE(step);
         TempFolder dir;
         const std::string data = " --data-dir " + (dir / "data").string();
-        ASSERT_EQ(PellimoStreams("--headless --frames 2 --level 2" + data).exitCode, 0);
+        ASSERT_EQ(PellimoStreams("--headless --no-loading-screen --frames 2 --level 2" + data).exitCode, 0);
         const std::string journal = (dir / "j.txt").string();
         const auto killed = RunCommand(std::string("PELLIMO_KILL_IN_SAVE='1 ") + step + "' " + PELLIMO_BINARY +
-                                       " --headless --frames 2 --level 9" + data + " --save-journal " + journal +
+                                       " --headless --no-loading-screen --frames 2 --level 9" + data + " --save-journal " + journal +
                                        " 2>/dev/null; echo status=$?");
         EXPECT_NE(killed.output.find("status=137"), std::string::npos) << killed.output;
         EXPECT_EQ(Lines(ReadFile(journal)), std::vector<std::string>{"begin 1 LEVEL_ID_KEY 8"});

@@ -31,6 +31,7 @@ TEST(SceneVisualsTest, ParticlesOfTheScenesEmittersAppearInTheScreenshot) {
     fs::remove_all(dir);
     pellimo::app::AppOptions options;
     options.headless = true;
+    options.loadingScreen = false;
     options.dataDir = (dir / "data").string();
     options.frames = 3;
     options.screenshotPath = (dir / "shot.png").string();

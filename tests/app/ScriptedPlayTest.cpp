@@ -46,7 +46,7 @@ std::vector<Played> PlayAll(const std::vector<Play>& plays, const TempFolder& te
         const std::string tag = std::to_string(i);
         fs::create_directories(temp / ("data" + tag));
         reports.push_back(temp / ("report" + tag + ".json"));
-        std::string command = std::string(PELLIMO_BINARY) + " --headless --level " +
+        std::string command = std::string(PELLIMO_BINARY) + " --headless --no-loading-screen --level " +
                               std::to_string(p.level) + " --seed " + std::to_string(p.seed) +
                               " --frames " + std::to_string(p.frames) + " --data-dir " +
                               (temp / ("data" + tag)).string() + " --input-script " +
@@ -176,9 +176,9 @@ double WriteViolentScript(const fs::path& path) {
 // the reversals, so with the shipped ladle hardly anybody falls; the small ladle, full at once,
 // knocks off every further human it meets, and those lie, blend and stand up while the input
 // goes on. Each run ends clean, finite, with the wave on the field at the end fully accounted for
-// (a level may move on to later waves, and a bonus level, whose time is up after 30 s, to the next
-// level meanwhile; the report counts the current one), and nobody
-// still lying, blending or standing up.
+// (a level may move on to later waves; the report counts the current one), and nobody still
+// lying, blending or standing up while play goes on (a bonus level's end screen, up once its 30 s
+// are over, pauses the field).
 class ViolentInput : public ::testing::TestWithParam<int> {};
 
 TEST_P(ViolentInput, LeavesTheLevelSound) {
@@ -202,6 +202,9 @@ TEST_P(ViolentInput, LeavesTheLevelSound) {
         const auto& report = played[i].report;
         EXPECT_EQ(report["frames"], frames) << label;
         const auto& humans = report["humans"];
+        // A bonus level's end screen pauses the game when its time is up, and nobody answers it
+        // here: the field stands still under it, with the last round's wave.
+        if (report["gameState"] == "PAUSE" && !report.contains("pendingResult")) continue;
         EXPECT_TRUE(humans["caught"].get<int>() + humans["escaped"].get<int>() > 0 ||
                     report["waveIndex"].get<int>() > 0 || report.contains("pendingResult") ||
                     report["level"].get<int>() > GetParam())

@@ -19,6 +19,7 @@
 #include "services/StartupServices.h"
 #include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
+#include "game/GameController.h"
 
 namespace pellimo {
 namespace {
@@ -43,7 +44,8 @@ struct AskForAReward : engine::Component {
 
 app::AppOptions Headless(const TempFolder& data, int frames) {
     app::ParseResult parsed =
-        app::ParseCommandLine({"--headless", "--frames", std::to_string(frames), "--data-dir", data.Path().string()});
+        app::ParseCommandLine({"--headless", "--no-loading-screen", "--frames", std::to_string(frames), "--data-dir",
+                               data.Path().string()});
     EXPECT_TRUE(parsed.ok()) << parsed.error;
     return parsed.options;
 }
@@ -124,8 +126,8 @@ TEST(ServicesRun, TheServicesFlagsRefuseWhatTheyCannotDo) {
     for (const Case& c : {Case{"--notifications --report -", "--notifications plays nothing"},
                           Case{"--notifications --screenshot x.png", "--notifications plays nothing"},
                           Case{"--notifications --autoplay", "--notifications plays nothing"},
-                          Case{"--headless --ads sometimes", "--ads: bad value 'sometimes'"},
-                          Case{"--headless --ads rewarded=skip,rewarded=complete", "--ads: bad value"}}) {
+                          Case{"--headless --no-loading-screen --ads sometimes", "--ads: bad value 'sometimes'"},
+                          Case{"--headless --no-loading-screen --ads rewarded=skip,rewarded=complete", "--ads: bad value"}}) {
         const ProgramRun run = PellimoErr(c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << ": " << run.output;
@@ -150,13 +152,13 @@ TEST(ServicesRun, BackgroundAndForegroundLinesReachTheSocialSdkBetweenFrames) {
     TempFolder data;
     WriteFile(data / "script.txt", "0.5 background\n1.0 foreground\n1.5 background\n2.0 foreground\n");
     const ProgramRun run =
-        Pellimo("--headless --frames 150 --data-dir " + data.Path().string() + " --input-script " + (data / "script.txt").string());
+        Pellimo("--headless --no-loading-screen --frames 150 --data-dir " + data.Path().string() + " --input-script " + (data / "script.txt").string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::string social = ReadFile(data / "sdk/social.jsonl");
     EXPECT_EQ(Count(social, "activate_app"), 3u) << "after initialising, and at each of two resumes: " << social;
 
     WriteFile(data / "bad.txt", "0.5 foreground\n");
-    const ProgramRun bad = PellimoErr("--headless --frames 5 --data-dir " + data.Path().string() + " --input-script " +
+    const ProgramRun bad = PellimoErr("--headless --no-loading-screen --frames 5 --data-dir " + data.Path().string() + " --input-script " +
                                       (data / "bad.txt").string());
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.output.find(":1: bad input event '0.5 foreground': the game is not in the background"),
@@ -168,7 +170,7 @@ TEST(ServicesRun, SigintAndSigtermQuitNormallyWithTheSignalsStatus) {
     for (const int sig : {SIGINT, SIGTERM}) {
         TempFolder data;
         const std::string log = (data / "err.txt").string();
-        const ProgramRun run = RunCommand(std::string(PELLIMO_BINARY) + " --headless --frames 100000000 --data-dir " +
+        const ProgramRun run = RunCommand(std::string(PELLIMO_BINARY) + " --headless --no-loading-screen --frames 100000000 --data-dir " +
                                           data.Path().string() + " 2>" + log + " & pid=$!; sleep 1.5; kill -" +
                                           std::to_string(sig) + " $pid; wait $pid; echo $?");
         const std::string err = ReadFile(log);
@@ -182,9 +184,9 @@ TEST(ServicesRun, SigintAndSigtermQuitNormallyWithTheSignalsStatus) {
 
 TEST(ServicesRun, VerboseShowsTheEditorTextBlocksInTheLog) {
     TempFolder data;
-    const ProgramRun quiet = PellimoErr("--headless --frames 5 --data-dir " + data.Path().string());
+    const ProgramRun quiet = PellimoErr("--headless --no-loading-screen --frames 5 --data-dir " + data.Path().string());
     EXPECT_EQ(quiet.output.find("EditorAnalytics"), std::string::npos) << quiet.output;
-    const ProgramRun verbose = PellimoErr("--headless --frames 5 --verbose --data-dir " + data.Path().string());
+    const ProgramRun verbose = PellimoErr("--headless --no-loading-screen --frames 5 --verbose --data-dir " + data.Path().string());
     EXPECT_NE(verbose.output.find("[debug] EditorAnalytics: EVENT LOGGED\n\nevent: wave_spawn\nwave: 1\n"),
               std::string::npos)
         << verbose.output;
@@ -219,7 +221,7 @@ TEST(ServicesRun, AWindowLosingAndRegainingFocusResumesTheGame) {
 // its continuation writes to the event log, which must still be there.
 TEST(ServicesRun, AOneFrameRunJoinsTheDependencyCheckBeforeTheServicesClose) {
     TempFolder data;
-    const ProgramRun run = Pellimo("--headless --frames 1 --data-dir " + data.Path().string());
+    const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 1 --data-dir " + data.Path().string());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(ReadFile(data / "sdk/event_log.jsonl").find("{\"call\":\"set_user_id\",\"user_id\":\""), std::string::npos);
     EXPECT_NE(ReadFile(data / "sdk/crash_reporting.jsonl").find("{\"call\":\"set_user_id\""), std::string::npos);
@@ -247,5 +249,36 @@ TEST(ServicesRun, TheServicesObjectsOutliveASceneLoadAndStartOnce) {
     runtime.Quit();
 }
 
+// The game controller's own events (launch at its start, quit at the run's end) reach the real
+// analytics back-ends of the run, once each, launch first.
+TEST(ServicesRun, TheGameControllersLaunchAndQuitReachTheAnalyticsBackEnds) {
+    TempFolder data;
+    EXPECT_EQ(app::RunHeadless(Headless(data, 20), nullptr), 0);
+    const std::string events = ReadFile(data / "analytics/event_log.jsonl");
+    EXPECT_EQ(Count(events, "{\"name\":\"app_opened\""), 1u) << events;
+    EXPECT_EQ(Count(events, "{\"name\":\"game_exit\""), 1u) << events;
+    EXPECT_LT(events.find("{\"name\":\"app_opened\""), events.find("{\"name\":\"game_exit\"")) << events;
+}
+
+// A player's game controller asks the run's ads network for its advertisements; the bot's run
+// keeps the stand-in whose counts its report gives.
+TEST(ServicesRun, TheGameControllersAdvertisementsComeFromTheAdsNetworkForThePlayerAndTheBot) {
+    for (const bool bot : {false, true}) {
+        SCOPED_TRACE(bot ? "bot" : "player");
+        TempFolder data;
+        app::AppOptions options = Headless(data, 2);
+        options.autoplay = bot;
+        const IGameAds* wired = nullptr;
+        const IGameAds* network = nullptr;
+        app::RunHeadless(options, nullptr, [&](engine::Scene& scene) {
+            if (GameController* game = scene.FindObjectOfType<GameController>(true)) wired = game->Setup().ads;
+            network = AdsController::Instance();
+        });
+        ASSERT_NE(wired, nullptr);
+        EXPECT_EQ(wired, network);
+    }
+}
+
 }  // namespace
 }  // namespace pellimo
+

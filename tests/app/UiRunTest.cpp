@@ -29,7 +29,7 @@ std::string Data(const TempFolder& dir) {
 TEST(UiScriptRun, ABadLineExitsTwoNamingFileLineFieldAndValue) {
     TempFolder dir;
     const std::string path = WriteScript(dir, "0 Fade [true]\n1 SetPoints [1, 2, \"THIRD\"]\n");
-    const ProgramRun run = Pellimo("--headless --frames 5 --ui-script " + path + Data(dir));
+    const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --ui-script " + path + Data(dir));
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find(path + ":2: args[2] = \"THIRD\""), std::string::npos) << run.output;
 }
@@ -37,7 +37,7 @@ TEST(UiScriptRun, ABadLineExitsTwoNamingFileLineFieldAndValue) {
 TEST(UiScriptRun, RefusesTheBot) {
     TempFolder dir;
     const std::string path = WriteScript(dir, "0 Fade [true]\n");
-    const ProgramRun run = Pellimo("--headless --frames 5 --autoplay --ui-script " + path + Data(dir));
+    const ProgramRun run = Pellimo("--headless --no-loading-screen --frames 5 --autoplay --ui-script " + path + Data(dir));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find("--ui-script"), std::string::npos) << run.output;
 }
@@ -49,7 +49,7 @@ TEST(UiScriptRun, TheReportShowsTheScriptsInterfaceAndNotTheGames) {
         "0 SetState [{\"LevelFailed\":{\"Wave\":\"SECOND\"}}, null]\n"
         "0 TimeScale [0]\n"
         "0.5 SpawnHumansCounter [[0.5, 0.5, 0]]\n");
-    const ProgramRun run = PellimoOut("--headless --frames 180 --report - --ui-script " + path + Data(dir));
+    const ProgramRun run = PellimoOut("--headless --no-loading-screen --frames 180 --report - --ui-script " + path + Data(dir));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto report = nlohmann::json::parse(run.output);
     const auto& ui = report.at("ui");
@@ -71,7 +71,7 @@ TEST(UiScriptRun, TheReportShowsTheScriptsInterfaceAndNotTheGames) {
 TEST(UiScriptRun, ATapTourThroughEveryScreenHearsEachButtonAndLogsNoError) {
     TempFolder dir;
     const std::string scripts = std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ui/";
-    const ProgramRun run = PellimoOut("--headless --frames 1020 --report - --ui-script " + scripts +
+    const ProgramRun run = PellimoOut("--headless --no-loading-screen --frames 1020 --report - --ui-script " + scripts +
                                       "tour.txt --input-script " + scripts + "tour_taps.txt" + Data(dir));
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto report = nlohmann::json::parse(run.output);
@@ -86,6 +86,26 @@ TEST(UiScriptRun, ATapTourThroughEveryScreenHearsEachButtonAndLogsNoError) {
         "OnBonusLevelEndScreenContinueButtonClick", "OnBonusLevelEndScreenNextLevelButtonClick",
         "OnDragToStartShow"};
     EXPECT_EQ(names, expected);
+}
+
+// The start screen's settings button opens the settings screen over the paused game; its sound
+// toggle is stored; home closes it and gives the start screen back its buttons (a tap on a
+// covered or inactive element fails the run).
+TEST(SettingsRun, TheSettingsButtonOpensTheScreenItsToggleIsStoredAndHomeClosesIt) {
+    TempFolder dir;
+    const std::string script = WriteScript(
+        dir, "0.5 tap SettingsButton\n1.0 tap SoundToggle\n1.5 tap HomeButton\n2.0 tap SettingsButton\n"
+             "2.5 tap HomeButton\n");
+    const ProgramRun run = PellimoOut("--headless --no-loading-screen --frames 180 --report - --input-script " + script + Data(dir));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto report = nlohmann::json::parse(run.output);
+    EXPECT_EQ(report.at("errors"), 0);
+    int opened = 0;
+    for (const auto& e : report.at("ui").at("events")) opened += e.at("name") == "OnSettingsButtonClick";
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(report.at("ui").at("state").contains("GameStart")) << "still on the start screen";
+    const ProgramRun saves = PellimoOut("--print-saves" + Data(dir));
+    EXPECT_NE(saves.output.find("\"Sound\": 0"), std::string::npos) << saves.output;
 }
 
 TEST(UiContentCheck, ScreenAssetFaultsNameFileFieldAndValue) {

@@ -142,7 +142,7 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          }},
         // content that would crash or hang the game
         {"levels no longer than skipFirstLevels", "LevelManagerConfig.json", "skipFirstLevels",
-         [](auto& c) { Set(c, "LevelManagerConfig.json", "skipFirstLevels", 8); }},
+         [](auto& c) { Set(c, "LevelManagerConfig.json", "skipFirstLevels", 30); }},
         {"negative skipFirstLevels", "LevelManagerConfig.json", "skipFirstLevels",
          [](auto& c) { Set(c, "LevelManagerConfig.json", "skipFirstLevels", -1); }},
         {"levelsAmountToGetGift 0", "GiftConfig.json", "levelsAmountToGetGift",
@@ -156,9 +156,9 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
         {"negative additionalTime", "levels/Level05.json", "additionalTime",
          [](auto& c) { Set(c, "levels/Level05.json", "additionalTime", -30.0); }},
         {"empty replay pool", "LevelManagerConfig.json", "levels[4]",
-         [](auto& c) {  // both bonus levels get ids below skipFirstLevels 2
-             Set(c, "levels/Level05.json", "levelId", 0);
-             Set(c, "levels/Level08.json", "levelId", 1);
+         [](auto& c) {  // every bonus level gets an id below skipFirstLevels 3
+             for (const char* bonus : {"05", "10", "15", "20", "25", "30"})
+                 Set(c, std::string("levels/Level") + bonus + ".json", "levelId", 1);
          }},
         {"level with no waves", "levels/Level01.json", "waves",
          [](auto& c) { Set(c, "levels/Level01.json", "waves", Json::array()); }},
@@ -169,19 +169,19 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
          [](auto& c) { c.Write("GiftConfig.json", R"({"levelCoinsCollectedMultiplier": 1e39})"); }},
         {"wave with no humans", "waves/Level01_Wave1.json", "humans",
          [](auto& c) { Set(c, "waves/Level01_Wave1.json", "humans", Json::array()); }},
-        {"successCount above the humans", "waves/Level03_Wave2.json", "successCount",
-         [](auto& c) { Set(c, "waves/Level03_Wave2.json", "successCount", 11); }},
-        {"regular wave with no exit", "waves/Level02_Wave2.json", "exits",
-         [](auto& c) { Set(c, "waves/Level02_Wave2.json", "exits", Json::array()); }},
-        {"random runners with neither exit nor target", "waves/Level02_Wave2.json", "targets",
+        {"successCount above the humans", "waves/Level03_Wave1.json", "successCount",
+         [](auto& c) { Set(c, "waves/Level03_Wave1.json", "successCount", 13); }},
+        {"regular wave with no exit", "waves/Level02_Wave1.json", "exits",
+         [](auto& c) { Set(c, "waves/Level02_Wave1.json", "exits", Json::array()); }},
+        {"random runners with neither exit nor target", "waves/Level02_Wave1.json", "targets",
          [](auto& c) {
              Set(c, "levels/Level02.json", "shouldHumansRunRandomly", true);
-             Set(c, "waves/Level02_Wave2.json", "exits", Json::array());
-             Set(c, "waves/Level02_Wave2.json", "targets", Json::array());
+             Set(c, "waves/Level02_Wave1.json", "exits", Json::array());
+             Set(c, "waves/Level02_Wave1.json", "targets", Json::array());
          }},
-        {"obstacle of no height", "waves/Level04_Wave1.json", "obstacles[0].size",
+        {"obstacle of no height", "waves/Level06_Wave1.json", "obstacles[0].size",
          [](auto& c) {
-             c.Edit("waves/Level04_Wave1.json",
+             c.Edit("waves/Level06_Wave1.json",
                     [](Json& j) { j["obstacles"][0]["size"] = {1.2, 0.0, 0.6}; });
          }},
         {"destroyer zone of negative depth", "waves/Level01_Wave1.json", "destroyerZones[0].size",
@@ -216,7 +216,7 @@ TEST(Content, EachFaultIsNamedByFileAndField) {
 TEST(Content, AWaveOfHumansRunningRandomlyNeedsNoExit) {
     ContentCopy copy;
     Set(copy, "levels/Level02.json", "shouldHumansRunRandomly", true);
-    Set(copy, "waves/Level02_Wave2.json", "exits", Json::array());
+    Set(copy, "waves/Level02_Wave1.json", "exits", Json::array());
     ContentReport report = ReadContent(copy.Dir());
     EXPECT_TRUE(report.ok()) << Lines(report.errors);
 }

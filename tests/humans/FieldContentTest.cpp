@@ -65,15 +65,15 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
         {"zero successCount", "waves/Level01_Wave1.json", "successCount", [](Json& j) { j["successCount"] = 0; }},
         {"exit outside the field", "waves/Level01_Wave1.json", "exits[1].position",
          [](Json& j) { j["exits"][1]["position"] = {9.0, 0.0, 14.0}; }},
-        {"target outside the field", "waves/Level02_Wave2.json", "targets[0].position",
+        {"target outside the field", "waves/Level02_Wave1.json", "targets[0].position",
          [](Json& j) { j["targets"][0]["position"] = {0.0, 0.0, -3.0}; }},
-        {"patrol waypoint outside the field", "waves/Level02_Wave1.json", "humans[1].patrolPath[2]",
-         [](Json& j) { j["humans"][1]["patrolPath"][2] = {-1.0, 0.0, 16.0}; }},
-        {"obstacle waypoint outside the field", "waves/Level04_Wave1.json", "obstacles[0].path[1]",
+        {"patrol waypoint outside the field", "waves/Level04_Wave1.json", "humans[1].patrolPath[1]",
+         [](Json& j) { j["humans"][1]["patrolPath"][1] = {-1.0, 0.0, 16.0}; }},
+        {"obstacle waypoint outside the field", "waves/Level06_Wave1.json", "obstacles[0].path[1]",
          [](Json& j) { j["obstacles"][0]["path"][1] = {7.0, 0.5, 9.0}; }},
         {"exit config that does not exist", "waves/Level03_Wave1.json", "exits[0].config",
          [](Json& j) { j["exits"][0]["config"] = "exits/Nope.json"; }},
-        {"obstacle config not an asset", "waves/Level03_Wave1.json", "obstacles[0].config",
+        {"obstacle config not an asset", "waves/Level06_Wave1.json", "obstacles[0].config",
          [](Json& j) { j["obstacles"][0]["config"] = "humans"; }},
     };
     for (const Case& c : cases) {
@@ -92,13 +92,13 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
 TEST(FieldContentTest, HeadlessReportCountsTheWavesHumans) {
     const testing_support::TempFolder data;
     const ProgramRun run =
-        PellimoOut("--headless --level 2 --frames 30 --data-dir " + data.Path().string() + " --report -");
+        PellimoOut("--headless --no-loading-screen --level 4 --frames 30 --data-dir " + data.Path().string() + " --report -");
     EXPECT_EQ(run.exitCode, 0);
     const Json report = Json::parse(run.output);
     const Json& humans = report.at("humans");
-    EXPECT_EQ(humans.at("atStart"), 6);  // waves/Level02_Wave1.json
-    EXPECT_EQ(humans.at("states").at("PATROL"), 2);
-    EXPECT_EQ(humans.at("states").at("IDLE"), 4);
+    EXPECT_EQ(humans.at("atStart"), 10);  // waves/Level04_Wave1.json
+    EXPECT_EQ(humans.at("states").at("PATROL"), 4);
+    EXPECT_EQ(humans.at("states").at("IDLE"), 6);
     EXPECT_EQ(humans.at("states").at("RUN"), 0);
     EXPECT_EQ(humans.at("caught"), 0);
     EXPECT_EQ(humans.at("escaped"), 0);

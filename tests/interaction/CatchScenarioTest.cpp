@@ -58,7 +58,7 @@ HumanController* FirstRider(GameScene& g) {
 class CatchScenario : public ::testing::Test {
   protected:
     void SetUpContent(bool withTargetAhead = false) {
-        content.Patch("waves/Level01_Wave1.json", CrowdWave(withTargetAhead));
+        PlaceFieldWave(content, CrowdWave(withTargetAhead));
     }
     ContentCopy content;
 };

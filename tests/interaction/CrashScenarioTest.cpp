@@ -43,7 +43,7 @@ int Explosions(GameScene& g) {
 
 TEST(CrashScenario, ADeadlyObstacleCrashesTheLadleOnceAndItsRidersGoUncountedAndTheLevelFails) {
     ContentCopy content;
-    content.Patch("waves/Level01_Wave1.json", SawWave());
+    PlaceFieldWave(content, SawWave());
     double t = 0.1;
     std::string script;
     for (int i = 0; i < 3; ++i) script += Stroke(t, 0.5, 0.05, 0.95, 0.08);
@@ -153,7 +153,7 @@ TEST(CrashScenario, ASawReachingTheParkedLadleCrashesItWhereItStood) {
                               {"position", {2.0, 0.4, 10.0}},
                               {"size", {1.4, 0.8, 0.2}},
                               {"path", {{2.0, 0.4, 10.0}, {2.0, 0.4, 6.0}}}}};
-        content.Patch("waves/Level01_Wave1.json", wave);
+        PlaceFieldWave(content, wave);
         content.Patch("ladle/positions/DefaultLadlePosition.json", {{"position", {2.0, 0.029, z}}});
         GameScene g("", 7, content.Dir());
         Ladle& ladle = g.TheLadle();

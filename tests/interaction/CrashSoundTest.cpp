@@ -30,7 +30,7 @@ TEST(CrashSound, TheCrashSoundsFromItsFrameAndVibratesForTheExplosion) {
     nlohmann::json wave = FieldWave(FiveInTheLadlesPath());
     wave["obstacles"] = {
         {{"config", "obstacles/Saw.json"}, {"position", {0.0, 0.4, 8.0}}, {"size", {4.0, 0.8, 0.3}}}};
-    content.Patch("waves/Level01_Wave1.json", wave);
+    PlaceFieldWave(content, wave);
     double t = 0.1;
     std::string script;
     for (int i = 0; i < 3; ++i) script += Stroke(t, 0.5, 0.05, 0.95, 0.08);
@@ -39,6 +39,7 @@ TEST(CrashSound, TheCrashSoundsFromItsFrameAndVibratesForTheExplosion) {
 
     app::AppOptions options;
     options.headless = true;
+    options.loadingScreen = false;
     options.level = 1;
     options.seed = 7;
     options.frames = 300;

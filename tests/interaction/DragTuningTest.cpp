@@ -53,7 +53,7 @@ std::vector<double> Touch(std::string& script, double& t, const std::vector<Poin
 // The shipped content (with its humans' drag) and the block wave. To compare another drag, set
 // "drag" in content/humans/*.json and run these again: they print their figures.
 struct Run {
-    Run() { content.Patch("waves/Level01_Wave1.json", BlockWave()); }
+    Run() { PlaceFieldWave(content, BlockWave()); }
     ContentCopy content;
 };
 

@@ -35,6 +35,7 @@
 #include "humans/FieldScenario.h"
 #include "humans/HumanController.h"
 #include "ladle/Ladle.h"
+#include "ui/UiController.h"
 #include "support/ContentCopy.h"
 
 namespace pellimo::testing {
@@ -67,6 +68,9 @@ class GameScene {
         runtime_.LoadScene("Game", [&](engine::Scene& scene) {
             app::BuildGameScene(scene, options, content.game, content.field);
         });
+        // The scenes here are about the field: the interface is not drawn and takes no finger,
+        // so every stroke of a script steers the ladle.
+        if (UiController* ui = runtime_.FindObjectOfType<UiController>()) ui->SetActive(false);
         Frames(1);
         levels_ = runtime_.FindObjectOfType<LevelController>();
         ladle_ = runtime_.FindObjectOfType<Ladle>(true);
@@ -152,6 +156,13 @@ inline nlohmann::json FiveInTheLadlesPath() {
             {{"position", {0.6, 0.0, 3.0}}},
             {{"position", {-0.3, 0.0, 3.7}}},
             {{"position", {0.3, 0.0, 3.7}}}};
+}
+
+// Lays `wave` out as level 1's only wave in `content`, the ladle starting at its default pose
+// below the field's near edge (the shipped level starts it on the field).
+inline void PlaceFieldWave(const ContentCopy& content, const nlohmann::json& wave) {
+    content.Patch("waves/Level01_Wave1.json", wave);
+    content.Patch("levels/Level01.json", {{"extraLadlePositionConfig", nullptr}});
 }
 
 // A straight drag up the screen at x, from y0 to y1 in steps of dy every dt seconds, starting at t.

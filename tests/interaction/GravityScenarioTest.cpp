@@ -41,7 +41,7 @@ float Distance(const engine::Vector3& a, const engine::Vector3& b) {
 
 TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEscapes) {
     ContentCopy content;
-    content.Patch("waves/Level01_Wave1.json", PastATargetWave());
+    PlaceFieldWave(content, PastATargetWave());
     GameScene g("", 7, content.Dir());
     ASSERT_TRUE(g.FramesUntil([&] { return !g.Humans().empty(); }, 5));
     ASSERT_EQ(g.Humans().size(), 1u);
@@ -95,7 +95,7 @@ TEST(GravityScenario, ARunnerCrossingATargetsSphereIsPulledOnlyByTheExitsAndEsca
 
 TEST(GravityScenario, ARunnerPulledTowardsAnExitCanStillBeScoopedAndRides) {
     ContentCopy content;
-    content.Patch("waves/Level01_Wave1.json", InASlowExitsSphereWave());
+    PlaceFieldWave(content, InASlowExitsSphereWave());
     std::filesystem::copy_file(content.Dir() / "exits/Exit.json", content.Dir() / "exits/SlowExit.json");
     content.Patch("exits/SlowExit.json", {{"gravitationRadius", 4.0}, {"gravitationStrength", 0.8}});
     double t = 0.1;

@@ -73,6 +73,8 @@ struct FakeLadle : IGameLadle {
         ++resets;
         crashed = false;
     }
+    int bursts = 0;
+    void PlayBonusLevelStartBurst() override { ++bursts; }
     // What the real ladle does on a deadly obstacle.
     void Crash() {
         crashed = true;

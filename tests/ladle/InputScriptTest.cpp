@@ -99,6 +99,11 @@ TEST(InputScript, ALandingOnADownFingerOrALiftOfNoneIsRefused) {
         {"0.1 down 0.5 0.5\n0.2 move 0.6 0.6\n0.3 down 0.2 0.2\n", "moves.txt:3: bad input event '0.3 down 0.2 0.2': the finger is already down (since line 1)"},
         {"0.1 up\n", "moves.txt:1: bad input event '0.1 up': the finger is not down"},
         {"0.1 down 0.5 0.5\n0.2 up\n0.3 up\n", "moves.txt:3: bad input event '0.3 up': the finger is not down"},
+        // Keys the same way, each key on its own.
+        {"0.1 key C down\n0.2 key L down\n0.3 key C down\n", "moves.txt:3: bad input event '0.3 key C down': the key is already down (since line 1)"},
+        {"0.1 key C down\n0.2 key P up\n", "moves.txt:2: bad input event '0.2 key P up': the key is not down"},
+        {"0.1 key c down\n", "moves.txt:1: bad input event '0.1 key c down': 'c' names no key (A to Z, LEFT, SPACE, ...)"},
+        {"0.1 key C\n", "moves.txt:1: bad input event '0.1 key C': expected '<seconds> key NAME down' or '<seconds> key NAME up'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -141,20 +146,37 @@ TEST(InputScript, EventsArriveByUnscaledTimeInScreenPixels) {
     EXPECT_TRUE(script.Finished());
 }
 
+// Keys on the same clock: held from their down's frame to their up's, pressed only in the first.
+TEST(InputScript, KeysGoDownAndUpOnTheirFrames) {
+    engine::Runtime runtime;
+    engine::Input input;
+    runtime.AddSystem(input, 0);
+    ScriptedInput script = ScriptedInput::Parse("0.05 key C down\n0.05 key P down\n0.1 key P up\n0.15 key C up\n", "k.txt");
+    input.AddSource(script);
+    std::string seen;  // per frame: C held, P pressed
+    for (int frame = 1; frame <= 10; ++frame) {
+        runtime.Frame(1.0 / 60.0);
+        seen += input.GetKey(engine::Key::C) ? "C" : "-";
+        seen += input.GetKeyDown(engine::Key::P) ? "P " : "- ";
+    }
+    EXPECT_EQ(seen, "-- -- CP C- C- C- C- C- -- -- ");
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(InputScript, TheProgramRefusesABadScriptWithExitTwo) {
     const std::filesystem::path dir = TempDir();
     const std::string path = (dir / "bad.txt").string();
     std::ofstream(path) << "0 down 0.5 0.5\n0.5 fling 0.5 0.6\n";
-    const ProgramRun run = PellimoErr("--headless --frames 5 --data-dir " +
+    const ProgramRun run = PellimoErr("--headless --no-loading-screen --frames 5 --data-dir " +
                                       (dir / "data").string() + " --input-script " + path);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.output,
               "pellimo: " + path +
                   ":2: bad input event '0.5 fling 0.5 0.6': expected '<seconds> down <x> <y>', "
                   "'<seconds> move <x> <y>', '<seconds> up', '<seconds> tap NAME', "
-                  "'<seconds> background' or '<seconds> foreground'\n");
+                  "'<seconds> key NAME down|up', '<seconds> background' or '<seconds> foreground'\n");
     const ProgramRun missing =
-        PellimoErr("--headless --frames 5 --input-script " + (dir / "none.txt").string());
+        PellimoErr("--headless --no-loading-screen --frames 5 --input-script " + (dir / "none.txt").string());
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("none.txt"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "data")) << "refused before anything is written";
@@ -169,7 +191,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
            "0.6 move 0.4 0.3\n0.7 up\n";
     auto run = [&](int i) {
         const ProgramRun r =
-            PellimoOut("--headless --frames 90 --seed 4 --report - --input-script " + path +
+            PellimoOut("--headless --no-loading-screen --frames 90 --seed 4 --report - --input-script " + path +
                        " --data-dir " + (dir / ("data" + std::to_string(i))).string());
         EXPECT_EQ(r.exitCode, 0);
         return nlohmann::json::parse(r.output);
@@ -178,7 +200,7 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     const nlohmann::json b = run(2);
     EXPECT_EQ(a, b);
     const nlohmann::json still =
-        nlohmann::json::parse(PellimoOut("--headless --frames 90 --seed 4 --report - --data-dir " +
+        nlohmann::json::parse(PellimoOut("--headless --no-loading-screen --frames 90 --seed 4 --report - --data-dir " +
                                          (dir / "data3").string())
                                   .output);
     ASSERT_TRUE(a.contains("ladle"));
@@ -186,7 +208,8 @@ TEST(InputScript, AHeadlessRunWithAScriptReplaysToTheSameReport) {
     EXPECT_EQ(a["ladle"]["humansInHolder"], 0);
     // The drag moved the ladle off its start pose; without the script it stays there.
     EXPECT_NE(a["ladle"]["position"], still["ladle"]["position"]);
-    EXPECT_EQ(still["ladle"]["position"][2].get<double>(), nlohmann::json(-2.835f).get<double>());
+    // (Level 1 starts the ladle on the field, ladle/positions/FieldStart.json.)
+    EXPECT_EQ(still["ladle"]["position"][2].get<double>(), nlohmann::json(1.9f).get<double>());
     std::filesystem::remove_all(dir);
 }
 
@@ -208,7 +231,7 @@ TEST(InputScript, ViolentReversalsLeaveAFinitePoseAndNoErrors) {
         for (int seed : {1, 2, 3}) {
             SCOPED_TRACE(std::to_string(level) + "/" + std::to_string(seed));
             const ProgramRun r = PellimoOut(
-                "--headless --frames 3060 --level " + std::to_string(level) + " --seed " +
+                "--headless --no-loading-screen --frames 3060 --level " + std::to_string(level) + " --seed " +
                 std::to_string(seed) + " --report - --input-script " + path + " --data-dir " +
                 (dir / ("d" + std::to_string(level * 10 + seed))).string());
             ASSERT_EQ(r.exitCode, 0);

@@ -94,7 +94,7 @@ TEST(LadleContent, TheCheckerAndTheGameRefuseWhatTheLadleCannotUse) {
              "borders": {"leftBottom": [-5, 0, 0], "rightTop": [5, 0, 15]},
              "destroyerZones": [{"center": [0, 2, 7.5], "size": [14, 8, 19]}]})",
          R"(waves/Level01_Wave1.json: destroyerZones[0] = {"center":[0.0,2.0,7.5],"size":[14.0,8.0,19.0]}: must enclose the field's borders)"},
-        {"ladle/positions/DefaultLadlePosition.json", R"({"position": [0, 0.029, -16]})",
+        {"ladle/positions/FieldStart.json", R"({"position": [0, 0.029, -16]})",
          "waves/Level01_Wave1.json: destroyerZones[0] = "},
     };
     const fs::path data = TempDir();

@@ -57,6 +57,24 @@ TEST_P(JointKinds, HoldsFallsWhenOffAndReformsInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, JointKinds, ::testing::Values(JointType::CONE_TWIST, JointType::HINGE, JointType::FIXED));
 
+// A body switched on after its joint completes it, on either side (a caught human's limbs come
+// on with the ragdoll): the box hangs where it was from then on.
+class LateBody : public Hanging, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LateBody, CompletesItsJointWhenSwitchedOn) {
+    Build(JointType::CONE_TWIST);
+    Rigidbody* late = GetParam() ? anchor.GetComponent<Rigidbody>() : bobBody;
+    late->SetEnabled(false);
+    Step(3);
+    late->SetEnabled(true);
+    Step();
+    const float y = bob.transform.Position().y;
+    Step(50);
+    EXPECT_NEAR(bob.transform.Position().y, y, 0.02f) << (GetParam() ? "the anchor's body" : "the box's body");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LateBody, ::testing::Bool());
+
 // The whole figure moves while its joints are off; switched on, the joint keeps that pose.
 TEST_F(Hanging, ReconnectedAfterTheFigureMovedKeepsItsPose) {
     Build(JointType::CONE_TWIST);

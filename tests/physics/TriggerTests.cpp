@@ -229,6 +229,46 @@ TEST_F(PhysicsTest, ASphereZoneIsExactAtItsEdgeAndFindsWhatLiesWithin) {
     EXPECT_EQ(events, (std::vector<std::string>{"enter:Deep", "enter:Edge", "stay:Deep", "stay:Edge"}));
 }
 
+// Running humans are capsule triggers on kinematic bodies inside box and sphere zones. Each
+// capsule and each zone hears each of its pairs once per step, exactly at the zones' turned
+// edges, and a capsule moved out of both leaves both.
+TEST_F(PhysicsTest, CapsuleTriggersInZonesAreReportedOnceToBothSides) {
+    GameObject& box = Box("Box", Vector3(0, 0, 0), Vector3(4, 4, 4), true);
+    box.transform.SetRotation(EulerDegrees(0, 45, 0));
+    GameObject& sphere = Sphere("Sphere", Vector3(2.5f, 0, 0), 1.0f, true);
+    auto capsule = [&](const char* name, const Vector3& at) -> GameObject& {
+        GameObject& o = Make(name, at);
+        auto& c = o.AddComponent<CapsuleCollider>();
+        c.SetRadius(0.2f);
+        c.SetHeight(1.0f);
+        c.SetIsTrigger(true);
+        o.AddComponent<Rigidbody>().SetIsKinematic(true);
+        o.AddComponent<ContactLog>();
+        return o;
+    };
+    GameObject& deep = capsule("Deep", Vector3(0.3f, 0, 0.3f));  // wholly in the box
+    GameObject& both = capsule("Both", Vector3(2.7f, 0, 0));     // 0.13 into the box's corner, in the sphere
+    GameObject& corner = capsule("Corner", Vector3(2.3f, 0, 2.3f));  // in the box's bounding box only
+    auto& boxLog = box.AddComponent<ContactLog>();
+    auto& sphereLog = sphere.AddComponent<ContactLog>();
+    auto sorted = [](std::vector<std::string> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    Step();
+    EXPECT_EQ(sorted(boxLog.Take()), (std::vector<std::string>{"enter:Both", "enter:Deep", "stay:Both", "stay:Deep"}));
+    EXPECT_EQ(sorted(sphereLog.Take()), (std::vector<std::string>{"enter:Both", "stay:Both"}));
+    EXPECT_EQ(sorted(deep.GetComponent<ContactLog>()->Take()), (std::vector<std::string>{"enter:Box", "stay:Box"}));
+    EXPECT_EQ(sorted(both.GetComponent<ContactLog>()->Take()),
+              (std::vector<std::string>{"enter:Box", "enter:Sphere", "stay:Box", "stay:Sphere"}));
+    EXPECT_TRUE(corner.GetComponent<ContactLog>()->Take().empty());
+    both.transform.SetPosition(Vector3(4.0f, 0, 0));
+    Step();
+    EXPECT_EQ(sorted(boxLog.Take()), (std::vector<std::string>{"exit:Both", "stay:Deep"}));
+    EXPECT_EQ(sphereLog.Take(), (std::vector<std::string>{"exit:Both"}));
+    EXPECT_EQ(sorted(both.GetComponent<ContactLog>()->Take()), (std::vector<std::string>{"exit:Box", "exit:Sphere"}));
+}
+
 // A box at rest falls asleep inside a zone and keeps its stay every step; setting its
 // velocity wakes it and it moves.
 TEST_F(PhysicsTest, SleepingBodyInTriggerStaysAndWakesOnVelocity) {

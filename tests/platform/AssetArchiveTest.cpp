@@ -134,6 +134,43 @@ std::string MeshBytes(uint32_t vertices, uint32_t indices, size_t extra) {
 
 const std::string kMeshObject = R"({"name": "m", "kind": "mesh", "entry": "m.mesh"})";
 
+// A manifest listing `entry` as a picture `times` times.
+std::string PictureObjects(const std::string& entry, int times) {
+    std::string objects;
+    for (int i = 0; i < times; ++i)
+        objects += (i ? "," : "") + std::string(R"({"name": "p", "kind": "picture", "entry": ")") + entry + "\"}";
+    return Manifest(objects);
+}
+
+// A PNG of `side` x `side` transparent pixels (zeros compress to almost nothing).
+std::string BlankPng(int side) {
+    const std::vector<unsigned char> pixels(static_cast<size_t>(side) * side * 4, 0);
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        &png, side, side, 4, pixels.data(), side * 4);
+    return png;
+}
+
+// A 1x1 PNG whose pixel data inflates to 4000 bytes (one stored deflate block): a reader growing
+// its buffer as it inflates takes whatever the data asks for.
+std::string InflatingPng() {
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c;
+        for (int shift : {24, 16, 8, 0}) c.push_back(static_cast<char>((data.size() >> shift) & 0xFF));
+        return c + type + data + std::string(4, '\0');  // the reader skips chunk CRCs
+    };
+    const std::string header("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
+    const uint16_t length = 4000;
+    std::string data("\x78\x01\x01", 3);  // zlib header, the last block, stored
+    for (uint16_t v : {length, static_cast<uint16_t>(~length)}) data += {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    data += std::string(length, '\0');
+    uint32_t a = 1, b = 0;
+    for (int i = 0; i < length; ++i) b = (b + a) % 65521;  // Adler-32 of zeros
+    for (uint32_t v : {b >> 8, b, a >> 8, a}) data.push_back(static_cast<char>(v & 0xFF));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", data) + chunk("IEND", "");
+}
+
 void PrintTo(const BadArchive& bad, std::ostream* os) { *os << bad.label; }
 
 class BadArchiveTest : public AssetArchiveTest, public ::testing::WithParamInterface<BadArchive> {};
@@ -221,6 +258,29 @@ const BadArchive kBadArchives[] = {
          WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject)}, {"m.mesh", engine::EncodeArchiveMesh(mesh)}});
      },
      {}, "m.mesh", "past the mesh's 3 vertices"},
+    // Text from the archive is written escaped: the error stays one line.
+    {"control_character_in_kind",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(R"({"name": "s", "kind": "so\nund", "entry": "s"})")}, {"s", ""}});
+     },
+     {}, "manifest.json objects[0]", "unknown kind \"so\\x0aund\""},
+    // One small entry listed many times: the total is checked before each read and each picture.
+    {"entries_over_total_cap",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", Manifest(kMeshObject + "," + kMeshObject + "," + kMeshObject)},
+                         {"m.mesh", MeshBytes(100, 0, 0)}});
+     },
+     {.maxTotalBytes = 8000}, "m.mesh", "more than its cap of 8000 bytes"},
+    {"pictures_over_total_cap_at_the_default_caps",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", PictureObjects("big.png", 80)}, {"big.png", BlankPng(512)}});
+     },
+     {}, "big.png", "more than its cap"},
+    {"pixel_data_inflating_past_its_picture",
+     [](const std::string& p, const std::string&) {
+         WriteRawZip(p, {{"manifest.json", PictureObjects("i.png", 1)}, {"i.png", InflatingPng()}});
+     },
+     {}, "i.png", "larger than a 1x1 picture holds"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Archives, BadArchiveTest, ::testing::ValuesIn(kBadArchives),

@@ -112,15 +112,18 @@ TEST(FileLayer, AFolderThatCannotBeCreatedIsOneLineForAllItsFiles) {
     EXPECT_TRUE(folder.HasUnsavedFiles());
     EXPECT_TRUE(fs.Files().empty());
 
-    // The notice hook hears the same line (the window shows it).
+    // The notice hook hears the same line (the window shows it): a hook set later first hears the
+    // failure still unsaved, then the new one.
     std::vector<std::string> notices;
-    engine::SetSaveNoticeHook([&](std::string_view line, bool failed) {
-        if (failed) notices.emplace_back(line);
+    engine::SetSaveNoticeHook([&](const engine::SaveNotice& notice) {
+        if (notice.failed) notices.emplace_back(notice.line);
     });
     engine::DataFolder other("/elsewhere", fs);
     other.WriteAllText("a.json", "1");
     engine::SetSaveNoticeHook(nullptr);
-    EXPECT_EQ(notices.size(), 1u);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("'/home/p/data' cannot be created"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("'/elsewhere' cannot be created"), std::string::npos) << notices[1];
 
     fs.ClearFaults();
     EXPECT_TRUE(folder.WriteAllText("humans_skins.json", "[]"));

@@ -37,3 +37,27 @@ TEST(WallClock, LocalDateTimeFollowsTheTimeZone) {
 }
 
 }  // namespace
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace {
+
+// A clock started at a chosen second moves with the run's real-time clock (headless: the fixed
+// frame time), also while the game is paused, and goes back to the system's when asked.
+TEST(WallClock, AStartedClockMovesWithTheRunsRealTime) {
+    engine::Runtime runtime;
+    engine::WallClock::StartAt(1'800'000'000);
+    EXPECT_TRUE(engine::WallClock::IsStarted());
+    EXPECT_EQ(engine::WallClock::UnixSeconds(), 1'800'000'000);
+    engine::Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 59; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine::WallClock::UnixSeconds(), 1'800'000'000) << "59 frames: not yet a second";
+    for (int i = 0; i < 62; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine::WallClock::UnixSeconds(), 1'800'000'002);
+    engine::WallClock::UseSystemClock();
+    EXPECT_NEAR(static_cast<double>(engine::WallClock::UnixSeconds()),
+                static_cast<double>(std::time(nullptr)), 1.0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -82,6 +83,36 @@ TEST(DrawListsTest, ShadowsShrinkAndFadeAsTheirObjectRisesAndVanishAboveTheFadeH
     EXPECT_LT(raised.centreRadius.w, ground.centreRadius.w);
     EXPECT_LT(raised.alpha, ground.alpha);
     EXPECT_NEAR(raised.centreRadius.y, ground.centreRadius.y, 1e-6f);  // both lie on the ground
+}
+
+// A camera's culling mask: renderers and shadows of layers without a bit are left out, the others
+// stay, whatever the layer's index (0 and 31 are the ends of the mask).
+TEST(DrawListsTest, TheCullingMaskLeavesOutTheLayersItLacks) {
+    engine::Runtime runtime;
+    engine::Scene& scene = runtime.ActiveScene();
+    const engine::MeshPtr box = engine::meshes::Box();
+    for (int layer : {0, 5, 31}) {
+        engine::GameObject& o = scene.CreateGameObject("Layer" + std::to_string(layer));
+        o.SetLayer(layer);
+        o.transform.SetPosition({static_cast<float>(layer), 0.0f, 0.0f});
+        o.AddComponent<engine::MeshRenderer>(box, engine::Material{});
+        o.AddComponent<engine::BlobShadow>().radius = 1.0f;
+    }
+    const struct {
+        uint32_t mask;
+        uint32_t drawn;
+    } cases[] = {{engine::DrawLists::kAllLayers, 3}, {1u << 5, 1}, {(1u << 0) | (1u << 31), 2}, {0u, 0}};
+    engine::DrawLists lists;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        lists.Build(false, c.mask);
+        EXPECT_EQ(lists.Instances().size(), c.drawn);
+        EXPECT_EQ(lists.Shadows().size(), c.drawn);
+    }
+    lists.Build(false, 1u << 5);
+    ASSERT_EQ(lists.Instances().size(), 1u);
+    EXPECT_FLOAT_EQ(lists.Instances()[0].model[3].x, 5.0f);  // the UI layer's
+    EXPECT_FLOAT_EQ(lists.Shadows()[0].centreRadius.x, 5.0f);
 }
 
 }  // namespace

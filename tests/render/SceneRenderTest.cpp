@@ -7,6 +7,7 @@
 #include "engine/render/Backgrounds.h"
 #include "engine/render/BackgroundImage.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Placeholders.h"
 #include "engine/render/Showcase.h"
 
@@ -121,6 +122,47 @@ TEST_F(SceneRenderTest, FiguresAreInstancedSoDrawCallsDoNotGrowWithTheCrowd) {
     EXPECT_EQ(calls[0], calls[1]);
     EXPECT_EQ(instances[1] - instances[0], 190 * 10);  // ten parts a figure
     EXPECT_LE(calls[1], 30);
+}
+
+// The instances of one mesh are one draw from a buffer the renderer keeps and grows: each must
+// land at its own place in its own colour, also after the crowd grew past the buffer and when it
+// shrinks again (stale instances must not linger).
+TEST_F(SceneRenderTest, EveryInstanceOfAMeshIsDrawnAtItsPlaceInItsColourAsTheCrowdGrowsAndShrinks) {
+    engine::Scene& scene = runtime.ActiveScene();
+    engine::GameObject& eye = scene.CreateGameObject("Main Camera");
+    eye.transform.SetPosition({0.0f, 30.0f, 0.0f});
+    eye.transform.LookAt({0.0f, 0.0f, 0.0f});
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    const engine::MeshPtr ball = engine::meshes::Sphere(0.45f, 16);
+    const auto colourOf = [](int i) {
+        return Vector4(0.2f + 0.8f * static_cast<float>(i % 5) / 4.0f, 0.2f + 0.8f * static_cast<float>(i / 5 % 8) / 7.0f,
+                       i % 2 == 0 ? 1.0f : 0.1f, 1.0f);
+    };
+    std::vector<engine::GameObject*> balls;
+    const auto check = [&](int count) {
+        for (int i = 0; i < 40; ++i) balls[static_cast<size_t>(i)]->SetActive(i < count);
+        const engine::Image shot = Draw();
+        for (int i = 0; i < 40; ++i) {
+            const Color32 p = PixelAt(shot, camera.WorldToScreenPoint(balls[static_cast<size_t>(i)]->transform.Position()));
+            const Vector4 c = colourOf(i);
+            const Color32 want{static_cast<uint8_t>(std::lround(c.r * 255)), static_cast<uint8_t>(std::lround(c.g * 255)),
+                               static_cast<uint8_t>(std::lround(c.b * 255)), 255};
+            if (i < count) {
+                EXPECT_LE(ColourDistance(p, want), 6) << "ball " << i << " of " << count;
+            } else {
+                EXPECT_GT(ColourDistance(p, want), 60) << "ball " << i << " of " << count << " is hidden";
+            }
+        }
+    };
+    for (int i = 0; i < 40; ++i) {
+        engine::GameObject& o = scene.CreateGameObject("Ball");
+        o.transform.SetPosition({-7.0f + 2.0f * static_cast<float>(i % 8), 0.0f, -6.0f + 2.5f * static_cast<float>(i / 8)});
+        o.AddComponent<engine::MeshRenderer>(ball, engine::Material{colourOf(i), nullptr, true});
+        balls.push_back(&o);
+    }
+    check(3);
+    check(40);
+    check(17);
 }
 
 TEST_F(SceneRenderTest, DisabledObjectsAreNotDrawn) {

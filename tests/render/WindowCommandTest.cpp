@@ -22,14 +22,15 @@ TEST(WindowCommandTest, OnADisplayThePlayCommandOpensAPortraitWindowAndDraws) {
     const testing_support::TempFolder dir;
     const std::string shot = (dir / "window.png").string();
     const std::string output =
-        OnXvfb(ShootThenQuit("--data-dir " + dir.Path().string() + " --screenshot-at 30", shot)).output;
+        OnXvfb(ShootThenQuit("--no-loading-screen --data-dir " + dir.Path().string() + " --screenshot-at 30", shot)).output;
     EXPECT_NE(output.find("playing in a 540x960 window (x11"), std::string::npos) << output;
     EXPECT_NE(output.find("quit on signal 15\nexit=143"), std::string::npos) << output;
     ASSERT_TRUE(fs::exists(shot)) << output;
     const engine::Image image = engine::LoadPng(shot);
     EXPECT_EQ(image.Width(), 540);
     EXPECT_EQ(image.Height(), 960);
-    const engine::Color32 ground = engine::ScreenPixel(image, 270, 400);
+    // The field's green low on the left, beside the ladle and above the shop button.
+    const engine::Color32 ground = engine::ScreenPixel(image, 100, 620);
     EXPECT_GT(ground.g, ground.r + 40);
 }
 

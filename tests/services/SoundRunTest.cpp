@@ -96,6 +96,7 @@ Recording ReadRecording(const std::string& path) {
 pellimo::app::AppOptions ScriptedRun(const TempFolder& folder) {
     pellimo::app::AppOptions options;
     options.headless = true;
+    options.loadingScreen = false;
     options.level = 1;
     options.frames = 420;
     options.inputScript = std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ClearLevel1Wave1.txt";
@@ -168,9 +169,9 @@ TEST(SoundRun, AudioOutFlagFaults) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"--headless --frames 2 --audio-out run.mp3", 2, "--audio-out: bad value 'run.mp3', expected a .wav file path"},
+        {"--headless --no-loading-screen --frames 2 --audio-out run.mp3", 2, "--audio-out: bad value 'run.mp3', expected a .wav file path"},
         {"--check-content --audio-out run.wav", 2, "--audio-out is written by runs that play"},
-        {"--headless --frames 2 --audio-out /nonexistent-folder/run.wav", 1, "cannot write '/nonexistent-folder/run.wav'"},
+        {"--headless --no-loading-screen --frames 2 --audio-out /nonexistent-folder/run.wav", 1, "cannot write '/nonexistent-folder/run.wav'"},
     };
     for (const Case& c : cases) {
         const pellimo::ProgramRun run = pellimo::Pellimo(c.args + dataDir);

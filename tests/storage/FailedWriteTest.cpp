@@ -222,7 +222,7 @@ TEST_P(FailedWriteRun, AHeadlessRunPlaysEveryFrameSaysItOnceAndExitsOne) {
     if (std::string why = tmpfs->Mount(); !why.empty()) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << why;
     }
-    const std::string data = " --headless --data-dir " + tmpfs->Data().string();
+    const std::string data = " --headless --no-loading-screen --data-dir " + tmpfs->Data().string();
     ASSERT_EQ(Pellimo(data + " --frames 2 --level 2").exitCode, 0);
     const auto before = SavedFiles(tmpfs->Data());
     ASSERT_TRUE(before.count("settings.json"));
@@ -231,7 +231,10 @@ TEST_P(FailedWriteRun, AHeadlessRunPlaysEveryFrameSaysItOnceAndExitsOne) {
     const ProgramRun run = Pellimo(data + " --frames 90 --level 3 --autoplay");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("played 90 frames"), std::string::npos) << run.output;
-    EXPECT_EQ(Count(run.output, "could not save"), 1) << run.output;
+    // Once per file that failed: the settings, and any other save the run's flow made (the
+    // ladle skins' list among them), never the same file twice.
+    EXPECT_EQ(Count(run.output, "could not save '" + (tmpfs->Data() / "settings.json").string()), 1) << run.output;
+    EXPECT_LE(Count(run.output, "could not save '" + (tmpfs->Data() / "ladle_skins.json").string()), 1) << run.output;
     EXPECT_NE(run.output.find(tmpfs->Reason()), std::string::npos) << run.output;
     EXPECT_EQ(SavedFiles(tmpfs->Data()), before);
 

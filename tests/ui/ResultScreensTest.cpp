@@ -80,6 +80,26 @@ TEST_F(ScreensTest, TheContinueButtonComesAfterItsDelayOfRealTimeWhilePaused) {
     engine::Time::SetTimeScale(1.0f);
 }
 
+// A claim taken before the continue button's delay: the button stays away during the coin count
+// (a tap on it there would leave the next level too).
+TEST_F(ScreensTest, AClaimBeforeTheContinueButtonsDelayKeepsItAway) {
+    const float delay = content.screens.levelComplete.continueButtonShowDelay;
+    engine::Time::SetTimeScale(0.0f);
+    Complete(LC{LC::Initial{{1, true}, 100, 3}});
+    Complete(LC{LC::ProgressAnimationEnd{}});
+    Seconds(delay * 0.5);
+    Complete(LC{LC::LevelBonusClaim{300}});
+    Seconds(delay + 0.5);
+    EXPECT_FALSE(Active("LevelCompleteScreen", "ClaimBonusButton"));
+    EXPECT_FALSE(Active("LevelCompleteScreen", "ContinueButton"));
+    // Shown again later, the screen waits its delay afresh.
+    Ui().SetState(UiState{UiState::HideGameUI{}});
+    Complete(LC{LC::ProgressAnimationEnd{}});
+    Seconds(delay + 0.1);
+    EXPECT_TRUE(Active("LevelCompleteScreen", "ContinueButton"));
+    engine::Time::SetTimeScale(1.0f);
+}
+
 TEST_F(ScreensTest, TheGiftBarFillsReportsItsEndAndAGiftClaimEmptiesItSilently) {
     std::vector<int32_t> ends;
     Ui().events.OnCompleteScreenGiftProgressAnimationEnd.Add([&](int32_t v) { ends.push_back(v); });

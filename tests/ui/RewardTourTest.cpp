@@ -15,7 +15,7 @@ TEST(RewardTour, TapsOnTheRewardScreensAndTheFadeRaiseTheirEventsInOrder) {
     testing_support::TempFolder dir;
     const std::string scripts = std::string(PELLIMO_SOURCE_DIR) + "/tests/scripts/ui/";
     const std::string report = (dir / "report.json").string();
-    const auto run = Pellimo("--headless --level 3 --frames 480 --ui-script " + scripts +
+    const auto run = Pellimo("--headless --no-loading-screen --level 3 --frames 480 --ui-script " + scripts +
                              "reward_tour.txt --input-script " + scripts + "reward_tour_taps.txt --data-dir " +
                              (dir / "data").string() + " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;

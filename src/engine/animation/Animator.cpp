@@ -235,14 +235,15 @@ void Animator::Bind() {
 }
 
 void Animator::BindReceivers() {
-    receivers_.clear();
+    auto receivers = std::make_shared<std::vector<Receiver>>();
     for (const auto& c : gameObject().Components()) {
         if (auto* r = dynamic_cast<AnimationEventReceiver*>(c.get())) {
-            Receiver& rec = receivers_.emplace_back();
+            Receiver& rec = receivers->emplace_back();
             rec.component = Ref<Component>(c.get());
             r->RegisterAnimationEvents(rec.table);
         }
     }
+    receivers_ = std::move(receivers);
     receiverComponentCount_ = gameObject().Components().size();
 }
 
@@ -443,15 +444,21 @@ void Animator::ApplyPose() {
 
 void Animator::DispatchEvents() {
     if (pendingEvents_.empty()) return;
-    if (gameObject().Components().size() != receiverComponentCount_) BindReceivers();
+    if (!receivers_ || gameObject().Components().size() != receiverComponentCount_) BindReceivers();
     const std::shared_ptr<const AnimatorController> keep = controller_;  // a handler may swap it
+    // The receivers as they are now: a handler that adds components or rebinds makes a new list
+    // for later events and leaves this one (and the method running) alone.
+    const std::shared_ptr<const std::vector<Receiver>> receivers = receivers_;
     std::vector<PendingEvent> events;
-    events.swap(pendingEvents_);
-    const std::vector<Receiver> receivers = receivers_;  // a handler may add components
+    if (!spareEvents_.empty()) {
+        events = std::move(spareEvents_.back());
+        spareEvents_.pop_back();
+    }
+    events.swap(pendingEvents_);  // an Evaluate inside a handler queues into the emptied list
     for (const PendingEvent& pending : events) {
         const AnimationEvent& e = *pending.event;
         int called = 0;
-        for (const Receiver& r : receivers) {
+        for (const Receiver& r : *receivers) {
             Component* c = r.component.Get();
             if (!c) continue;
             const int methods = r.table.Count(e.functionName);
@@ -469,6 +476,8 @@ void Animator::DispatchEvents() {
                        pending.clip->Name() + "' has no receiver");
         }
     }
+    events.clear();
+    spareEvents_.push_back(std::move(events));
 }
 
 }  // namespace engine

@@ -145,7 +145,9 @@ private:
     };
     std::vector<Compiled> compiled_;  // per controller transition
     std::vector<std::vector<Binding>> bindings_;  // per state, per track of its clip
-    std::vector<Receiver> receivers_;
+    // Shared so a dispatch keeps the list it started with (and the methods it is calling) alive
+    // when a handler adds components or rebinds; replaced, never changed in place.
+    std::shared_ptr<const std::vector<Receiver>> receivers_;
     size_t receiverComponentCount_ = 0;  // components on the object when receivers were gathered
     bool bound_ = false;
     int state_ = -1;
@@ -159,6 +161,10 @@ private:
         const AnimationEvent* event;
     };
     std::vector<PendingEvent> pendingEvents_;
+    // Emptied event lists kept with their capacity: a dispatch swaps one in for the pending
+    // events, so a warm animator allocates nothing, and a dispatch started inside a handler
+    // (an Evaluate from an event method) takes another one.
+    std::vector<std::vector<PendingEvent>> spareEvents_;
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::NORMAL;
     float speed_ = 1.0f;
     bool uiMode_ = false;

@@ -54,6 +54,7 @@ void Log::ResetCounts() {
 }
 
 void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
+Log::Sink Log::CurrentSink() { return State().sink; }
 
 LogCapture::LogCapture() : previous_(State().sink) {
     Log::SetSink([this](LogLevel level, std::string_view text) {

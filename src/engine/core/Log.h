@@ -30,6 +30,8 @@ public:
     // Replaces the standard-error sink (tests capture messages); an empty function restores it.
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void SetSink(Sink sink);
+    // The sink set now (empty: lines go to standard error).
+    static Sink CurrentSink();
 };
 
 // Captures every message while alive and restores the previous sink after; for tests.

@@ -2,6 +2,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Runtime.h"
 
@@ -84,6 +85,26 @@ void Input::ApplyPointer(const PointerEvent& e) {
         break;
     }
     applied_.Push(e);
+}
+
+std::string_view KeyName(Key key) {
+    static constexpr std::string_view kNames[] = {
+        "F1", "F11", "F12", "ESCAPE", "SPACE", "RETURN", "BACKSPACE", "LEFT", "RIGHT", "UP", "DOWN",
+        "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+        "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    static_assert(std::size(kNames) == static_cast<size_t>(Key::COUNT));
+    const size_t i = static_cast<size_t>(key);
+    return i < std::size(kNames) ? kNames[i] : std::string_view();
+}
+
+bool KeyFromName(std::string_view name, Key& key) {
+    for (size_t i = 0; i < static_cast<size_t>(Key::COUNT); ++i) {
+        if (KeyName(static_cast<Key>(i)) == name) {
+            key = static_cast<Key>(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Input::ApplyKey(const KeyEvent& e) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -24,7 +25,14 @@ struct PointerEvent {
     Vector2 position{0.0f};
 };
 
-enum class Key { F1, F11, F12, ESCAPE, SPACE, RETURN, BACKSPACE, LEFT, RIGHT, UP, DOWN, COUNT };
+enum class Key {
+    F1, F11, F12, ESCAPE, SPACE, RETURN, BACKSPACE, LEFT, RIGHT, UP, DOWN,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    COUNT
+};
+// The key's name as scripts write it ("A", "LEFT", "F12"); KeyFromName is false for no key's name.
+std::string_view KeyName(Key key);
+bool KeyFromName(std::string_view name, Key& key);
 
 struct KeyEvent {
     Key key = Key::SPACE;

@@ -40,6 +40,7 @@ struct ParseState {
     int downLine = 0;  // the line that landed the finger, 0 while it is lifted
     int backgroundLine = 0;  // the line that sent the game to the background, 0 in the foreground
     int lineNumber = 0;
+    std::vector<int> keyDownLine = std::vector<int>(static_cast<size_t>(Key::COUNT), 0);  // per key, as downLine
 };
 
 
@@ -93,6 +94,20 @@ const Verb kVerbs[] = {
          if (state.downLine != 0) fail("the finger is down (since line " + std::to_string(state.downLine) + ")");
          e.phase = PointerPhase::DOWN;
          e.tap = std::string(args[0]);
+     }},
+    {"key", "key NAME down|up",
+     [](const auto& args, ParseState& state, ScriptedPointerEvent& e, const auto& fail) {
+         if (args.size() != 2 || (args[1] != "down" && args[1] != "up"))
+             fail("expected '<seconds> key NAME down' or '<seconds> key NAME up'");
+         Key key = Key::SPACE;
+         if (!KeyFromName(args[0], key)) fail("'" + std::string(args[0]) + "' names no key (A to Z, LEFT, SPACE, ...)");
+         const bool down = args[1] == "down";
+         int& since = state.keyDownLine[static_cast<size_t>(key)];
+         if (down && since != 0) fail("the key is already down (since line " + std::to_string(since) + ")");
+         if (!down && since == 0) fail("the key is not down");
+         since = down ? state.lineNumber : 0;
+         e.isKey = true;
+         e.key = KeyEvent{key, down};
      }},
     {"background", "background", nullptr},
     {"foreground", "foreground", nullptr},
@@ -187,6 +202,10 @@ void ScriptedInput::Poll(int64_t /*frame*/, InputQueue& queue) {
     // A small tolerance: frame times are sums of 1/60 s, a script's times are written decimals.
     while (next_ < events_.size() && events_[next_].seconds <= now + 1e-9) {
         const ScriptedPointerEvent& e = events_[next_++];
+        if (e.isKey) {
+            queue.Push(e.key);
+            continue;
+        }
         if (!e.tap.empty()) {
             PushTap(e, queue);
             if (liftPending_) break;  // the rest waits for the lift

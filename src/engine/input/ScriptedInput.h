@@ -6,6 +6,8 @@
 //   <seconds> tap NAME         the finger lands on the centre of the active UI object NAME and
 //                              lifts on the next frame (through the UI's hit test, UiLocator); an
 //                              unknown or inactive NAME is an error of the run naming it
+//   <seconds> key NAME down|up a key goes down or up (NAME as KeyName writes it: "C", "LEFT");
+//                              a key down while down, or up while up, is a bad line
 //   <seconds> background       the application goes to the background (minimised)
 //   <seconds> foreground       and comes back
 // x and y are fractions of the screen from 0 to 1, origin at the bottom-left corner, y upwards;
@@ -29,6 +31,8 @@ struct ScriptedPointerEvent {
     Vector2 fraction{0.0f};  // bottom-left origin; for UP the last position
     int line = 0;
     std::string tap;  // a tap on the UI object of this name (the phase is DOWN, then an UP)
+    bool isKey = false;  // a key's event, not the finger's
+    KeyEvent key;
 };
 
 // The application going to the background (paused) or coming back, delivered by the loop

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -178,6 +179,7 @@ struct JointSlot {
     BodySlot* bodyA = nullptr;   // as built
     BodySlot* bodyB = nullptr;
     Rigidbody* builtWith = nullptr;
+    const Rigidbody* listedUnder = nullptr;  // its key in WorldState::jointsByConnected
     bool inWorld = false;
     bool dirty = true;
     bool queued = false;
@@ -216,6 +218,9 @@ struct WorldState {
     std::vector<BodySlot*> dirtyBodies;
     std::vector<JointSlot*> dirtyJoints;
     std::vector<ColliderSlot*> triggerSlots;  // colliders whose trigger object is in the world
+    // Joints by the body they connect to, so a body coming into the world revisits only the
+    // joints it can complete (a crowd has thousands of joints, most of them switched off).
+    std::unordered_map<const Rigidbody*, std::vector<JointSlot*>> jointsByConnected;
     std::vector<BodySlot*> staticBodies;   // static colliders' own bodies, in the world
     std::vector<BodySlot*> writeOrder;     // dynamic Rigidbody slots, parents first
     bool orderDirty = true;

@@ -81,6 +81,20 @@ struct TriggerOverlaps : public btCollisionWorld::ContactResultCallback {
     void Add(Collider* c) {
         if (c && c != selfCollider) out->push_back(MakeRecord(selfCollider, c));
     }
+    // Set while a trigger of another shape runs its own contact test: a box or sphere trigger
+    // it meets finds the pair itself (below, and cheaply for a capsule wholly inside it), so the
+    // test here would only repeat it with the deep-penetration run a destroyer zone around the
+    // whole crowd costs every human every step.
+    bool leaveZonesToThemselves = false;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ContactResultCallback::needsCollision(proxy)) return false;
+        return !(leaveZonesToThemselves && IsZone(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+    }
+    static bool IsZone(const btCollisionObject* o) {
+        if (o->getUserIndex() != detail::KIND_TRIGGER) return false;
+        const int type = o->getCollisionShape()->getShapeType();
+        return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
+    }
 };
 
 // A box or sphere trigger's candidates, from the broadphase: a convex shape whose bounding box
@@ -208,7 +222,9 @@ void PhysicsWorld::ReportContacts() {
         const btCollisionShape* shape = c->ghost->getCollisionShape();
         const int type = shape->getShapeType();
         if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) {
+            overlaps.leaveZonesToThemselves = true;
             s.world.contactTest(c->ghost.get(), overlaps);
+            overlaps.leaveZonesToThemselves = false;
             continue;
         }
         SolidTriggerCandidates candidates;

@@ -197,6 +197,18 @@ void RemoveConstraint(WorldState& s, JointSlot* j) {
     s.carriersDirty = true;
 }
 
+// Files the joint under the body it connects to now (or takes it off the list: null).
+void ListJoint(WorldState& s, JointSlot* j, const Rigidbody* connected) {
+    if (j->listedUnder == connected) return;
+    if (j->listedUnder) {
+        auto it = s.jointsByConnected.find(j->listedUnder);
+        EraseValue(it->second, j);
+        if (it->second.empty()) s.jointsByConnected.erase(it);
+    }
+    j->listedUnder = connected;
+    if (connected) s.jointsByConnected[connected].push_back(j);
+}
+
 void Detach(WorldState& s, ColliderSlot* c) {
     detail::RemoveGhost(s, c);
     c->ghost.reset();
@@ -263,7 +275,16 @@ void PhysicsWorld::Register(Rigidbody& body) {
     for (Collider* c : body.gameObject().GetComponentsInChildren<Collider>(true)) {
         if (ColliderSlot* cs = c->Slot()) QueueCollider(s, cs);
     }
-    for (auto& j : s.joints) QueueJoint(s, j.get());
+    // The joints it can complete: those on its object and those connected to it, in the
+    // world's joint order.
+    std::vector<JointSlot*> joints;
+    for (Joint* j : body.gameObject().GetComponents<Joint>()) {
+        if (j->Slot()) joints.push_back(j->Slot());
+    }
+    if (auto it = s.jointsByConnected.find(&body); it != s.jointsByConnected.end())
+        joints.insert(joints.end(), it->second.begin(), it->second.end());
+    std::sort(joints.begin(), joints.end(), [](const JointSlot* x, const JointSlot* y) { return x->index < y->index; });
+    for (JointSlot* j : joints) QueueJoint(s, j);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -315,6 +336,7 @@ void PhysicsWorld::Register(Joint& joint) {
     slot->index = s.joints.size();
     joint.SetSlot(slot.get());
     QueueJoint(s, slot.get());
+    ListJoint(s, slot.get(), joint.ConnectedBody());
     s.joints.push_back(std::move(slot));
 }
 
@@ -324,12 +346,16 @@ void PhysicsWorld::Unregister(Joint& joint) {
     WorldState& s = *state_;
     RemoveConstraint(s, j);
     if (j->queued) EraseValue(s.dirtyJoints, j);
+    ListJoint(s, j, nullptr);
     joint.SetSlot(nullptr);
     SwapRemove(s.joints, j);
 }
 
 void PhysicsWorld::MarkChanged(Joint& joint) {
-    if (JointSlot* j = joint.Slot()) QueueJoint(*state_, j);
+    if (JointSlot* j = joint.Slot()) {
+        QueueJoint(*state_, j);
+        ListJoint(*state_, j, joint.ConnectedBody());
+    }
 }
 
 }  // namespace engine

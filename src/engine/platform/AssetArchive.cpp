@@ -3,6 +3,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 #include <system_error>
+
+#include "engine/render/PngFile.h"
 
 namespace engine {
 namespace {
@@ -81,6 +84,57 @@ std::string EntryFileName(size_t index, const std::string& name, ArchiveObjectKi
 }
 
 }  // namespace
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence of a printable character at the start of `text`
+// (shortest form, no surrogate, at most U+10FFFF), or 0.
+size_t PrintableUtf8Length(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead >= 0x20 && lead < 0x7F) return 1;
+    size_t length = 0;
+    uint32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07;
+    else return 0;
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    const uint32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < lowest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (code < 0xA0) return 0;  // the C1 controls
+    return length;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const size_t length = PrintableUtf8Length(text);
+        if (length > 0) {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+            continue;
+        }
+        static const char hex[] = "0123456789abcdef";
+        const unsigned char b = static_cast<unsigned char>(text.front());
+        out += "\\x";
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 0xF]);
+        text.remove_prefix(1);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ArchiveErrorLine(const std::string& file, const std::string& entry, const std::string& fault) {
+    return Printable(file) + ": " + (entry.empty() ? std::string("-") : Printable(entry)) + ": " + Printable(fault);
+}
 
 const char* ArchiveObjectKindName(ArchiveObjectKind kind) {
     switch (kind) {
@@ -192,7 +246,15 @@ void AssetArchive::ReadManifest() {
     }
 }
 
-std::string AssetArchive::ReadEntry(const std::string& entry, uint64_t cap) const {
+void AssetArchive::Spend(const std::string& entry, uint64_t bytes, uint64_t& spent) const {
+    if (bytes > limits_.maxTotalBytes - std::min(spent, limits_.maxTotalBytes)) {
+        throw ArchiveError(label_, entry, "the archive's objects take more than its cap of " +
+                                              std::to_string(limits_.maxTotalBytes) + " bytes");
+    }
+    spent += bytes;
+}
+
+std::string AssetArchive::ReadEntry(const std::string& entry, uint64_t cap, uint64_t* spent) const {
     if (!zip_) throw ArchiveError(label_, entry, "archive is closed");
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -202,6 +264,7 @@ std::string AssetArchive::ReadEntry(const std::string& entry, uint64_t cap) cons
         throw ArchiveError(label_, entry, "entry of " + std::to_string(stat.size) + " bytes is over its cap of " +
                                               std::to_string(cap));
     }
+    if (spent) Spend(entry, stat.size, *spent);
     zip_file_t* file = zip_fopen(zip_, entry.c_str(), ZIP_FL_ENC_RAW);
     if (!file) throw ArchiveError(label_, entry, zip_strerror(zip_));
     std::string bytes(static_cast<size_t>(stat.size), '\0');
@@ -232,11 +295,12 @@ std::string AssetArchive::ReadEntry(const std::string& entry, uint64_t cap) cons
 std::vector<ArchiveObject> AssetArchive::LoadAll() const {
     std::vector<ArchiveObject> objects;
     objects.reserve(entries_.size());
-    for (const auto& info : entries_) objects.push_back(Decode(info, ReadEntry(info.entry, limits_.maxEntryBytes)));
+    uint64_t spent = 0;
+    for (const auto& info : entries_) objects.push_back(Decode(info, ReadEntry(info.entry, limits_.maxEntryBytes, &spent), spent));
     return objects;
 }
 
-ArchiveObject AssetArchive::Decode(const ArchiveEntryInfo& info, const std::string& bytes) const {
+ArchiveObject AssetArchive::Decode(const ArchiveEntryInfo& info, const std::string& bytes, uint64_t& spent) const {
     ArchiveObject object;
     object.name = info.name;
     object.kind = info.kind;
@@ -259,14 +323,16 @@ ArchiveObject AssetArchive::Decode(const ArchiveEntryInfo& info, const std::stri
             throw ArchiveError(label_, info.entry, "picture of " + std::to_string(w) + "x" + std::to_string(h) +
                                                        " is over its cap of " + std::to_string(limits_.maxPictureSide));
         }
-        stbi_set_flip_vertically_on_load_thread(1);
-        stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-        stbi_set_flip_vertically_on_load_thread(0);
-        if (!pixels) throw ArchiveError(label_, info.entry, std::string("not a PNG picture: ") + stbi_failure_reason());
-        auto image = std::make_shared<Image>(w, h);
-        std::memcpy(image->Rgba().data(), pixels, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-        stbi_image_free(pixels);
-        object.picture = std::move(image);
+        Spend(info.entry, static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * 4, spent);
+        // The engine's PNG decoder also bounds what the pixel data inflates to before decoding.
+        try {
+            object.picture = std::make_shared<Image>(DecodePng(bytes, info.entry, limits_.maxPictureSide));
+        } catch (const FormatError& e) {
+            std::string why = e.what();
+            const std::string prefix = "cannot read picture '" + info.entry + "': ";
+            if (why.rfind(prefix, 0) == 0) why.erase(0, prefix.size());
+            throw ArchiveError(label_, info.entry, "not a PNG picture: " + why);
+        }
         break;
     }
     }

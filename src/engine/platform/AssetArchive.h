@@ -8,7 +8,7 @@
 // file, not a zip (truncated and empty files included), a bad CRC, an unparsable manifest, an
 // entry the manifest names that is absent, an entry name that is absolute or climbs with ".."
 // (the whole archive is refused), an entry or PNG over its size cap (checked before reading or
-// decoding), mesh counts that disagree with its size, indices past its vertices.
+// decoding), a load over its total cap, pixel data that inflates past its picture, mesh counts that disagree with its size, indices past its vertices.
 //
 // Mesh entries ("PMSH" form, little-endian): magic "PMSH", u32 version (1), u32 vertex count,
 // u32 index count, then per vertex 8 floats (position xyz, normal xyz, uv), then the u32 indices
@@ -31,10 +31,15 @@ struct zip;  // libzip's archive handle
 
 namespace engine {
 
+// The one line "<file>: <entry>: <fault>" (entry "-" when none). Names and decoder messages come
+// from the archive's own bytes: control characters and bytes that are not UTF-8 are written as
+// \xNN, so the line stays one printable line.
+std::string ArchiveErrorLine(const std::string& file, const std::string& entry, const std::string& fault);
+
 class ArchiveError : public FormatError {
 public:
     ArchiveError(const std::string& file, const std::string& entry, const std::string& fault)
-        : FormatError(file + ": " + (entry.empty() ? std::string("-") : entry) + ": " + fault) {}
+        : FormatError(ArchiveErrorLine(file, entry, fault)) {}
 };
 
 enum class ArchiveObjectKind { MESH, MATERIAL, PICTURE };
@@ -81,6 +86,9 @@ struct ArchiveLimits {
     uint64_t maxManifestBytes = 1u << 20;
     int maxPictureSide = 4096;             // pixels, from the PNG header before decoding
     size_t maxObjects = 4096;
+    // Everything one LoadAll reads and decodes: the entries' bytes and the pictures' pixels, each
+    // added before it is allocated (a manifest may list one small entry thousands of times).
+    uint64_t maxTotalBytes = 64u << 20;
 };
 
 class AssetArchive {
@@ -106,8 +114,11 @@ public:
 private:
     AssetArchive() = default;
     void ReadManifest();
-    std::string ReadEntry(const std::string& entry, uint64_t cap) const;
-    ArchiveObject Decode(const ArchiveEntryInfo& info, const std::string& bytes) const;
+    // `spent`: the bytes this load has taken so far, raised by the entry's size (within
+    // maxTotalBytes) before it is read.
+    std::string ReadEntry(const std::string& entry, uint64_t cap, uint64_t* spent = nullptr) const;
+    ArchiveObject Decode(const ArchiveEntryInfo& info, const std::string& bytes, uint64_t& spent) const;
+    void Spend(const std::string& entry, uint64_t bytes, uint64_t& spent) const;
 
     std::string label_;
     ArchiveLimits limits_;

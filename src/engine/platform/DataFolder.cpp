@@ -2,6 +2,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "engine/core/Errors.h"
@@ -21,21 +22,51 @@ SaveNoticeHook& Hook() {
     return hook;
 }
 
-void Report(LogLevel level, const std::string& line, bool failed) {
-    Log::Write(level, line);
-    if (Hook()) Hook()(line, failed);
+// The failures reported and not yet saved again, by file, while their folder is in use: a hook
+// set later (the window's notice comes with the scene, after the first saves of a start) hears
+// them first.
+struct PendingFailure {
+    std::string line;
+    std::string reason;
+};
+std::map<std::string, PendingFailure>& Pending() {
+    static std::map<std::string, PendingFailure> pending;
+    return pending;
 }
 
 }  // namespace
 
 void SetSaveNoticeHook(SaveNoticeHook hook) {
     Hook() = std::move(hook);
+    if (!Hook()) return;
+    const auto pending = Pending();  // a hook may save, and so change the record
+    for (const auto& [file, failure] : pending) Hook()(SaveNotice{failure.line, file, failure.reason, true});
 }
 
 // What has failed in the folder and not been saved since.
 struct DataFolder::Health {
     bool folderUnwritable = false;  // the folder could not be created, or no file made in it
     std::set<std::string> failing;  // files whose last write failed
+    std::set<std::string> reported;  // paths of the failures reported and not saved since
+    ~Health() {
+        for (const std::string& path : reported) Pending().erase(path);
+    }
+
+    void Report(LogLevel level, const std::string& line, const std::filesystem::path& file, const std::string& reason,
+                bool failed) {
+        Log::Write(level, line);
+        const std::string path = file.string();
+        if (failed) {
+            Pending()[path] = {line, reason};
+            reported.insert(path);
+        } else if (reported.erase(path)) {
+            Pending().erase(path);
+        }
+        if (Hook()) Hook()(SaveNotice{line, path, reason, failed});
+    }
+    void Forget(const std::filesystem::path& file) {
+        if (reported.erase(file.string())) Pending().erase(file.string());
+    }
 };
 
 std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag) {
@@ -97,7 +128,7 @@ bool DataFolder::WriteAllText(std::string_view fileName, std::string_view text) 
     }
     if (result.ok) {
         health.folderUnwritable = false;
-        if (health.failing.erase(name)) Report(LogLevel::INFO, "saved '" + path.string() + "' again", false);
+        if (health.failing.erase(name)) health.Report(LogLevel::INFO, "saved '" + path.string() + "' again", path, "", false);
         return true;
     }
     const bool wholeFolder =
@@ -106,21 +137,21 @@ bool DataFolder::WriteAllText(std::string_view fileName, std::string_view text) 
     if (wholeFolder) {
         if (!health.folderUnwritable) {
             health.folderUnwritable = true;
-            Report(LogLevel::ERROR,
+            health.Report(LogLevel::ERROR,
                    "could not save '" + path.string() + "': the data folder '" + folder_.string() +
                        "' cannot be " +
                        (result.step == WriteStep::CREATE_FOLDER ? "created" : "written") + ": " +
                        result.reason + "; play goes on with the progress in memory, saved again at each change",
-                   true);
+                   path, result.reason, true);
         }
     } else if (firstForFile && !health.folderUnwritable) {
         const std::string what = result.step == WriteStep::SYNC_FOLDER
                                      ? "the new content took its name but the folder could not be synced, so it may not survive a power loss: "
                                      : std::string();
-        Report(LogLevel::ERROR,
+        health.Report(LogLevel::ERROR,
                "could not save '" + path.string() + "': " + what + result.reason +
                    "; the value is kept in memory and saved again at the next change",
-               true);
+               path, result.reason, true);
     }
     return false;
 }
@@ -137,6 +168,7 @@ bool DataFolder::Delete(std::string_view fileName) {
         return false;
     }
     health_->failing.erase(std::string(fileName));
+    health_->Forget(path);  // nothing of it is left to save
     return true;
 }
 

@@ -27,9 +27,16 @@ namespace engine {
 // variables gives a folder.
 std::filesystem::path ResolveDataFolder(std::string_view dataDirFlag);
 
-// Called with each logged save failure and recovery line (the window shows it as a notice); one
-// hook for the process, none by default.
-using SaveNoticeHook = std::function<void(std::string_view line, bool failed)>;
+// Each logged save failure and recovery, for the window's notice.
+struct SaveNotice {
+    std::string_view line;    // the line as logged
+    std::string_view file;    // the file's path
+    std::string_view reason;  // the system's reason ("No space left on device"); empty when it saved again
+    bool failed = false;      // false: the file saved again
+};
+// Called with each notice; one hook for the process, none by default. A hook being set hears at
+// once every failure not yet saved again (reported before it was there), then each new notice.
+using SaveNoticeHook = std::function<void(const SaveNotice& notice)>;
 void SetSaveNoticeHook(SaveNoticeHook hook);
 
 // No save comes near this size; a file beyond it is damage, and is not read into memory.

@@ -1,11 +1,36 @@
 // WallClock: system calendar time.
 #include "engine/platform/WallClock.h"
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
+#include <optional>
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 
 namespace engine {
+namespace {
+
+struct StartedClock {
+    int64_t unixSeconds = 0;
+    double realtimeAtStart = 0.0;
+};
+std::optional<StartedClock> started;
+
+double RealtimeNow() { return Runtime::HasCurrent() ? Time::RealtimeSinceStartup() : 0.0; }
+
+}  // namespace
+
+void WallClock::StartAt(int64_t unixSeconds) { started = StartedClock{unixSeconds, RealtimeNow()}; }
+void WallClock::UseSystemClock() { started.reset(); }
+bool WallClock::IsStarted() { return started.has_value(); }
 
 int64_t WallClock::UnixSeconds() {
+    if (started) {
+        const double elapsed = std::max(0.0, RealtimeNow() - started->realtimeAtStart);
+        return started->unixSeconds + static_cast<int64_t>(std::floor(elapsed));
+    }
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec);

@@ -1,5 +1,7 @@
 // WallClock: the real calendar time. Only the window loop and the saved times read it; play
-// runs on the engine's clocks.
+// runs on the engine's clocks. A run may start it at a chosen second (--now): it then moves
+// with the engine's real-time clock (the fixed frame time headless), so replays see the same
+// calendar.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,13 @@ class WallClock {
     // carry over (day 32 of January is the 1st of February), daylight saving as the zone has it
     // on that day.
     static int64_t FromLocal(const LocalDateTime& local);
+
+    // From now on UnixSeconds() is `unixSeconds` plus the whole seconds of real time the current
+    // runtime has run since this call (none running: `unixSeconds` stays).
+    static void StartAt(int64_t unixSeconds);
+    // Back to the system clock.
+    static void UseSystemClock();
+    static bool IsStarted();
 };
 
 }  // namespace engine

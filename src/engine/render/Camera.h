@@ -21,6 +21,9 @@ public:
     float farClipPlane = 1000.0f;
     Vector4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // cleared to where no background picture is
     int depth = 0;  // the enabled camera of lowest depth is the main one
+    // The layers it draws, one bit per layer index (all of them by default): a mesh renderer or a
+    // blob shadow on a layer without its bit is not drawn.
+    uint32_t cullingMask = 0xFFFFFFFFu;
 
     // The main camera, or null when no camera is enabled.
     static Camera* Main();

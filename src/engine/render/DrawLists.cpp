@@ -33,15 +33,21 @@ size_t DrawLists::KeyHash::operator()(const MeshBatchKey& k) const {
     return h ^ (static_cast<size_t>(k.unlit) << 1) ^ static_cast<size_t>(k.translucent);
 }
 
-void DrawLists::Build(bool debugLines) {
-    BuildMeshes();
-    BuildShadows();
+namespace {
+bool Culled(const Component& c, uint32_t cullingMask) {
+    return cullingMask != DrawLists::kAllLayers && ((cullingMask >> c.gameObject().Layer()) & 1u) == 0;
+}
+}  // namespace
+
+void DrawLists::Build(bool debugLines, uint32_t cullingMask) {
+    BuildMeshes(cullingMask);
+    BuildShadows(cullingMask);
     BuildParticles();
     BuildLines(debugLines);
     BuildUi();
 }
 
-void DrawLists::BuildMeshes() {
+void DrawLists::BuildMeshes(uint32_t cullingMask) {
     batchIndex_.clear();
     batches_.clear();
     const auto& renderers = RenderRegistry::Get().meshRenderers;
@@ -53,7 +59,7 @@ void DrawLists::BuildMeshes() {
     uint32_t lastBatch = UINT32_MAX;
     for (size_t i = 0; i < renderers.size(); ++i) {
         const MeshRenderer* r = renderers[i];
-        if (!r->mesh || r->mesh->Indices().empty()) {
+        if (!r->mesh || r->mesh->Indices().empty() || Culled(*r, cullingMask)) {
             rendererBatch_[i] = UINT32_MAX;
             continue;
         }
@@ -88,10 +94,11 @@ void DrawLists::BuildMeshes() {
     }
 }
 
-void DrawLists::BuildShadows() {
+void DrawLists::BuildShadows(uint32_t cullingMask) {
     const RenderSettings& settings = RenderSettings::Current();
     shadows_.clear();
     for (const BlobShadow* s : RenderRegistry::Get().shadows) {
+        if (Culled(*s, cullingMask)) continue;
         const Vector3 p = s->transform().Position();
         const float height = std::max(0.0f, p.y - settings.shadowPlaneHeight);
         const float fade = s->fadeHeight > 0.0f ? 1.0f - height / s->fadeHeight : 1.0f;

@@ -51,8 +51,10 @@ class DrawLists {
 public:
     // Gathers every enabled mesh renderer, blob shadow, particle source, UI source and (when
     // `debugLines`) debug draw source registered now. Arrays are reused: once warm, building
-    // allocates nothing.
-    void Build(bool debugLines);
+    // allocates nothing. Mesh renderers and shadows whose object's layer has no bit in
+    // `cullingMask` (the camera's) are left out; particles, lines and the UI are not layered.
+    void Build(bool debugLines, uint32_t cullingMask = kAllLayers);
+    static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
 
     const std::vector<MeshBatch>& Batches() const { return batches_; }
     const std::vector<MeshInstance>& Instances() const { return instances_; }
@@ -67,8 +69,8 @@ private:
     struct KeyHash {
         size_t operator()(const MeshBatchKey& k) const;
     };
-    void BuildMeshes();
-    void BuildShadows();
+    void BuildMeshes(uint32_t cullingMask);
+    void BuildShadows(uint32_t cullingMask);
     void BuildParticles();
     void BuildLines(bool enabled);
     void BuildUi();

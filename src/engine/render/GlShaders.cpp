@@ -66,17 +66,24 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * uTint; }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentreRadius;
-layout(location = 2) in float aAlpha;
+// Six corners a quad, two triangles, for the sprites drawn from their vertex number alone.
+#define PELLIMO_QUAD_CORNERS \
+    "const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),\n" \
+    "                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));\n"
+
+const char* const kShadowVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
+uniform samplerBuffer uInstances;  // five floats a shadow: centre, radius, alpha
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vAlpha;
 void main() {
-    vCorner = aCorner;
-    vAlpha = aAlpha;
-    vec3 p = aCentreRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentreRadius.w;
+    int base = gl_VertexID / 6 * 5;
+    vCorner = kCorners[gl_VertexID % 6];
+    vec3 centre = vec3(texelFetch(uInstances, base).r, texelFetch(uInstances, base + 1).r,
+                       texelFetch(uInstances, base + 2).r);
+    float radius = texelFetch(uInstances, base + 3).r;
+    vAlpha = texelFetch(uInstances, base + 4).r;
+    vec3 p = centre + vec3(vCorner.x, 0.0, vCorner.y) * radius;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -92,20 +99,20 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(#version 330 core
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aPositionSize;
-layout(location = 2) in vec4 aColor;
+const char* const kParticleVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
+uniform samplerBuffer uInstances;  // two texels a particle: position and size, colour
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-    vCorner = aCorner;
-    vColor = aColor;
-    float r = aPositionSize.w * 0.5;
-    vec3 p = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * r;
+    int base = gl_VertexID / 6 * 2;
+    vCorner = kCorners[gl_VertexID % 6];
+    vec4 positionSize = texelFetch(uInstances, base);
+    vColor = texelFetch(uInstances, base + 1);
+    float r = positionSize.w * 0.5;
+    vec3 p = positionSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * r;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";

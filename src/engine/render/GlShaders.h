@@ -8,17 +8,19 @@
 
 namespace engine::gl {
 
-// Lit or unlit meshes, one instance per MeshRenderer: attributes 0 position, 1 normal, 2 uv,
-// 3..6 model matrix columns, 7 colour.
+// Lit or unlit meshes, one instance per MeshRenderer: attributes 0 position,
+// 1 normal, 2 uv, 3..6 model matrix columns, 7 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The background picture over the whole viewport: attribute 0 corner in 0..1.
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
-// Blob shadows on the ground plane: attribute 0 corner in -1..1, 1 centre and radius, 2 alpha.
+// Blob shadows on the ground plane, six vertices each and no attributes: shadow n is floats
+// 5n..5n+4 (centre, radius, alpha) of the buffer texture uInstances.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
-// Particles facing the camera: attribute 0 corner in -1..1, 1 position and size, 2 colour.
+// Particles facing the camera, six vertices each and no attributes: particle n is texels 2n
+// (position, size) and 2n + 1 (colour) of the buffer texture uInstances.
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 // Debug lines: attribute 0 position, 1 colour.

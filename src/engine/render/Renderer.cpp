@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,20 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     int64_t lastUsed = 0;
+};
+
+// A buffer whose storage is made once and grows when a frame needs more: each frame only writes.
+struct StreamBuffer {
+    GLuint buffer = 0;
+    size_t capacity = 0;  // bytes
+    void Write(GLenum target, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) {
+            capacity = std::max(bytes, capacity + capacity / 2);
+            glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
+        if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
 };
 
 struct GpuTexture {
@@ -58,9 +73,13 @@ struct Renderer::State {
     GLuint meshProgram = 0, backgroundProgram = 0, shadowProgram = 0, particleProgram = 0, lineProgram = 0,
            uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
-    GLuint centredQuadVbo = 0;                 // -1..1 corners, for shadows and particles
-    GLuint shadowVao = 0, particleVao = 0, lineVao = 0, uiVao = 0;
-    GLuint instanceVbo = 0, shadowVbo = 0, particleVbo = 0, lineVbo = 0, uiVbo = 0, uiIbo = 0;
+    GLuint spriteVao = 0;                      // no attributes: shadows and particles
+    GLuint lineVao = 0, uiVao = 0;
+    StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
+    // Shadows and particles, read by their shaders through buffer textures.
+    StreamBuffer shadows, particles;
+    GLuint shadowTexture = 0, particleTexture = 0;
+    StreamBuffer lineVertices, uiVertices, uiIndices;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -91,7 +110,7 @@ struct Renderer::State {
     GpuMesh& MeshFor(const Mesh& mesh);
     GLuint TextureFor(const Texture* texture);
     void ReleaseUnused();
-    void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instances);
+    void Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount);
 
     void DrawBackground();
     void UploadInstances();
@@ -103,7 +122,9 @@ struct Renderer::State {
 };
 
 void Renderer::State::Draw(GLenum mode, GLsizei count, GLenum type, size_t offset, GLsizei instanceCount) {
-    if (type == 0) {
+    if (type == 0 && instanceCount == 1) {
+        glDrawArrays(mode, static_cast<GLint>(offset), count);
+    } else if (type == 0) {
         glDrawArraysInstanced(mode, static_cast<GLint>(offset), count, instanceCount);
     } else if (instanceCount == 1) {
         glDrawElements(mode, count, type, reinterpret_cast<const void*>(offset));
@@ -128,50 +149,40 @@ void Renderer::State::CreateResources() {
     uiProgram = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, "ui");
 
     const float unit[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
-    const float centred[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
     glGenVertexArrays(1, &quadVao);
     glBindVertexArray(quadVao);
     glGenBuffers(1, &quadVbo);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
     FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &centredQuadVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof centred, centred, GL_STATIC_DRAW);
 
-    glGenBuffers(1, &instanceVbo);
-
-    glGenVertexArrays(1, &shadowVao);
-    glBindVertexArray(shadowVao);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &shadowVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    FloatAttribute(1, 4, sizeof(ShadowInstance), offsetof(ShadowInstance, centreRadius), 1);
-    FloatAttribute(2, 1, sizeof(ShadowInstance), offsetof(ShadowInstance, alpha), 1);
-
-    glGenVertexArrays(1, &particleVao);
-    glBindVertexArray(particleVao);
-    glBindBuffer(GL_ARRAY_BUFFER, centredQuadVbo);
-    FloatAttribute(0, 2, 0, 0, 0);
-    glGenBuffers(1, &particleVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    FloatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
-    FloatAttribute(2, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+    glGenVertexArrays(1, &spriteVao);
+    // Buffer textures over the instance buffers (storage made at the first frame that has any).
+    glGenBuffers(1, &instances.buffer);
+    for (auto [buffer, texture, format] : {std::tuple{&shadows, &shadowTexture, GL_R32F},
+                                           std::tuple{&particles, &particleTexture, GL_RGBA32F}}) {
+        glGenBuffers(1, &buffer->buffer);
+        glBindBuffer(GL_TEXTURE_BUFFER, buffer->buffer);
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_BUFFER, *texture);
+        glTexBuffer(GL_TEXTURE_BUFFER, format, buffer->buffer);
+    }
+    glBindTexture(GL_TEXTURE_BUFFER, 0);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
 
     glGenVertexArrays(1, &lineVao);
     glBindVertexArray(lineVao);
-    glGenBuffers(1, &lineVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glGenBuffers(1, &lineVertices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVertices.buffer);
     FloatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position), 0);
     FloatAttribute(1, 4, sizeof(LineVertex), offsetof(LineVertex, color), 0);
 
     glGenVertexArrays(1, &uiVao);
     glBindVertexArray(uiVao);
-    glGenBuffers(1, &uiVbo);
-    glGenBuffers(1, &uiIbo);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glGenBuffers(1, &uiVertices.buffer);
+    glGenBuffers(1, &uiIndices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVertices.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices.buffer);
     FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), 0);
     FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), 0);
     FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), 0);
@@ -188,6 +199,10 @@ void Renderer::State::CreateResources() {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
+    for (GLuint p : {shadowProgram, particleProgram}) {
+        glUseProgram(p);
+        glUniform1i(Uniform(p, "uInstances"), 1);
+    }
     glUseProgram(0);
 }
 
@@ -198,10 +213,13 @@ void Renderer::State::DestroyResources() {
         glDeleteBuffers(1, &m.ibo);
     }
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
-    GLuint vaos[] = {quadVao, shadowVao, particleVao, lineVao, uiVao};
-    glDeleteVertexArrays(5, vaos);
-    GLuint buffers[] = {quadVbo, centredQuadVbo, instanceVbo, shadowVbo, particleVbo, lineVbo, uiVbo, uiIbo};
-    glDeleteBuffers(8, buffers);
+    GLuint vaos[] = {quadVao, spriteVao, lineVao, uiVao};
+    glDeleteVertexArrays(4, vaos);
+    GLuint buffers[] = {quadVbo, instances.buffer, shadows.buffer, particles.buffer,
+                        lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
+    glDeleteBuffers(7, buffers);
+    GLuint bufferTextures[] = {shadowTexture, particleTexture};
+    glDeleteTextures(2, bufferTextures);
     glDeleteTextures(1, &whiteTexture);
     for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
@@ -291,14 +309,12 @@ void Renderer::State::DrawBackground() {
 }
 
 void Renderer::State::UploadInstances() {
-    const std::vector<MeshInstance>& instances = lists.Instances();
-    stats.meshInstances = static_cast<int>(instances.size());
+    const std::vector<MeshInstance>& list = lists.Instances();
+    stats.meshInstances = static_cast<int>(list.size());
     stats.meshBatches = static_cast<int>(lists.Batches().size());
     stats.meshTriangles = lists.MeshTriangles();
-    if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
-                 GL_STREAM_DRAW);
+    if (list.empty()) return;
+    instances.Write(GL_ARRAY_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
@@ -321,7 +337,7 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         if (b.key.translucent != translucent) continue;
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, instances.buffer);
         const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
         for (GLuint c = 0; c < 4; ++c) {
             glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
@@ -336,42 +352,44 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
 }
 
 void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
-    const std::vector<ShadowInstance>& shadows = lists.Shadows();
-    stats.shadows = static_cast<int>(shadows.size());
-    if (shadows.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, shadowVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadows.size() * sizeof(ShadowInstance)), shadows.data(),
-                 GL_STREAM_DRAW);
+    const std::vector<ShadowInstance>& list = lists.Shadows();
+    stats.shadows = static_cast<int>(list.size());
+    if (list.empty()) return;
+    static_assert(sizeof(ShadowInstance) == 5 * sizeof(float), "the shadow shader reads five floats a shadow");
+    shadows.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ShadowInstance));
     glUseProgram(shadowProgram);
     glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glBindVertexArray(shadowVao);
-    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(shadows.size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao);
+    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
 }
 
 void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
-    const std::vector<ParticleInstance>& particles = lists.Particles();
-    stats.particles = static_cast<int>(particles.size());
-    if (particles.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particles.size() * sizeof(ParticleInstance)),
-                 particles.data(), GL_STREAM_DRAW);
+    const std::vector<ParticleInstance>& list = lists.Particles();
+    stats.particles = static_cast<int>(list.size());
+    if (list.empty()) return;
+    static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vector4), "the particle shader reads two texels a particle");
+    particles.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ParticleInstance));
     glUseProgram(particleProgram);
     glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     const Vector3 right = camera.transform().Right();
     const Vector3 up = camera.transform().Up();
     glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, &right.x);
     glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, &up.x);
-    glBindVertexArray(particleVao);
-    Draw(GL_TRIANGLES, 6, 0, 0, static_cast<GLsizei>(particles.size()));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_BUFFER, particleTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(spriteVao);
+    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
 }
 
 void Renderer::State::DrawLines(const Matrix4& viewProjection) {
     const std::vector<LineVertex>& lines = lists.Lines();
     stats.debugLines = static_cast<int>(lines.size() / 2);
     if (lines.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(LineVertex)), lines.data(),
-                 GL_STREAM_DRAW);
+    lineVertices.Write(GL_ARRAY_BUFFER, lines.data(), lines.size() * sizeof(LineVertex));
     glUseProgram(lineProgram);
     glUniformMatrix4fv(Uniform(lineProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     glBindVertexArray(lineVao);
@@ -390,12 +408,9 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
     glUseProgram(uiProgram);
     glUniform2f(Uniform(uiProgram, "uScreenSize"), static_cast<float>(viewport.width),
                 static_cast<float>(viewport.height));
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Vertices().size() * sizeof(UiVertex)),
-                 ui.Vertices().data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.Indices().size() * sizeof(uint32_t)),
-                 ui.Indices().data(), GL_STREAM_DRAW);
+    glBindVertexArray(uiVao);  // before the index buffer: the array object holds its binding
+    uiVertices.Write(GL_ARRAY_BUFFER, ui.Vertices().data(), ui.Vertices().size() * sizeof(UiVertex));
+    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, ui.Indices().data(), ui.Indices().size() * sizeof(uint32_t));
     glActiveTexture(GL_TEXTURE0);
     for (const UiDrawList::Command& cmd : ui.Commands()) {
         if (cmd.indexCount == 0) continue;
@@ -433,8 +448,8 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
     State& s = *s_;
     ++s.frame;
     s.stats = RenderStats{};
-    s.lists.Build(s.debugLines);
     Camera* camera = Camera::Main();
+    s.lists.Build(s.debugLines, camera ? camera->cullingMask : DrawLists::kAllLayers);
     // 1. The letterbox, then the game's viewport.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);

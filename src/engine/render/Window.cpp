@@ -70,8 +70,14 @@ bool MapKey(SDL_Keycode code, Key& key) {
     case SDLK_RIGHT: key = Key::RIGHT; return true;
     case SDLK_UP: key = Key::UP; return true;
     case SDLK_DOWN: key = Key::DOWN; return true;
-    default: return false;
+    default: break;
     }
+    // SDL's letter keycodes are the lower-case letters, in order.
+    if (code >= SDLK_a && code <= SDLK_z) {
+        key = static_cast<Key>(static_cast<int>(Key::A) + static_cast<int>(code - SDLK_a));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace

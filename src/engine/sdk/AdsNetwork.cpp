@@ -102,6 +102,7 @@ bool AdsNetwork::Show(AdFormat format) {
         return false;
     }
     const AdPolicy policy = PolicyOf(format);
+    ++(format == AdFormat::INTERSTITIAL ? counts_.interstitialsShown : counts_.rewardedShown);
     calls_.Record(call, std::string(",\"shown\":true,\"policy\":\"") + AdPolicyName(policy) + "\"");
     switch (policy) {
     case AdPolicy::INTERACTIVE: panel_ = Panel{format, RealNow()}; break;
@@ -121,6 +122,7 @@ void AdsNetwork::Notify(AdFormat format, bool skipped) {
             calls_.Record("notify", ",\"event\":\"rewarded_skipped\"");
             OnRewardedSkipped.Raise(network, std::string(kRewardedPlacement));
         } else {
+            ++counts_.rewardedCompleted;
             calls_.Record("notify", ",\"event\":\"rewarded_completed\"");
             OnRewardedCompleted.Raise(network, std::string(kRewardedPlacement));
         }

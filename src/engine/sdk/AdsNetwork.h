@@ -73,6 +73,14 @@ class AdsNetwork {
     Event<const std::string&, const std::string&> OnRewardedCompleted;
     Event<const std::string&, const std::string&> OnRewardedSkipped;
 
+    // What the run showed: ads shown, and rewarded ones watched to their end (notified).
+    struct Counts {
+        int interstitialsShown = 0;
+        int rewardedShown = 0;
+        int rewardedCompleted = 0;
+    };
+    const Counts& Shown() const { return counts_; }
+
     // The open panel (interactive policy).
     bool PanelOpen() const { return panel_.has_value(); }
     std::optional<AdFormat> PanelFormat() const;
@@ -100,6 +108,7 @@ class AdsNetwork {
     std::optional<Panel> panel_;
     bool initialized_ = false;
     bool bannerShown_ = false;
+    Counts counts_;
 };
 
 }  // namespace engine::sdk
