@@ -35,6 +35,7 @@ function(pellimo_module name dir)
   else()
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
   endif()
+  pellimo_unity(${name})
 endfunction()
 
 # pellimo_sources_library(NAME DEPS... SOURCES FILES...) builds a static library of the named
@@ -45,6 +46,7 @@ function(pellimo_sources_library name)
   add_library(${name} STATIC ${M_SOURCES})
   target_link_libraries(${name} PUBLIC pellimo_flags ${M_UNPARSED_ARGUMENTS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  pellimo_unity(${name})
 endfunction()
 
 # Fuzzing (the fuzz preset, clang): every library gets libFuzzer's coverage and the sanitizers; the
