@@ -11,7 +11,7 @@
 namespace pellimo {
 namespace {
 
-using testsupport::ContentCopy;
+using ::testsupport::ContentCopy;
 
 // A 64 x 64 picture of `base`, its top `goldRows` rows the gold human's yellow.
 engine::Image Picture(engine::Color32 base, int goldRows) {
@@ -50,7 +50,7 @@ TEST(SkinGoldCheck, ASkinNearTheGoldMaterialIsRefused) {
 
 TEST(SkinGoldCheck, TheShippedSkinsPass) {
     ContentErrors errors;
-    ReadFieldContent(testsupport::kShippedContent, errors, nullptr);
+    ReadFieldContent(::testsupport::kShippedContent, errors, nullptr);
     for (const ContentError& e : errors) ADD_FAILURE() << e.ToLine();
 }
 
