@@ -6,12 +6,12 @@
 // path takes the offscreen driver for "no display" and falls back to headless, so the child runs
 // headless with --draw-every-frame: the same renderer, the same first frame.
 //
-// BM_RunRss: the bot through levels 1 to 10 drawing every frame offscreen, and again drawing
-// nothing; the peak resident size by wait4. Counters peak_rss_mb (target < 150) and
+// BM_RunRss: one run of the bot through levels 1 to 10 (`--autoplay --levels 10`) drawing every
+// frame offscreen, and another drawing nothing; the peak resident size by wait4. Counters peak_rss_mb (target < 150) and
 // peak_rss_mb_nodraw.
 //
-// PELLIMO_BENCH_SMOKE set (the CI's run of every benchmark): the bot plays a few frames of one
-// level, so that the run checks these still work without taking minutes.
+// PELLIMO_BENCH_SMOKE set (the CI's run of every benchmark): BM_RunRss's bot plays one level, so
+// that the run checks it still works without taking minutes.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -108,27 +108,23 @@ void BM_ColdStart(benchmark::State& state) {
 BENCHMARK(BM_ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_RunRss(benchmark::State& state) {
-    // When the bot plays several levels in one process (the game flow's `--autoplay --levels N`),
-    // this is one run of {"--autoplay", "--levels", "10"}; until then the bot plays each level in
-    // a process of its own (`--level L`, long enough to finish it) and the peak is the largest.
+    // One process: the bot through levels 1 to 10 and every screen between them (the loading
+    // screen in front), once drawing every frame and once drawing nothing.
     const int levels = SmokeRun() ? 1 : 10;
-    const std::string frames = SmokeRun() ? "30" : "1200";
-    testing_support::TempFolder data;
     double peakDraw = 0.0, peakNoDraw = 0.0;
     for (auto _ : state) {
-        for (int level = 1; level <= levels && !state.error_occurred(); ++level) {
-            for (const bool draw : {true, false}) {
-                std::vector<std::string> args = {"--headless", "--autoplay", "--level", std::to_string(level),
-                                                 "--frames", frames, "--data-dir", data.Path().string()};
-                if (draw) args.emplace_back("--draw-every-frame");
-                const Exit exit = RunPellimo(args);
-                if (!exit.ok()) {
-                    state.SkipWithError(("level " + std::to_string(level) + " ended with " + Describe(exit)).c_str());
-                    break;
-                }
-                double& peak = draw ? peakDraw : peakNoDraw;
-                peak = std::max(peak, static_cast<double>(exit.peakRssKb) / 1024.0);
+        for (const bool draw : {true, false}) {
+            testing_support::TempFolder data;
+            std::vector<std::string> args = {"--headless", "--autoplay", "--levels", std::to_string(levels),
+                                             "--data-dir", data.Path().string()};
+            if (draw) args.emplace_back("--draw-every-frame");
+            const Exit exit = RunPellimo(args);
+            if (!exit.ok()) {
+                state.SkipWithError(("the run of " + std::to_string(levels) + " levels ended with " + Describe(exit))
+                                        .c_str());
+                break;
             }
+            (draw ? peakDraw : peakNoDraw) = static_cast<double>(exit.peakRssKb) / 1024.0;
         }
     }
     state.counters["peak_rss_mb"] = peakDraw;

@@ -1,6 +1,7 @@
 // Font: baking the atlas with stb_truetype's packer and looking glyphs up.
 #include "engine/render/Font.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -40,8 +41,7 @@ uint32_t NextCodepoint(std::string_view text, size_t& i) {
 Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std::string& name)
     : file_(std::move(fileData)), bakeSize_(bakePixelHeight) {
     const int atlasWidth = AtlasSizeFor(bakePixelHeight);
-    const int atlasHeight = atlasWidth;
-    const int packHeight = atlasHeight - 4;  // the last rows hold the white patch
+    const int packHeight = atlasWidth - 4;  // room for the white patch below the glyphs
     stbtt_fontinfo info;
     if (file_.empty() || !stbtt_InitFont(&info, file_.data(), stbtt_GetFontOffsetForIndex(file_.data(), 0))) {
         throw FormatError("'" + name + "' is not a TrueType font");
@@ -50,7 +50,7 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, bakeSize_);
 
-    std::vector<unsigned char> coverage(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
+    std::vector<unsigned char> coverage(static_cast<size_t>(atlasWidth) * packHeight, 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, coverage.data(), atlasWidth, packHeight, atlasWidth, 1, nullptr)) {
         throw FormatError("cannot bake font '" + name + "'");
@@ -61,22 +61,29 @@ Font::Font(std::vector<unsigned char> fileData, float bakePixelHeight, const std
         stbtt_PackFontRange(&pack, file_.data(), 0, bakeSize_, r.first, r.count, packed.back().data());
     }
     stbtt_PackEnd(&pack);
-    // The white patch for untextured quads, in the rows the packer did not use.
-    for (int y = packHeight; y < atlasHeight; ++y) {
+
+    // The atlas keeps only the rows the glyphs use (a few letters' worth, not the whole square the
+    // packer was given), then four rows of the white patch for untextured quads.
+    int usedRows = 0;
+    for (const auto& range : packed) {
+        for (const stbtt_packedchar& pc : range) usedRows = std::max(usedRows, static_cast<int>(pc.y1) + 1);
+    }
+    usedRows = std::min(usedRows, packHeight);
+    const int atlasHeight = usedRows + 4;
+    coverage.resize(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
+    for (int y = usedRows; y < atlasHeight; ++y) {
         for (int x = 0; x < 4; ++x) coverage[static_cast<size_t>(y) * atlasWidth + x] = 255;
     }
-    whiteUv_ = {2.0f / atlasWidth, (packHeight + 2.0f) / atlasHeight};
+    whiteUv_ = {2.0f / atlasWidth, (usedRows + 2.0f) / atlasHeight};
 
-    // Coverage rows run from the top, the image's from the bottom; glyph coordinates stay top-down
+    // Coverage rows run from the top, the texture's from the bottom; glyph coordinates stay top-down
     // as the UI counts them.
-    Image image = FilledImage(atlasWidth, atlasHeight, {255, 255, 255, 0});
+    std::vector<uint8_t> rows(coverage.size());
     for (int y = 0; y < atlasHeight; ++y) {
-        for (int x = 0; x < atlasWidth; ++x) {
-            image.Rgba()[(static_cast<size_t>(atlasHeight - 1 - y) * atlasWidth + x) * 4 + 3] =
-                coverage[static_cast<size_t>(y) * atlasWidth + x];
-        }
+        std::copy_n(coverage.begin() + static_cast<ptrdiff_t>(y) * atlasWidth, atlasWidth,
+                    rows.begin() + static_cast<ptrdiff_t>(atlasHeight - 1 - y) * atlasWidth);
     }
-    atlas_ = std::make_shared<Texture>(std::move(image), name + " atlas");
+    atlas_ = std::make_shared<Texture>(atlasWidth, atlasHeight, std::move(rows), name + " atlas");
 
     for (size_t ri = 0; ri < std::size(kRanges); ++ri) {
         for (int k = 0; k < kRanges[ri].count; ++k) {
