@@ -1,7 +1,8 @@
 // The scene's cosmetic content: the asset manager on the read-only data folder's archives (the
 // folder beside the executable, or --assets-dir), the ladle's view of it, and the hand-over of
-// loaded skins to the human manager and the ladle. Until the loading screen exists, the icons and
-// the three items in use are loaded here while the game scene is built.
+// loaded skins to the human manager and the ladle. The loading screen keeps one across the run and
+// loads the icons and the three items in use behind its bar; without it (--no-loading-screen) the
+// game scene's own steps load them.
 #pragma once
 
 #include <memory>
