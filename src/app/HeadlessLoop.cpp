@@ -129,6 +129,14 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
             one["gifts"] = gifts;
             if (l.hourlyActive) one["hourlyButton"] = {{"active", *l.hourlyActive}, {"label", l.hourlyLabel}};
             one["frames"] = l.frames;
+            if (l.live) {
+                one["rssMb"] = std::round(l.live->rssMb * 10.0) / 10.0;
+                one["objects"] = l.live->objects;
+                one["bodies"] = l.live->bodies;
+                one["agents"] = l.live->agents;
+                one["routines"] = l.live->routines;
+                one["callbacks"] = l.live->callbacks;
+            }
             return one;
     };
     if (summary.levels) {

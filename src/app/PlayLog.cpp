@@ -3,7 +3,11 @@
 
 #include "app/ScreenView.h"
 #include "ui/UiController.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/ProcessMemory.h"
 #include "humans/HumanCensus.h"
 #include "storage/EnumNames.h"
 
@@ -31,6 +35,21 @@ GiftLine LineOf(const GiftRecord& r) {
 }
 
 }  // namespace
+
+LiveCounts TakeLiveCounts() {
+    LiveCounts c;
+    c.rssMb = static_cast<double>(engine::ResidentBytes()) / (1024.0 * 1024.0);
+    c.callbacks = engine::LiveEventCallbacks();
+    if (engine::Runtime::HasCurrent()) {
+        engine::Runtime& runtime = engine::Runtime::Current();
+        c.objects = static_cast<int64_t>(runtime.ObjectCount());
+        c.routines = static_cast<int64_t>(runtime.Routines().ActiveCount());
+    }
+    if (const engine::PhysicsWorld* world = engine::PhysicsWorld::Current()) c.bodies = world->BodyCount();
+    if (const engine::NavigationSystem* nav = engine::NavigationSystem::Current())
+        c.agents = static_cast<int64_t>(nav->AgentCount());
+    return c;
+}
 
 void PlayLog::Connect(LevelController& levels, GameController& game, UiController& screens) {
     levels_ = &levels;
@@ -70,6 +89,7 @@ void PlayLog::BeginLevel() {
     current_.levelId = l->CurrentLevel().levelId;
     current_.bonus = l->IsBonusLevel();
     levelStartFrame_ = frame_;
+    liveDue_ = true;
     sawComplete_ = false;
     levelCoinsAtStart_ = levelCoinsSeen_ = l->CurrentLevelCoinsCount();
     // The first level's record keeps the gifts of the launch (the seven-days gift).
@@ -128,6 +148,10 @@ void PlayLog::Update() {
     const UiController* screens = screens_.Get();
     if (!l || !screens) return;
     if (begun_) levelCoinsSeen_ = std::max(levelCoinsSeen_, l->CurrentLevelCoinsCount());
+    if (begun_ && liveDue_) {
+        liveDue_ = false;
+        current_.live = TakeLiveCounts();
+    }
     const std::optional<UiState>& shown = screens->LastState();
     if (begun_ && shown) {
         if (const auto* lc = shown->As<UiState::LevelComplete>();

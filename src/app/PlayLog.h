@@ -36,6 +36,13 @@ struct GiftLine {
     bool numeric = false;
 };
 
+// What the process holds as a level's first wave appears: resident memory and the live engine
+// objects, for the soak runs (a count that grows between plays of the same level is a leak).
+struct LiveCounts {
+    double rssMb = 0.0;  // resident pages x page size, in MiB
+    int64_t objects = 0, bodies = 0, agents = 0, routines = 0, callbacks = 0;
+};
+
 struct LevelRecord {
     int32_t number = 1;  // as shown (index + 1)
     int32_t levelId = 0;
@@ -48,7 +55,11 @@ struct LevelRecord {
     std::optional<bool> hourlyActive;  // the hourly button at the level's start screen
     std::string hourlyLabel;
     int64_t frames = 0;
+    std::optional<LiveCounts> live;  // taken on the first frame after the first wave's start
 };
+
+// The live counts now, of the current runtime.
+LiveCounts TakeLiveCounts();
 
 class PlayLog : public engine::Component {
   public:
@@ -87,6 +98,7 @@ class PlayLog : public engine::Component {
     std::optional<AttemptRecord> attempt_;
     int64_t attemptStartFrame_ = 0;
     bool waveCounted_ = true;
+    bool liveDue_ = false;
     bool sawComplete_ = false;
     int32_t coinsAtStart_ = 0;
     int32_t levelCoinsAtStart_ = 0;

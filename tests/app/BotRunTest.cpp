@@ -63,6 +63,8 @@ TEST(BotRun, PlaysThreeLevelsThroughEveryScreenUnderEachPolicy) {
             EXPECT_GT(l["coinsCredited"].get<int>(), 0);
             EXPECT_EQ(l["claimed"].get<bool>(), std::string(policy) == "complete");
             ASSERT_TRUE(l.contains("hourlyButton"));
+            for (const char* live : {"rssMb", "objects", "callbacks"}) EXPECT_GT(l.value(live, 0.0), 0.0) << live;
+            for (const char* live : {"bodies", "agents", "routines"}) EXPECT_TRUE(l.contains(live)) << live;
             credited += l["coinsCredited"].get<int>();
         }
         const json& totals = run.report["totals"];
@@ -99,8 +101,11 @@ TEST(BotRun, OneSeedAndOneNowReplayTheSameReportButItsTiming) {
     BotRun second = Bot("--levels 2 --seed 4");
     ASSERT_EQ(first.exitCode, 0) << first.err;
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    first.report.erase("timing");
-    second.report.erase("timing");
+    // Timing and resident memory are the process's own; the live counts replay too.
+    for (BotRun* run : {&first, &second}) {
+        run->report.erase("timing");
+        for (json& l : run->report["levels"]) l.erase("rssMb");
+    }
     EXPECT_EQ(first.report, second.report);
 }
 

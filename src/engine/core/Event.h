@@ -4,8 +4,12 @@
 // next raise on, one removed while it is being raised is still called by the raises already under
 // way. A callback added with an owner is skipped (and later dropped) once the owner is destroyed,
 // so an event never calls into a destroyed component.
+//
+// LiveEventCallbacks() counts the callbacks every event holds, for the long soak runs: a count
+// that grows from one level to the next is a subscription nobody removes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +17,21 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+
+namespace detail {
+inline std::atomic<int64_t> liveEventCallbacks{0};
+
+// One per held callback: counts itself in while it exists (copies included).
+struct CallbackTally {
+    CallbackTally() { liveEventCallbacks.fetch_add(1, std::memory_order_relaxed); }
+    CallbackTally(const CallbackTally&) : CallbackTally() {}
+    CallbackTally& operator=(const CallbackTally&) { return *this; }
+    ~CallbackTally() { liveEventCallbacks.fetch_sub(1, std::memory_order_relaxed); }
+};
+}  // namespace detail
+
+// Callbacks held by every engine::Event now (removed ones still waiting to be dropped included).
+inline int64_t LiveEventCallbacks() { return detail::liveEventCallbacks.load(std::memory_order_relaxed); }
 
 template <class... Args>
 class Event {
@@ -72,6 +91,7 @@ private:
         bool hasOwner = false;
         bool removed = false;
         uint64_t removedAfterRaise = 0;
+        detail::CallbackTally tally;
     };
 
     Token Insert(const Object* owner, Callback callback) {
