@@ -3,8 +3,6 @@
 
 #include <charconv>
 #include <string_view>
-#include <type_traits>
-#include <variant>
 
 #include "engine/core/GameObject.h"
 #include "engine/gui/Canvas.h"
@@ -21,52 +19,6 @@
 
 namespace pellimo::app {
 namespace {
-
-const char* KindName(const UiState& s) {
-    return std::visit(
-        [](const auto& v) -> const char* {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, UiState::GameStart>)
-                return "GameStart";
-            else if constexpr (std::is_same_v<T, UiState::HideGameUI>)
-                return "HideGameUI";
-            else if constexpr (std::is_same_v<T, UiState::CommonLevel>)
-                return "CommonLevel";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevel>)
-                return "BonusLevel";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevelStart>)
-                return "BonusLevelStart";
-            else if constexpr (std::is_same_v<T, UiState::BonusLevelEnd>)
-                return "BonusLevelEnd";
-            else if constexpr (std::is_same_v<T, UiState::LevelComplete>)
-                return "LevelComplete";
-            else if constexpr (std::is_same_v<T, UiState::LevelFailed>)
-                return "LevelFailed";
-            else if constexpr (std::is_same_v<T, UiState::GiftPreview>)
-                return "GiftPreview";
-            else
-                return "GetReward";
-        },
-        s.value);
-}
-
-const char* StepName(const LevelCompleteState& s) {
-    return std::visit(
-        [](const auto& v) -> const char* {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, LevelCompleteState::Initial>)
-                return "Initial";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::ProgressAnimationEnd>)
-                return "ProgressAnimationEnd";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::GiftClaim>)
-                return "GiftClaim";
-            else if constexpr (std::is_same_v<T, LevelCompleteState::LevelBonusClaim>)
-                return "LevelBonusClaim";
-            else
-                return "NoButtons";
-        },
-        s.value);
-}
 
 // The buttons the bot knows: the interface's element and the bot's name for the choice.
 struct KnownButton {
@@ -116,8 +68,8 @@ ScreenSnapshot LookAtTheScreens(const UiController& ui) {
     ScreenSnapshot snap;
     const std::optional<UiState>& current = ui.LastState();
     if (!current) return snap;
-    snap.screen = KindName(*current);
-    if (const auto* lc = current->As<UiState::LevelComplete>()) snap.step = StepName(lc->state);
+    snap.screen = VariantName(*current);
+    if (const auto* lc = current->As<UiState::LevelComplete>()) snap.step = VariantName(lc->state);
     snap.fading = FadeCovers(ui);
     if (const GameScreenController* game = ui.gameScreenController) {
         snap.points = Number(game->collectedHumans);

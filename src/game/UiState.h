@@ -191,6 +191,9 @@ struct BonusLevelEndPanelState {
 
 // Short readable form for logs and reports, e.g. "CommonLevel(SECOND, 3)".
 std::string ToString(const UiState& state);
+// The variant's name as its JSON form gives it ("GameStart", "ProgressAnimationEnd", ...).
+const char* VariantName(const UiState& state);
+const char* VariantName(const LevelCompleteState& state);
 // e.g. "Coins(50)", "LadleSkin(COW)".
 std::string ToString(const Gift& gift);
 

@@ -457,4 +457,12 @@ std::optional<BonusLevelEndPanelState> ReadBonusLevelEndPanelState(const json& v
     return s;
 }
 
+const char* VariantName(const UiState& state) {
+    return std::visit([](const auto& v) { return Alt<std::decay_t<decltype(v)>>::name; }, state.value);
+}
+
+const char* VariantName(const LevelCompleteState& state) {
+    return std::visit([](const auto& v) { return Alt<std::decay_t<decltype(v)>>::name; }, state.value);
+}
+
 }  // namespace pellimo
