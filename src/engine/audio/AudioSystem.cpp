@@ -159,7 +159,8 @@ void AudioSystem::PlayOutQueued() {
         queueStarted_ = true;
     }
     const uint32_t queued = SDL_GetQueuedAudioSize(device_);
-    const Uint64 deadline = SDL_GetTicks64() + 250 + uint64_t{queued} / kFrameBytes * 1000 / AudioClip::kRate;
+    // A loaded machine's audio thread may play slower than real time: twice the sound and a second.
+    const Uint64 deadline = SDL_GetTicks64() + 1000 + 2 * (uint64_t{queued} / kFrameBytes * 1000 / AudioClip::kRate);
     while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < deadline) SDL_Delay(5);
     // What SDL took last is still in the device's buffer: one block more.
     SDL_Delay(static_cast<Uint32>(1000 * kDeviceBlock / AudioClip::kRate + 1));

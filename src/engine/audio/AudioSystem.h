@@ -55,8 +55,8 @@ public:
     // Fills in the file's header; false (with `error`) when a write failed.
     bool FinishRecording(std::string& error);
     bool IsRecording() const { return recorder_.IsOpen(); }
-    // A device fed by the frame loop: waits (at most the time the queued sound lasts and a
-    // quarter second) until the speaker has played all it was given, so a replay's end is heard.
+    // A device fed by the frame loop: waits (at most twice the time the queued sound lasts and a
+    // second) until the speaker has played all it was given, so a replay's end is heard.
     void PlayOutQueued();
 
     // The frame loop's share: pull the mixer (no device) or drain the device's tap, then free
