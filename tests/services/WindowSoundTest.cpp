@@ -322,13 +322,15 @@ TEST(WindowSound, ALevelsCatchesEscapesCrashAndWinSoundAtTheirFramesOnTheDeviceT
         << "the window's recording is the headless run's";
 
     // The device played what was recorded: the same sounding samples in the same order, each
-    // only later (it starts a lead behind and waits out frames that came late).
+    // only later (it starts a lead behind and waits out frames that came late), at least those of
+    // the level's frames (what came after them may be cut short by the quit on a slow machine).
     const std::vector<int16_t> played = Sounding(DiskPcm(ReadFile(disk)));
-    const std::vector<int16_t> recorded = Sounding(WavPcm(recordingBytes));
+    std::vector<int16_t> recorded = WavPcm(recordingBytes);
+    recorded.resize(static_cast<size_t>(kFrames * kFrameSamples * 2));
+    recorded = Sounding(recorded);
     ASSERT_FALSE(recorded.empty());
-    EXPECT_EQ(played.size(), recorded.size());
-    EXPECT_TRUE(std::equal(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(std::min(played.size(), recorded.size())),
-                           played.begin()))
+    ASSERT_GE(played.size(), recorded.size()) << "the device played less than the level's sound";
+    EXPECT_TRUE(std::equal(recorded.begin(), recorded.end(), played.begin()))
         << "the device played other sound than the recording holds";
 }
 
