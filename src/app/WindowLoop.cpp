@@ -151,7 +151,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             }
             stats.frameDelta = replay ? kHeadlessFrameTime : *delta;
             if (session.script) {  // a script's background and foreground, between frames
-                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + *delta))
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + stats.frameDelta))
                     runtime.ApplicationPause(e.paused);
             }
             runtime.Frame(stats.frameDelta);
