@@ -100,22 +100,23 @@ double AWeight(double hz) {
     return ra(hz) / ra(1000.0);
 }
 
-// RMS of the loudest 50 ms as the ear weighs it (A-weighted, in the frequency domain), in dB.
+// RMS of the loudest 50 ms as the ear weighs it: the clip A-weighted in the frequency domain
+// (zero phase, padded well past its end), then windowed as LoudestDb does; in dB.
 double LoudestWeightedDb(const Wav& w) {
-    const size_t window = w.rate / 20, hop = w.rate / 100;
-    constexpr size_t kSize = 4096;
-    std::vector<double> weight(kSize);
-    for (size_t k = 0; k < kSize; ++k) weight[k] = AWeight(static_cast<double>(std::min(k, kSize - k)) * w.rate / kSize);
-    double best = 0;
-    for (size_t at = 0; at + window <= w.samples.size(); at += hop) {
-        std::vector<std::complex<double>> frame(kSize);
-        for (size_t i = 0; i < window; ++i) frame[i] = w.samples[at + i];
-        Fft(frame);
-        double sum = 0;  // Parseval: the weighted spectrum's energy over kSize is the weighted signal's
-        for (size_t k = 0; k < kSize; ++k) sum += weight[k] * weight[k] * std::norm(frame[k]);
-        best = std::max(best, std::sqrt(sum / kSize / static_cast<double>(window)));
+    size_t size = 1;
+    while (size < 2 * w.samples.size()) size <<= 1;
+    std::vector<std::complex<double>> spectrum(size);
+    for (size_t i = 0; i < w.samples.size(); ++i) spectrum[i] = w.samples[i];
+    Fft(spectrum);
+    for (size_t k = 0; k < size; ++k) {
+        // Weighted, then conjugated: a second forward transform gives back the time signal.
+        spectrum[k] = std::conj(spectrum[k] * AWeight(static_cast<double>(std::min(k, size - k)) * w.rate / static_cast<double>(size)));
     }
-    return Db(best);
+    Fft(spectrum);
+    Wav weighted;
+    weighted.rate = w.rate;
+    for (size_t i = 0; i < w.samples.size(); ++i) weighted.samples.push_back(spectrum[i].real() / static_cast<double>(size));
+    return LoudestDb(weighted);
 }
 
 // The share of the clip's energy above `hz` (a hiss a listener hears as harsh).
