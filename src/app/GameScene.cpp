@@ -17,6 +17,8 @@
 #include "app/PlayLog.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/UiFont.h"
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
@@ -110,7 +112,16 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     if (storage && cosmetics) {
         ContentErrors shopItemErrors;  // refused by the content check when there are any
         const ShopContent items = ReadShopContent(contentDir, shopItemErrors);
-        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev);
+        // Drawn as the rest of the interface: its font, its rounded panel, its coin.
+        ShopLook look;
+        const std::filesystem::path ui = contentDir / "ui";
+        look.font = engine::gui::UiFont::Load((ui / "fonts/Comfortaa-Bold.ttf").string());
+        look.panel = engine::gui::Image::LoadTexture((ui / "art/Panel.png").string());
+        look.panelBorder = engine::Vector4(48.0f);
+        look.coin = engine::gui::Image::LoadTexture((ui / "art/Coin.png").string());
+        look.mark = engine::gui::Image::LoadTexture((ui / "art/Exclamation.png").string());
+        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev,
+                                                    std::move(look));
     }
 }
 
