@@ -220,6 +220,43 @@ void StandingObstaclesLeaveThePlacesWalkable(const std::filesystem::path& dir, c
     }
 }
 
+// A rider pulled to a target flies straight at its centre from anywhere on the target's pull
+// sphere, and an exit's own sphere takes every human out of the ladle that touches it, pulled or
+// not: an exit whose sphere reaches into a target's pull steals the player's deliveries. The pull
+// moves a rider's hips, and a rider is caught by either sphere with whichever limb touches it
+// first, so the two spheres keep half a human's length more apart. Measured on the ground plane
+// (both spheres rest on it).
+constexpr float kRiderReach = 0.5f;  // hips to the head's or the feet's far end
+
+void TargetsClearOfTheExits(const std::filesystem::path& dir, const WaveTemplate& w,
+                            const FieldContent& field, ContentErrors& errors) {
+    for (size_t i = 0; i < w.targets.size(); ++i) {
+        const auto target = field.Exit(w.targets[i].config);
+        if (!target) continue;
+        const engine::Vector3& t = w.targets[i].position;
+        for (size_t k = 0; k < w.exits.size(); ++k) {
+            const auto exit = field.Exit(w.exits[k].config);
+            if (!exit) continue;
+            const engine::Vector3& e = w.exits[k].position;
+            const float apart = std::hypot(t.x - e.x, t.z - e.z);
+            const float needed = target->gravitationRadius + exit->interactionRadius + kRiderReach;
+            if (apart >= needed) continue;
+            auto fixed2 = [](float v) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.2f", static_cast<double>(v));
+                return std::string(text);
+            };
+            const std::string why = "lies " + fixed2(apart) + " from exits[" + std::to_string(k) + "] at " +
+                                    nlohmann::json({e.x, e.y, e.z}).dump() +
+                                    ": riders pulled to the target pass through that exit and count as escaped "
+                                    "(keep them " + fixed2(needed) + " apart: the target's gravitationRadius, "
+                                    "the exit's interactionRadius and half a human's length)";
+            errors.push_back({Shown(dir, w.file), "targets[" + std::to_string(i) + "].position",
+                              nlohmann::json({t.x, t.y, t.z}).dump(), why});
+        }
+    }
+}
+
 // A human skin must never pass for a gold human in play: its picture's mean colour (over its
 // opaque pixels) stays kSkinGoldDistance away from the gold material's, and at most
 // kSkinGoldShare of its pixels come within kSkinGoldNear of it.
@@ -315,6 +352,7 @@ FieldContent ReadFieldContent(const std::filesystem::path& dir, ContentErrors& e
                 need("targets[" + std::to_string(i) + "].config", wave->targets[i].config,
                      field.Exit(wave->targets[i].config) != nullptr);
             StandingObstaclesLeaveThePlacesWalkable(dir, *wave, field, errors);
+            TargetsClearOfTheExits(dir, *wave, field, errors);
             // An empty obstacle reference was refused by the wave's reader already.
             for (size_t i = 0; i < wave->obstacles.size(); ++i)
                 if (!wave->obstacles[i].config.empty()) need("obstacles[" + std::to_string(i) + "].config", wave->obstacles[i].config,
