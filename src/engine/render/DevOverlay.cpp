@@ -20,6 +20,8 @@ struct SectionEntry {
     int id;
     std::string title;
     OverlaySection draw;
+    bool ownWindow = false;
+    float x = 0.0f, y = 0.0f;  // an own window's first place, fractions of the screen
 };
 
 std::vector<SectionEntry>& Sections() {
@@ -41,6 +43,7 @@ public:
     }
     void SameLine() override { ImGui::SameLine(); }
     void Separator() override { ImGui::Separator(); }
+    bool PointerOverOverlay() override { return ImGui::GetIO().WantCaptureMouse; }
     bool InputFloat(const char* label, float& value) override {
         ImGui::SetNextItemWidth(120.0f);
         return ImGui::InputFloat(label, &value, 0.1f, 1.0f, "%.3f");
@@ -78,7 +81,7 @@ public:
     bool List(const char* id, int& selected, const std::vector<std::string>& items, float maxHeight) override {
         const float wanted = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(items.size()) + 8.0f;
         bool clicked = false;
-        if (!ImGui::BeginListBox(id, ImVec2(-1.0f, std::min(wanted, maxHeight)))) return false;
+        if (!ImGui::BeginListBox(id, ImVec2(300.0f, std::min(wanted, maxHeight)))) return false;
         ImGuiListClipper clipper;
         clipper.Begin(static_cast<int>(items.size()));
         while (clipper.Step()) {
@@ -132,6 +135,15 @@ int AddOverlaySection(std::string title, OverlaySection section) {
     static int nextId = 1;
     Sections().push_back({nextId, std::move(title), std::move(section)});
     return nextId++;
+}
+
+int AddOverlayWindow(std::string title, OverlaySection section, float x, float y) {
+    const int id = AddOverlaySection(std::move(title), std::move(section));
+    SectionEntry& entry = Sections().back();
+    entry.ownWindow = true;
+    entry.x = x;
+    entry.y = y;
+    return id;
 }
 
 void RemoveOverlaySection(int id) {
@@ -194,15 +206,25 @@ void DevOverlay::Draw(const OverlayStats& stats, Renderer& renderer) {
     ImGui::Text("debug lines %s", renderer.DebugLinesEnabled() ? "on" : "off");
     ImGuiPanel panel;
     for (const SectionEntry& s : Sections()) {
+        if (s.ownWindow) continue;
         ImGui::PushID(s.id);
         if (ImGui::CollapsingHeader(s.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) s.draw(panel);
         ImGui::PopID();
     }
     ImGui::End();
+    const float w = static_cast<float>(window_.DrawableWidth());
+    const float h = static_cast<float>(window_.DrawableHeight());
+    for (const SectionEntry& s : Sections()) {
+        if (!s.ownWindow) continue;
+        ImGui::SetNextWindowPos(ImVec2(s.x * w, s.y * h), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::PushID(s.id);
+        if (ImGui::Begin(s.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) s.draw(panel);
+        ImGui::End();
+        ImGui::PopID();
+    }
     ImGui::Render();
-    const int w = window_.DrawableWidth();
-    const int h = window_.DrawableHeight();
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, window_.DrawableWidth(), window_.DrawableHeight());
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

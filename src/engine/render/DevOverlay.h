@@ -52,11 +52,16 @@ public:
     virtual bool CtrlShortcut(char /*key*/) { return false; }
     // A horizontal line between groups of widgets.
     virtual void Separator() {}
+    // The mouse is over the overlay (or held on it) this frame: a press there is the overlay's.
+    virtual bool PointerOverOverlay() { return false; }
 };
 
 using OverlaySection = std::function<void(OverlayPanel&)>;
 // A collapsible section under `title`, drawn every frame the overlay shows. Returns an id.
 int AddOverlaySection(std::string title, OverlaySection section);
+// A section in a window of its own, first placed at (x, y), fractions of the screen from its
+// top-left (the developer may move it): a tool that needs the field in view beside the panel.
+int AddOverlayWindow(std::string title, OverlaySection section, float x, float y);
 void RemoveOverlaySection(int id);
 // Draws every section straight into `panel`, in the order added, without their headers: how
 // tools and tests read the sections without ImGui.
