@@ -55,6 +55,17 @@ bool IsBorder(WaveObjectKind k) {
     return k == WaveObjectKind::BORDER_LEFT_BOTTOM || k == WaveObjectKind::BORDER_RIGHT_TOP;
 }
 
+// A checker's line is long for a phone's width: the file on one line, what is wrong below it.
+void ShowLine(engine::OverlayPanel& panel, const std::string& line) {
+    const size_t file = line.find(".json: ");
+    if (line.size() <= 60 || file == std::string::npos) {
+        panel.Text(line);
+        return;
+    }
+    panel.Text(line.substr(0, file + 6));
+    panel.Text("  " + line.substr(file + 7));
+}
+
 }  // namespace
 
 std::optional<engine::Vector3> GroundUnderPointer(engine::Vector2 screen) {
@@ -219,7 +230,7 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         panel.Text("level " + std::to_string(levels->CurrentLevelId() + 1) + ", wave " +
                    std::to_string(levels->CurrentWaveId() + 1) + " from " + contentDir_.generic_string());
         if (panel.Button("Edit this wave")) Open(*levels);
-        for (const std::string& line : lines_) panel.Text(line);
+        for (const std::string& line : lines_) ShowLine(panel, line);
         return;
     }
     renderer_.SetDebugLinesEnabled(true);
@@ -266,7 +277,7 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
     DrawSelection(panel);
     DrawAdd(panel);
     if (!pointerLine_.empty()) panel.Text(pointerLine_);
-    for (const std::string& line : lines_) panel.Text(line);
+    for (const std::string& line : lines_) ShowLine(panel, line);
 }
 
 void WaveEditorSection::DrawSelection(engine::OverlayPanel& panel) {
