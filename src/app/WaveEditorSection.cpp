@@ -221,6 +221,7 @@ std::vector<std::string> WaveEditorSection::ConfigsIn(const char* folder) const 
 }
 
 void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
+    drawnFrame_ = engine::Time::FrameCount();
     LevelController* levels = Levels();
     if (!levels) {
         panel.Text("no level controller");
@@ -234,7 +235,6 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         return;
     }
     renderer_.SetDebugLinesEnabled(true);
-    drawnFrame_ = engine::Time::FrameCount();
     const bool overPanel = panel.PointerOverOverlay();
     for (const engine::PointerEvent& e : std::exchange(pending_, {})) HandlePointer(e, overPanel);
     if (editing_) {
