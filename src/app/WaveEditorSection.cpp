@@ -25,38 +25,38 @@ using editor::WaveObjectRef;
 
 namespace {
 
-constexpr float kPickRadius = 0.6f;  // metres of ground around an object that pick it
+constexpr float kEditorPickRadius = 0.6f;  // metres of ground around an object that pick it
 
-const engine::Vector4 kCommon{1.0f, 1.0f, 1.0f, 1.0f};
-const engine::Vector4 kGold{1.0f, 0.8f, 0.1f, 1.0f};
-const engine::Vector4 kRoute{0.2f, 0.9f, 0.9f, 1.0f};
-const engine::Vector4 kExit{0.2f, 0.9f, 0.3f, 1.0f};
-const engine::Vector4 kTarget{0.3f, 0.5f, 1.0f, 1.0f};
-const engine::Vector4 kObstacle{1.0f, 0.3f, 0.2f, 1.0f};
-const engine::Vector4 kZone{0.8f, 0.3f, 0.9f, 0.6f};
-const engine::Vector4 kBorder{1.0f, 1.0f, 0.4f, 1.0f};
-const engine::Vector4 kSelected{1.0f, 1.0f, 0.0f, 1.0f};
+const engine::Vector4 kMarkHuman{1.0f, 1.0f, 1.0f, 1.0f};
+const engine::Vector4 kMarkGold{1.0f, 0.8f, 0.1f, 1.0f};
+const engine::Vector4 kMarkRoute{0.2f, 0.9f, 0.9f, 1.0f};
+const engine::Vector4 kMarkExit{0.2f, 0.9f, 0.3f, 1.0f};
+const engine::Vector4 kMarkTarget{0.3f, 0.5f, 1.0f, 1.0f};
+const engine::Vector4 kMarkObstacle{1.0f, 0.3f, 0.2f, 1.0f};
+const engine::Vector4 kMarkZone{0.8f, 0.3f, 0.9f, 0.6f};
+const engine::Vector4 kMarkBorder{1.0f, 1.0f, 0.4f, 1.0f};
+const engine::Vector4 kMarkSelected{1.0f, 1.0f, 0.0f, 1.0f};
 
 // What the "Add" drop-down offers, in its order.
-struct AddChoice {
+struct EditorAddChoice {
     const char* label;
     WaveObjectKind kind;
 };
-constexpr AddChoice kAddChoices[] = {
+constexpr EditorAddChoice kEditorAddChoices[] = {
     {"human", WaveObjectKind::HUMAN},         {"exit", WaveObjectKind::EXIT},
     {"target", WaveObjectKind::TARGET},       {"obstacle", WaveObjectKind::OBSTACLE},
     {"destroyer zone", WaveObjectKind::DESTROYER_ZONE},
 };
 
-bool IsWaypoint(WaveObjectKind k) {
+bool IsEditorWaypoint(WaveObjectKind k) {
     return k == WaveObjectKind::HUMAN_WAYPOINT || k == WaveObjectKind::OBSTACLE_WAYPOINT;
 }
-bool IsBorder(WaveObjectKind k) {
+bool IsEditorBorder(WaveObjectKind k) {
     return k == WaveObjectKind::BORDER_LEFT_BOTTOM || k == WaveObjectKind::BORDER_RIGHT_TOP;
 }
 
 // A checker's line is long for a phone's width: the file on one line, what is wrong below it.
-void ShowLine(engine::OverlayPanel& panel, const std::string& line) {
+void ShowCheckerLine(engine::OverlayPanel& panel, const std::string& line) {
     const size_t file = line.find(".json: ");
     if (line.size() <= 60 || file == std::string::npos) {
         panel.Text(line);
@@ -153,7 +153,7 @@ void WaveEditorSection::HandlePointer(const engine::PointerEvent& e, bool overPa
         case engine::PointerPhase::DOWN: {
             if (!ground) return;
             lastGround_ = ground;
-            selected_ = doc_->PickNear(*ground, kPickRadius);
+            selected_ = doc_->PickNear(*ground, kEditorPickRadius);
             dragging_ = selected_.has_value();
             char where[64];
             std::snprintf(where, sizeof where, " at x %.2f z %.2f", ground->x, ground->z);
@@ -231,7 +231,7 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         panel.Text("level " + std::to_string(levels->CurrentLevelId() + 1) + ", wave " +
                    std::to_string(levels->CurrentWaveId() + 1) + " from " + contentDir_.generic_string());
         if (panel.Button("Edit this wave")) Open(*levels);
-        for (const std::string& line : lines_) ShowLine(panel, line);
+        for (const std::string& line : lines_) ShowCheckerLine(panel, line);
         return;
     }
     renderer_.SetDebugLinesEnabled(true);
@@ -277,7 +277,7 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
     DrawSelection(panel);
     DrawAdd(panel);
     if (!pointerLine_.empty()) panel.Text(pointerLine_);
-    for (const std::string& line : lines_) ShowLine(panel, line);
+    for (const std::string& line : lines_) ShowCheckerLine(panel, line);
 }
 
 void WaveEditorSection::DrawSelection(engine::OverlayPanel& panel) {
@@ -345,7 +345,7 @@ void WaveEditorSection::DrawSelection(engine::OverlayPanel& panel) {
             break;
         default: break;
     }
-    if (!IsBorder(ref.kind)) {
+    if (!IsEditorBorder(ref.kind)) {
         if (panel.Button("Remove") && Do(editor::RemoveCommand(ref))) selected_.reset();
     }
 }
@@ -353,12 +353,12 @@ void WaveEditorSection::DrawSelection(engine::OverlayPanel& panel) {
 void WaveEditorSection::DrawAdd(engine::OverlayPanel& panel) {
     panel.Separator();
     std::vector<std::string> choices;
-    for (const AddChoice& c : kAddChoices) choices.emplace_back(c.label);
+    for (const EditorAddChoice& c : kEditorAddChoices) choices.emplace_back(c.label);
     panel.Combo("new", addKind_, choices);
     panel.SameLine();
     if (!panel.Button("Add")) return;
     if (addKind_ < 0 || addKind_ >= static_cast<int>(choices.size())) return;
-    WaveObjectKind kind = kAddChoices[addKind_].kind;
+    WaveObjectKind kind = kEditorAddChoices[addKind_].kind;
     WaveObjectRef owner{};
     // An optimised wave's humans are group positions: the picked group's, else the first's.
     if (kind == WaveObjectKind::HUMAN && doc_->IsOptimised()) {
@@ -375,7 +375,7 @@ void WaveEditorSection::DrawAdd(engine::OverlayPanel& panel) {
     }
     if (kind == WaveObjectKind::OBSTACLE) at.y = 0.5f;
     if (!Do(editor::AddCommand(kind, at, owner))) {
-        lines_ = {std::string("cannot add a ") + kAddChoices[addKind_].label + " here"};
+        lines_ = {std::string("cannot add a ") + kEditorAddChoices[addKind_].label + " here"};
         return;
     }
     // The new object is the last of its kind.
@@ -392,17 +392,17 @@ void WaveEditorSection::DrawMarkers(engine::DebugDraw& draw) const {
     WaveObjectRef routeOwner{};
     auto closeRoute = [&] {
         if (routeStart && previous && routeOwner.kind == WaveObjectKind::HUMAN_WAYPOINT)
-            draw.Line(*previous + up, *routeStart + up, kRoute);
+            draw.Line(*previous + up, *routeStart + up, kMarkRoute);
         routeStart.reset();
         previous.reset();
     };
     for (const editor::WaveObject& o : doc_->Objects()) {
         const engine::Vector3 p = o.position;
         const std::string entry = editor::WaveDocument::PathOf(o.ref);
-        if (IsWaypoint(o.ref.kind)) {
+        if (IsEditorWaypoint(o.ref.kind)) {
             if (!(routeOwner.kind == o.ref.kind && routeOwner.index == o.ref.index)) closeRoute();
             routeOwner = o.ref;
-            if (previous) draw.Line(*previous + up, p + up, kRoute);
+            if (previous) draw.Line(*previous + up, p + up, kMarkRoute);
             if (!routeStart) routeStart = p;
             previous = p;
         } else {
@@ -412,13 +412,13 @@ void WaveEditorSection::DrawMarkers(engine::DebugDraw& draw) const {
             case WaveObjectKind::HUMAN:
             case WaveObjectKind::GROUP_POSITION: {
                 const bool gold = o.label.find("(gold)") != std::string::npos || o.label.rfind("Gold", 0) == 0;
-                draw.Sphere(p + up, 0.22f, gold ? kGold : kCommon);
+                draw.Sphere(p + up, 0.22f, gold ? kMarkGold : kMarkHuman);
                 break;
             }
             case WaveObjectKind::HUMAN_WAYPOINT:
-            case WaveObjectKind::OBSTACLE_WAYPOINT: draw.Sphere(p + up, 0.12f, kRoute); break;
-            case WaveObjectKind::EXIT: draw.Sphere(p + up, 0.5f, kExit); break;
-            case WaveObjectKind::TARGET: draw.Sphere(p + up, 0.5f, kTarget); break;
+            case WaveObjectKind::OBSTACLE_WAYPOINT: draw.Sphere(p + up, 0.12f, kMarkRoute); break;
+            case WaveObjectKind::EXIT: draw.Sphere(p + up, 0.5f, kMarkExit); break;
+            case WaveObjectKind::TARGET: draw.Sphere(p + up, 0.5f, kMarkTarget); break;
             case WaveObjectKind::OBSTACLE:
             case WaveObjectKind::DESTROYER_ZONE: {
                 engine::Vector3 size{1.0f};
@@ -426,25 +426,25 @@ void WaveEditorSection::DrawMarkers(engine::DebugDraw& draw) const {
                 float yaw = 0.0f;
                 if (auto v = doc_->Field(entry + "/yaw", 0.0f)) yaw = std::get<float>(*v);
                 draw.Box(p, size * 0.5f, engine::EulerDegrees(0.0f, yaw, 0.0f),
-                         o.ref.kind == WaveObjectKind::OBSTACLE ? kObstacle : kZone);
+                         o.ref.kind == WaveObjectKind::OBSTACLE ? kMarkObstacle : kMarkZone);
                 break;
             }
             case WaveObjectKind::BORDER_LEFT_BOTTOM: low = p; break;
             case WaveObjectKind::BORDER_RIGHT_TOP: high = p; break;
         }
         if (selected_ && o.ref == *selected_) {
-            draw.Sphere(p + up, 0.45f, kSelected);
-            draw.Line(p, p + engine::Vector3(0.0f, 1.5f, 0.0f), kSelected);
+            draw.Sphere(p + up, 0.45f, kMarkSelected);
+            draw.Line(p, p + engine::Vector3(0.0f, 1.5f, 0.0f), kMarkSelected);
         }
     }
     closeRoute();
     if (low && high) {
         const float y = 0.02f;
         const engine::Vector3 a{low->x, y, low->z}, b{high->x, y, low->z}, c{high->x, y, high->z}, d{low->x, y, high->z};
-        draw.Line(a, b, kBorder);
-        draw.Line(b, c, kBorder);
-        draw.Line(c, d, kBorder);
-        draw.Line(d, a, kBorder);
+        draw.Line(a, b, kMarkBorder);
+        draw.Line(b, c, kMarkBorder);
+        draw.Line(c, d, kMarkBorder);
+        draw.Line(d, a, kMarkBorder);
     }
 }
 
