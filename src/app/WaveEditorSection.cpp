@@ -11,6 +11,7 @@
 #include "engine/core/DebugDraw.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/Renderer.h"
@@ -68,16 +69,35 @@ void ShowCheckerLine(engine::OverlayPanel& panel, const std::string& line) {
 
 }  // namespace
 
-std::optional<engine::Vector3> GroundUnderPointer(engine::Vector2 screen) {
+std::optional<engine::Vector3> GroundUnderPointer(engine::Vector2 screen, float height) {
     const engine::Camera* camera = engine::Camera::Main();
     if (!camera) return std::nullopt;
     const engine::Ray ray = camera->ScreenPointToRay(screen);
     if (std::abs(ray.direction.y) < 1e-4f) return std::nullopt;
-    const float t = -ray.origin.y / ray.direction.y;
+    const float t = (height - ray.origin.y) / ray.direction.y;
     if (t <= 0.0f) return std::nullopt;
     engine::Vector3 p = ray.origin + ray.direction * t;
-    p.y = 0.0f;
+    p.y = height;
     return p;
+}
+
+std::optional<WaveObjectRef> PickOnScreen(const editor::WaveDocument& doc, engine::Vector2 screen) {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return std::nullopt;
+    // Within a finger's width, about 3% of the screen's height; the nearest on the screen wins.
+    const float reach = 0.03f * static_cast<float>(engine::Screen::Height());
+    std::optional<WaveObjectRef> best;
+    float bestDistance = reach;
+    for (const editor::WaveObject& o : doc.Objects()) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(o.position);
+        if (p.z <= 0.0f) continue;  // behind the eye
+        const float d = glm::distance(engine::Vector2(p.x, p.y), screen);
+        if (d <= bestDistance && (!best || d < bestDistance)) {
+            best = o.ref;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 WaveEditorSection::WaveEditorSection(engine::Renderer& renderer, std::filesystem::path contentDir)
@@ -153,7 +173,9 @@ void WaveEditorSection::HandlePointer(const engine::PointerEvent& e, bool overPa
         case engine::PointerPhase::DOWN: {
             if (!ground) return;
             lastGround_ = ground;
-            selected_ = doc_->PickNear(*ground, kEditorPickRadius);
+            // What is seen under the finger (an obstacle stands above the ground it is placed on).
+            selected_ = PickOnScreen(*doc_, e.position);
+            if (!selected_) selected_ = doc_->PickNear(*ground, kEditorPickRadius);
             dragging_ = selected_.has_value();
             char where[64];
             std::snprintf(where, sizeof where, " at x %.2f z %.2f", ground->x, ground->z);
@@ -161,9 +183,12 @@ void WaveEditorSection::HandlePointer(const engine::PointerEvent& e, bool overPa
             break;
         }
         case engine::PointerPhase::MOVE:
-            if (!dragging_ || !selected_ || !ground) return;
-            if (const auto from = doc_->PositionOf(*selected_))
-                Do(editor::MoveCommand(*selected_, {ground->x, from->y, ground->z}), "drag");
+            if (!dragging_ || !selected_) return;
+            // The object follows the finger at its own height, so it stays under it.
+            if (const auto from = doc_->PositionOf(*selected_)) {
+                if (const auto to = GroundUnderPointer(e.position, from->y))
+                    Do(editor::MoveCommand(*selected_, *to), "drag");
+            }
             break;
         case engine::PointerPhase::UP:
             if (!dragging_) return;

@@ -31,9 +31,13 @@ struct Level;
 
 namespace pellimo::app {
 
-// The point of the ground (y = 0) under a screen pixel, seen from the main camera; none when
-// there is no camera or the ray misses the ground.
-std::optional<engine::Vector3> GroundUnderPointer(engine::Vector2 screen);
+// The point at `height` above the ground under a screen pixel, seen from the main camera; none
+// when there is no camera or the ray misses that plane.
+std::optional<engine::Vector3> GroundUnderPointer(engine::Vector2 screen, float height = 0.0f);
+
+// The object of `doc` nearest to a screen pixel as the main camera sees it, within a finger's
+// reach; none when nothing is that near (or there is no camera).
+std::optional<editor::WaveObjectRef> PickOnScreen(const editor::WaveDocument& doc, engine::Vector2 screen);
 
 class WaveEditorSection : public engine::PointerCapture {
 public:

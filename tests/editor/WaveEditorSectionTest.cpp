@@ -3,6 +3,7 @@
 // replay put it back. Nothing is written without Save.
 #include <gtest/gtest.h>
 
+#include "app/DevOverlaySections.h"
 #include "app/WaveEditorSection.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -142,6 +143,29 @@ TEST_F(WaveEditorSectionTest, AReplayTheCheckerRefusesShowsItsLineAndKeepsTheFie
         refused = refused || (t.find("humans[0].position = [-") != std::string::npos &&
                               t.find("outside the field borders") != std::string::npos);
     EXPECT_TRUE(refused);
+}
+
+TEST_F(WaveEditorSectionTest, AnObstacleIsPickedWhereItIsSeenAndDraggedAtItsHeightWithItsPath) {
+    ASSERT_TRUE(window);
+    engine::Renderer renderer;
+    WaveEditorSection editor(renderer, content.Dir());
+    ASSERT_EQ(JumpToLevel(field.Level(), nullptr, 7, 1), "");
+    field.Frames(3);
+    const WaveObstacle obstacle = field.Level().CurrentWave()->source->obstacles.at(0);
+    ASSERT_GT(obstacle.position.y, 0.2f);  // stands above the ground: a ground pick would miss it
+    ASSERT_EQ(obstacle.path.size(), 2u);
+    Draw("Edit this wave");
+    const engine::Vector3 to = obstacle.position + engine::Vector3(2.0f, 0.0f, 0.0f);
+    Pointer(engine::PointerPhase::DOWN, obstacle.position);
+    Pointer(engine::PointerPhase::MOVE, to);
+    Pointer(engine::PointerPhase::UP, to);
+    Draw();
+    field.Frames(3);
+    const WaveObstacle& moved = field.Level().CurrentWave()->source->obstacles.at(0);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(moved.position[axis], to[axis], 0.02f) << axis;
+        EXPECT_NEAR(moved.path[1][axis], obstacle.path[1][axis] + (axis == 0 ? 2.0f : 0.0f), 0.02f) << axis;
+    }
 }
 
 }  // namespace
