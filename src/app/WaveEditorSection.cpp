@@ -286,6 +286,10 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         return;
     }
     if (!editing_) panel.Text("playing: pause to pick and drag on the field");
+    // What the last click, check or save said, first: the panel runs past the screen's foot when
+    // an object with many fields is picked.
+    if (!pointerLine_.empty()) panel.Text(pointerLine_);
+    for (const std::string& line : lines_) ShowCheckerLine(panel, line);
     if (auto count = doc_->Field("/successCount", int32_t{})) {
         int value = std::get<int32_t>(*count);
         if (panel.InputInt("successCount", value)) Do(editor::SetCommand("/successCount", int32_t{value}));
@@ -298,11 +302,9 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         if (selected_ && objects[i].ref == *selected_) selectedRow = static_cast<int>(i);
     }
     if (selected_ && selectedRow < 0) selected_.reset();  // gone with an undo
-    if (panel.List("objects", selectedRow, labels, 90.0f)) selected_ = objects[static_cast<size_t>(selectedRow)].ref;
+    if (panel.List("objects", selectedRow, labels, 75.0f)) selected_ = objects[static_cast<size_t>(selectedRow)].ref;
     DrawSelection(panel);
     DrawAdd(panel);
-    if (!pointerLine_.empty()) panel.Text(pointerLine_);
-    for (const std::string& line : lines_) ShowCheckerLine(panel, line);
 }
 
 void WaveEditorSection::DrawSelection(engine::OverlayPanel& panel) {
