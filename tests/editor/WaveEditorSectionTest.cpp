@@ -3,6 +3,9 @@
 // replay put it back. Nothing is written without Save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/DevOverlaySections.h"
 #include "app/WaveEditorSection.h"
 #include "engine/core/Log.h"
@@ -10,6 +13,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DevOverlay.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "game/WaveController.h"
@@ -166,6 +170,51 @@ TEST_F(WaveEditorSectionTest, AnObstacleIsPickedWhereItIsSeenAndDraggedAtItsHeig
         EXPECT_NEAR(moved.position[axis], to[axis], 0.02f) << axis;
         EXPECT_NEAR(moved.path[1][axis], obstacle.path[1][axis] + (axis == 0 ? 2.0f : 0.0f), 0.02f) << axis;
     }
+}
+
+// The panel drawn by Dear ImGui offscreen, with an obstacle picked (its config drop-down, its size
+// and yaw fields, the list of objects): kept as a PNG when PELLIMO_KEEP_SCREENSHOTS names a folder.
+TEST_F(WaveEditorSectionTest, ThePanelDrawsOffscreenInItsOwnWindowLowOnTheScreen) {
+    ASSERT_TRUE(window);
+    engine::Renderer renderer;
+    engine::DevOverlay overlay(*window);
+    overlay.SetVisible(true);
+    WaveEditorSection editor(renderer, content.Dir());
+    ASSERT_EQ(JumpToLevel(field.Level(), nullptr, 7, 1), "");
+    field.Frames(3);
+    Draw("Edit this wave");
+    const engine::Vector3 obstacle = field.Level().CurrentWave()->source->obstacles.at(0).position;
+    Pointer(engine::PointerPhase::DOWN, obstacle);
+    Pointer(engine::PointerPhase::UP, obstacle);
+    Draw();
+    ASSERT_NE(std::find(panel.texts.begin(), panel.texts.end(), "waves/Level07_Wave1.json (level 7, wave 1)"),
+              panel.texts.end());
+
+    const engine::Viewport vp = window->GameViewport();
+    renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
+    const engine::Image plain = renderer.ReadPixels(vp);
+    engine::OverlayStats stats;
+    stats.frameDelta = 1.0 / 60.0;
+    // ImGui lays a window out on its first frame and shows it on the next.
+    for (int i = 0; i < 3; ++i) {
+        renderer.Render(window->DrawableWidth(), window->DrawableHeight(), vp);
+        overlay.Draw(stats, renderer);
+    }
+    const engine::Image shot = renderer.ReadPixels(vp);
+    if (const char* keep = std::getenv("PELLIMO_KEEP_SCREENSHOTS")) {
+        engine::WritePng(std::string(keep) + "/overlay_wave_editor.png", shot, 1);
+    }
+    auto changedIn = [&](int top, int bottom) {
+        int changed = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 10; x < vp.width / 2; ++x)
+                changed += engine::ScreenPixel(shot, x, y) == engine::ScreenPixel(plain, x, y) ? 0 : 1;
+        }
+        return static_cast<double>(changed) / ((bottom - top) * (vp.width / 2 - 10));
+    };
+    // The editor's window covers the screen's lower part; the field's middle stays as drawn.
+    EXPECT_GT(changedIn(vp.height * 64 / 100, vp.height * 80 / 100), 0.5);
+    EXPECT_LT(changedIn(vp.height * 45 / 100, vp.height * 55 / 100), 0.05);
 }
 
 }  // namespace
