@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavigationSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DevOverlay.h"
 #include "engine/render/PngFile.h"
@@ -170,6 +172,35 @@ TEST_F(WaveEditorSectionTest, AnObstacleIsPickedWhereItIsSeenAndDraggedAtItsHeig
         EXPECT_NEAR(moved.position[axis], to[axis], 0.02f) << axis;
         EXPECT_NEAR(moved.path[1][axis], obstacle.path[1][axis] + (axis == 0 ? 2.0f : 0.0f), 0.02f) << axis;
     }
+}
+
+// The replay bakes the navigation mesh anew: a wider field is walkable where it was not.
+TEST_F(WaveEditorSectionTest, ABorderDraggedWiderIsWalkableOnceTheWaveIsRebuilt) {
+    ASSERT_TRUE(window);
+    engine::Renderer renderer;
+    WaveEditorSection editor(renderer, content.Dir());
+    field.Frames(3);
+    auto walkable = [](const engine::Vector3& p) {
+        const engine::NavigationSystem* nav = engine::NavigationSystem::Current();
+        engine::Vector3 hit{0.0f};
+        return nav && nav->ActiveNavMesh() &&
+               nav->ActiveNavMesh()->SamplePosition(p, {0.05f, 1.0f, 0.05f}, &hit);
+    };
+    const auto borders = field.Level().CurrentWave()->source->borders;
+    ASSERT_TRUE(borders);
+    const engine::Vector3 corner{borders->rightTop.x, 0.0f, borders->rightTop.y};
+    const engine::Vector3 wider = corner + engine::Vector3(2.0f, 0.0f, 0.0f);
+    const engine::Vector3 beyond = corner + engine::Vector3(1.6f, 0.0f, -4.0f);
+    ASSERT_FALSE(walkable(beyond));
+    Draw("Edit this wave");
+    Pointer(engine::PointerPhase::DOWN, corner);
+    Pointer(engine::PointerPhase::MOVE, wider);
+    Pointer(engine::PointerPhase::UP, wider);
+    Draw();
+    field.Frames(3);
+    ASSERT_TRUE(field.Level().CurrentWave()->source->borders);
+    EXPECT_NEAR(field.Level().CurrentWave()->source->borders->rightTop.x, wider.x, 0.02f);
+    EXPECT_TRUE(walkable(beyond));
 }
 
 // The panel drawn by Dear ImGui offscreen, with an obstacle picked (its config drop-down, its size
