@@ -147,7 +147,8 @@ void WaveEditorSection::Open(LevelController& levels) {
     level_ = levels.CurrentLevelId();
     wave_ = wave;
     selected_.reset();
-    playedRevision_ = savedRevision_ = doc_->Revision();
+    playedRevision_ = doc_->Revision();
+    savedText_ = doc_->Write();
     lines_ = {"opened " + (contentDir_ / doc_->File()).generic_string()};
     SetEditing(true);
 }
@@ -232,7 +233,7 @@ void WaveEditorSection::Save() {
     const WaveSaveResult result = SaveEditedWave(contentDir_, *doc_);
     lines_ = result.lines;
     if (!result.written) lines_.insert(lines_.begin(), "not saved: the content checker refuses the edit");
-    else savedRevision_ = doc_->Revision();
+    else savedText_ = doc_->Write();
 }
 
 std::vector<std::string> WaveEditorSection::ConfigsIn(const char* folder) const {
@@ -268,7 +269,7 @@ void WaveEditorSection::Draw(engine::OverlayPanel& panel) {
         if (game && game->State() == GameState::PLAY) game->SetState(GameState::PAUSE);
     }
     panel.Text(doc_->File() + " (level " + std::to_string(level_ + 1) + ", wave " + std::to_string(wave_ + 1) + ")" +
-               (doc_->Revision() != savedRevision_ ? ", not saved" : ""));
+               (doc_->Write() != savedText_ ? ", not saved" : ""));
     if (panel.Button(editing_ ? "Resume play" : "Pause and edit")) SetEditing(!editing_);
     panel.SameLine();
     if (panel.Button("Replay")) Play(false);

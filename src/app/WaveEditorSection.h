@@ -80,7 +80,7 @@ private:
     std::optional<engine::Vector3> lastGround_;  // where the field was last clicked
     int addKind_ = 0;
     uint64_t playedRevision_ = 0;
-    uint64_t savedRevision_ = 0;
+    std::string savedText_;  // the file as it is on disk: what "not saved" compares with
     std::vector<std::shared_ptr<const Level>> kept_;
     std::vector<engine::PointerEvent> pending_;
     int64_t drawnFrame_ = -10;  // the frame the panel was last drawn in

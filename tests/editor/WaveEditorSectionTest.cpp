@@ -123,7 +123,13 @@ TEST_F(WaveEditorSectionTest, PickDragReleaseRebuildsTheWaveAndUndoReplaysTheOld
         standing = standing || glm::distance(h->transform().Position(), moved) < 0.1f;
     EXPECT_TRUE(standing);
 
+    auto shows = [this](const std::string& text) {
+        return std::find(panel.texts.begin(), panel.texts.end(), text) != panel.texts.end();
+    };
+    EXPECT_TRUE(shows("waves/Level01_Wave1.json (level 1, wave 1), not saved"));
     Draw("Undo");
+    Draw();
+    EXPECT_TRUE(shows("waves/Level01_Wave1.json (level 1, wave 1)"));  // as on disk again
     Draw("Replay");
     field.Frames(3);
     EXPECT_EQ(FieldHuman0(), start);
