@@ -265,34 +265,37 @@ Rgb LadlePattern(pellimo::LadleSkin skin, float u, float v) {
         return Mix(Mix({0.1f, 0.2f, 0.6f}, {0.9f, 0.3f, 0.5f}, n), {1.0f, 0.9f, 0.4f}, std::max(0.0f, n - 0.6f) * 2.0f);
     }
     case LadleSkin::CANDY: return std::fmod((u + v) * 6.0f, 1.0f) < 0.5f ? Rgb{1.0f, 0.45f, 0.65f} : kWhite;
-    case LadleSkin::COSMO: {
-        const float n = Noise(u, v, 5, 9);
-        Rgb c = Mix({0.05f, 0.03f, 0.2f}, {0.5f, 0.15f, 0.6f}, n * n);
-        if (Hash(static_cast<int>(u * 64), static_cast<int>(v * 64), 11) > 0.97f) c = kWhite;
+    case LadleSkin::COSMO: {  // a violet nebula with pink and cyan clouds and white stars
+        const float n = Noise(u, v, 5, 9), m = Noise(u, v, 7, 13);
+        Rgb c = Mix({0.3f, 0.12f, 0.62f}, {0.92f, 0.35f, 0.85f}, n * n);
+        c = Mix(c, {0.3f, 0.85f, 0.95f}, std::max(0.0f, m - 0.62f) * 2.5f);
+        if (Hash(static_cast<int>(u * 64), static_cast<int>(v * 64), 11) > 0.96f) c = kWhite;
         return c;
     }
     case LadleSkin::COW: return Noise(u, v, 4, 21) > 0.62f ? kBlack : kWhite;
-    case LadleSkin::LEO: {
+    case LadleSkin::LEO: {  // bold rosettes: a black ring round a dark brown heart on golden fur
         const float n = Noise(u, v, 8, 31);
-        if (n > 0.72f) return {0.15f, 0.1f, 0.05f};
-        if (n > 0.62f) return {0.55f, 0.32f, 0.1f};
-        return {0.9f, 0.68f, 0.35f};
+        if (n > 0.62f) return {0.42f, 0.22f, 0.07f};
+        if (n > 0.48f) return {0.1f, 0.07f, 0.04f};
+        return {0.98f, 0.72f, 0.3f};
     }
     case LadleSkin::MAGNIT: {
         if (v > 0.86f) return {0.8f, 0.82f, 0.85f};  // the poles' silver
         return u < 0.5f ? Rgb{0.9f, 0.12f, 0.1f} : Rgb{0.15f, 0.3f, 0.9f};
     }
-    case LadleSkin::MINECRAFT: {  // chunky blocks of grass and soil
+    case LadleSkin::MINECRAFT: {  // chunky blocks: lime grass over soil over stone with ore
         const int bx = static_cast<int>(u * 8), by = static_cast<int>(v * 8);
         const float h = Hash(bx, by, 41);
-        if (by >= 6) return Mix({0.3f, 0.7f, 0.2f}, {0.4f, 0.8f, 0.3f}, h);
-        return Mix({0.45f, 0.3f, 0.15f}, {0.6f, 0.42f, 0.25f}, h);
+        if (by >= 5) return Mix({0.55f, 0.85f, 0.15f}, {0.68f, 0.92f, 0.25f}, h);
+        if (by >= 2) return Mix({0.45f, 0.28f, 0.13f}, {0.58f, 0.38f, 0.2f}, h);
+        if (h > 0.8f) return {0.2f, 0.85f, 0.9f};  // a block of ore
+        return Mix({0.48f, 0.48f, 0.5f}, {0.6f, 0.6f, 0.62f}, h);
     }
     case LadleSkin::STARS: {
         const float cu = std::fmod(u * 4.0f, 1.0f) - 0.5f, cv = std::fmod(v * 4.0f, 1.0f) - 0.5f;
         const float r = std::sqrt(cu * cu + cv * cv), a = std::atan2(cv, cu);
-        const float edge = 0.22f * (0.55f + 0.45f * std::cos(5.0f * a));  // a five-pointed star
-        return r < edge ? Rgb{1.0f, 0.85f, 0.2f} : Rgb{0.08f, 0.12f, 0.35f};
+        const float edge = 0.36f * (0.6f + 0.4f * std::cos(5.0f * (a - 0.314f)));  // a five-pointed star
+        return r < edge ? Rgb{1.0f, 0.88f, 0.2f} : Rgb{0.16f, 0.3f, 0.85f};
     }
     case LadleSkin::USA: {
         if (u < 0.45f && v > 0.55f) {
@@ -303,7 +306,7 @@ Rgb LadlePattern(pellimo::LadleSkin skin, float u, float v) {
     }
     case LadleSkin::GOLD: {
         const float shine = 0.5f + 0.5f * std::sin((u * 2.0f + v) * tau);
-        return Mix({0.75f, 0.52f, 0.1f}, {1.0f, 0.9f, 0.45f}, shine * shine);
+        return Mix({0.95f, 0.74f, 0.18f}, {1.0f, 0.97f, 0.7f}, shine * shine);
     }
     }
     return kWhite;

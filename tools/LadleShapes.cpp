@@ -54,6 +54,21 @@ void Pair(MeshData& m, const MeshData& part, float x, float y, float z, float ou
     m.Append(part, Tilt({x, y, z}, -outwardTilt, tiltX));
 }
 
+// Texture coordinates from the position, on the plane the surface faces most (x-z for floors and
+// tops, z-y for the side walls, x-y for the front and back): a skin's pattern keeps one size
+// everywhere, a tile per kPatternTile units, instead of stretching across each part's faces.
+constexpr float kPatternTile = 2.0f;
+
+void ProjectPattern(MeshData& m) {
+    for (engine::MeshVertex& v : m.vertices) {
+        const Vector3 n = glm::abs(v.normal);
+        const Vector3 p = v.position / kPatternTile;
+        if (n.y >= n.x && n.y >= n.z) v.uv = {p.x, p.z};
+        else if (n.x >= n.z) v.uv = {p.z, p.y};
+        else v.uv = {p.x, p.y};
+    }
+}
+
 }  // namespace
 
 engine::MeshData LadleShapeMesh(LadleShape shape) {
@@ -105,6 +120,7 @@ engine::MeshData LadleShapeMesh(LadleShape shape) {
         }
         break;
     }
+    ProjectPattern(m);
     return m;
 }
 
