@@ -121,12 +121,14 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
     }
     case HumanSkin::IRON_MAN: {  // a steel suit of armour
         return [](HumanPart p, float u, float v) {
-            const Rgb steel{0.45f, 0.48f, 0.55f};
-            const float sheen = 0.85f + 0.3f * std::cos((u - 0.25f) * 6.2832f);
+            const Rgb steel{0.6f, 0.63f, 0.7f};
+            // Polished front and back, darker at the sides, so the armour shines seen from behind too.
+            const float sheen = 0.75f + 0.4f * std::fabs(std::cos((u - 0.25f) * 6.2832f));
             Rgb c = Scale(steel, std::clamp(sheen, 0.6f, 1.15f));
             if (std::fmod(v * 4.0f, 1.0f) < 0.06f) c = Scale(steel, 0.45f);  // plate seams
             if (p == HumanPart::CHEST && FromFront(u) < 0.05f && std::fabs(v - 0.6f) < 0.12f) return Rgb{0.3f, 0.85f, 1.0f};
             if (p == HumanPart::HEAD && v > 0.52f && v < 0.6f && FromFront(u) < 0.12f) return Rgb{0.2f, 0.75f, 1.0f};  // visor
+            if (p == HumanPart::HIPS && std::fabs(v - 0.7f) < 0.12f) return Rgb{0.3f, 0.85f, 1.0f};  // a glowing belt
             return c;
         };
     }
