@@ -224,12 +224,11 @@ void StandingObstaclesLeaveThePlacesWalkable(const std::filesystem::path& dir, c
 // A human skin must never pass for a gold human in play. Measured in CIE Lab (dE76) over the
 // picture's opaque pixels: its dominant colour (the most populated 12-dE cell) stays at least
 // kSkinGoldDistance from the gold material's colour, and at most kSkinGoldShare of its pixels come
-// within kSkinGoldNear of it. Why 40: the figures stand about 30 px tall on a phone and their
-// lighting moves a colour's lightness by some 15 either way, so two colours must differ well past
-// that to stay apart in play; an orange outfit 34 from gold was seen passing for a gold human,
-// while the nearest shipped skin (the devil's red, 82) never does. A helmet lamp or a braid of gold
-// stays allowed below 5% of the picture.
-constexpr float kSkinGoldDistance = 40.0f;  // dE76
+// within kSkinGoldNear of it. Why 50: the figures stand some 30 px tall on a phone, seen from behind
+// and lit, which moves a colour's lightness by about 15 either way; the miner's first overalls, an
+// orange 47 from gold, passed for gold humans in play, while the nearest shipped skin (the devil's
+// red, 82) never does. A helmet lamp or a braid of gold stays allowed below 5% of the picture.
+constexpr float kSkinGoldDistance = 50.0f;  // dE76
 constexpr float kSkinGoldNear = 20.0f;      // dE76
 constexpr float kSkinGoldShare = 0.05f;
 
@@ -271,7 +270,7 @@ void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vecto
                       dominant.lab.x, dominant.lab.y, dominant.lab.z, distance, share * 100.0f);
         errors.push_back({Shown(dir, rel), "dominant colour", value,
                           "passes for a gold human (" + Shown(dir, FieldContent::kGoldHumanFile) +
-                              " skinColor): a skin keeps its dominant colour dE 40 from it and at most 5% of "
+                              " skinColor): a skin keeps its dominant colour dE 50 from it and at most 5% of "
                               "its pixels within dE 20"});
     }
 }
