@@ -2,10 +2,11 @@
 // archive the game loads) by casting rays from the bowl's centre down to its floor and out to its
 // walls, and the riders of a scripted catch on level 1 (the game's report, in the ladle's frame)
 // lie between that floor, those walls and the walls' top: not sunk through the floor, not outside
-// the walls, not floating above the rim.
+// the walls, not floating above the rim; on a bonus level too, where the ladle is scaled up.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -50,8 +51,8 @@ struct Bowl {
 };
 
 // The visible bowl of `mesh` (the ladle's local units: the bowl's centre at the origin, the mouth
-// towards +z).
-Bowl VisibleBowl(const engine::ArchiveMesh& mesh) {
+// towards +z), drawn at `scale`.
+Bowl VisibleBowl(const engine::ArchiveMesh& mesh, const Vector3& scale) {
     auto cast = [&](Vector3 o, Vector3 d) {
         const auto t = Cast(mesh, o, d);
         if (!t) ADD_FAILURE() << "no surface from (" << o.x << "," << o.y << "," << o.z << ")";
@@ -65,23 +66,35 @@ Bowl VisibleBowl(const engine::ArchiveMesh& mesh) {
     b.zMin = -cast(inside, {0, 0, -1});
     b.zMax = cast({0, b.floorTop + 0.1f, 0}, {0, 0, 1});  // the mouth's lip
     b.rimTop = std::min(5.0f - cast({b.xMin - 0.05f, 5, 0}, {0, -1, 0}), 5.0f - cast({b.xMax + 0.05f, 5, 0}, {0, -1, 0}));
-    return b;
+    return {b.floorTop * scale.y, b.rimTop * scale.y, b.xMin * scale.x, b.xMax * scale.x, b.zMin * scale.z, b.zMax * scale.z};
+}
+
+Vector3 BonusLadleScale() {
+    std::ifstream in(fs::path(PELLIMO_SOURCE_DIR) / "content" / "ladle" / "BonusLadleConfig.json");
+    const auto scale = nlohmann::json::parse(in).at("defaultScale");
+    return {scale[0], scale[1], scale[2]};
 }
 
 TEST(ShapeRiders, EveryShapesVisibleBowlHoldsTheRiders) {
-    for (size_t i = 0; i < EnumNames<LadleShape>::names.size(); ++i) {
-        const auto shape = static_cast<LadleShape>(i);
+    const struct Catch {
+        int level, frame;
+        Vector3 scale;
+    } catches[] = {{1, 72, Vector3(1.0f)}, {5, 75, BonusLadleScale()}};  // level 5: a bonus level
+    for (size_t i = 0; i < EnumNames<LadleShape>::names.size() * std::size(catches); ++i) {
+        const auto shape = static_cast<LadleShape>(i % EnumNames<LadleShape>::names.size());
+        const Catch& c = catches[i / EnumNames<LadleShape>::names.size()];
         const std::string name(NameOf(shape));
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(name + " on level " + std::to_string(c.level));
         const auto objects = engine::AssetArchive::Open((kBundles / AssetsUtils::GetLadleShapePath(shape)).string()).LoadAll();
         ASSERT_GE(objects.size(), 3u);
         ASSERT_TRUE(objects[2].mesh);
-        const Bowl bowl = VisibleBowl(*objects[2].mesh);
+        const Bowl bowl = VisibleBowl(*objects[2].mesh, c.scale);
 
         const testing_support::TempFolder data;
         std::ofstream(data / "settings.json") << R"({"LAST_USED_LADLE_SHAPE_KEY":")" << name << R"("})";
-        const ProgramRun run = PellimoOut("--headless --no-loading-screen --level 1 --frames 72 --now 1800000000 --input-script " +
-                                          kScript.string() + " --data-dir " + data.Path().string() + " --report -");
+        const ProgramRun run = PellimoOut("--headless --no-loading-screen --level " + std::to_string(c.level) + " --frames " +
+                                          std::to_string(c.frame) + " --now 1800000000 --input-script " + kScript.string() +
+                                          " --data-dir " + data.Path().string() + " --report -");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         const auto report = nlohmann::json::parse(run.output);
         ASSERT_EQ(report["cosmetics"]["ladleShape"]["loaded"], name);
