@@ -31,6 +31,7 @@
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
 #include "services/VibrationController.h"
+#include "assets/AssetManager.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
 #include "shop/ShopContent.h"
@@ -57,9 +58,32 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
 }
 
+// The cosmetics alive now (the loading screen's, or the scene's own), if any.
+AssetManager* LiveAssets() {
+    Cosmetics* cosmetics = engine::Runtime::Current().FindObjectOfType<Cosmetics>();
+    return cosmetics ? &cosmetics->Manager() : nullptr;
+}
+
+std::string PictureName(const engine::TexturePtr& picture) { return picture ? picture->Name() : std::string(); }
+
+// A gift's icon: the name of the item's picture in the icon packs, which the reward screen finds
+// again (AssetManager::FindIcon).
+class GiftIconNames final : public IGiftIcons {
+  public:
+    std::string LadleSkinIcon(LadleSkin skin) const override {
+        AssetManager* assets = LiveAssets();
+        return assets ? PictureName(assets->GetLadleSkinIcon(skin)) : std::string();
+    }
+    std::string HumanSkinIcon(HumanSkin skin) const override {
+        AssetManager* assets = LiveAssets();
+        return assets ? PictureName(assets->GetHumanSkinIcon(skin)) : std::string();
+    }
+};
+
 // What the scene holds for the game controller's services that are not components.
 class GameServices : public engine::Component {
   public:
+    GiftIconNames giftIcons;
     std::unique_ptr<GiftManager> gifts;
 };
 
@@ -75,7 +99,7 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     ContentErrors shopErrors;  // already refused by the content check when there are any
     const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
     if (storage) {
-        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
+        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage, &services.giftIcons);
         setup.gifts = services.gifts.get();
     }
     // The shop, on the saved progress and the scene's cosmetics (kept by the loading screen, or
@@ -204,7 +228,12 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         UiAudio& uiAudio = audioObject.AddComponent<UiAudio>();
         ports.sound = &uiAudio;
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
-        AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        // The reward screen shows a gift's icon from the icon packs of the cosmetics then alive
+        // (the loading screen's, or the scene's own).
+        AddWidgetScreens(built, uiContent, contentDir, ports.sound, [](const std::string& icon) -> engine::TexturePtr {
+            AssetManager* assets = LiveAssets();
+            return assets ? assets->FindIcon(icon) : nullptr;
+        });
         // The settings screen: a canvas of its own beside the interface, kept as long, closed
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {

@@ -215,6 +215,12 @@ engine::TexturePtr AssetManager::FindPicture(const Pictures& pictures, const std
     return nullptr;
 }
 
+engine::TexturePtr AssetManager::FindIcon(const std::string& name) const {
+    for (const Pictures* pack : {&ladleSkinIcons_, &shapeIcons_, &humanSkinIcons_})
+        if (engine::TexturePtr icon = FindPicture(*pack, name)) return icon;
+    return nullptr;
+}
+
 engine::TexturePtr AssetManager::GetLadleShapeIcon(LadleShape ladleShape) const {
     if (auto icon = FindPicture(shapeIcons_, AssetsUtils::GetLadleShapeIconName(ladleShape, LadleSkin::DEFAULT))) return icon;
     return FindPicture(shapeIcons_, AssetsUtils::GetLadleShapeIconName(LadleShape::DEFAULT, LadleSkin::DEFAULT));
