@@ -2,14 +2,17 @@
 #include "app/ContentCheck.h"
 
 #include "assets/CosmeticArchivesCheck.h"
+#include "assets/LadleSkinContrastCheck.h"
 #include "assets/LoadConfigFile.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/Errors.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/render/Backgrounds.h"
+#include "engine/render/Placeholders.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 #include "shop/ShopUiContent.h"
@@ -83,6 +86,15 @@ ContentReport CheckedContent(const std::filesystem::path& dir, const std::filesy
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
         ReadFieldContent(dir, report.errors, report.ok() ? &report.content : nullptr);
+    // Every ladle skin against the field and the backgrounds the levels show (here only: the game's
+    // start need not measure pictures).
+    if (report.ok() && report.content.levelManager) {
+        std::set<std::string> backgrounds;
+        for (const auto& level : report.content.levelManager->levels)
+            if (level && !level->backgroundTexture.empty()) backgrounds.insert(level->backgroundTexture);
+        CheckLadleSkinContrast(dir, {backgrounds.begin(), backgrounds.end()},
+                               engine::Vector3(engine::placeholder::colors::kField), report.errors);
+    }
     return report;
 }
 
