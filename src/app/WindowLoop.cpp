@@ -25,6 +25,7 @@
 #include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "app/SoundOutput.h"
+#include "app/WaveEditorSection.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
@@ -110,6 +111,9 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services);
         GameOverlaySections overlaySections(renderer);
         UiOverlaySection interfaceSection;
+        // The wave editor edits the content folder the game read, so only a developer's run has it.
+        std::optional<WaveEditorSection> waveEditor;
+        if (options.dev) waveEditor.emplace(renderer, ResolveContentDir(options.contentDir));
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
                      options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
                      window.VsyncEnabled() ? "on" : "off");
