@@ -66,65 +66,32 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * uTint; }
 )";
 
-// Six corners a quad, two triangles, for the sprites drawn from their vertex number alone.
-#define PELLIMO_QUAD_CORNERS \
-    "const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),\n" \
-    "                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));\n"
-
-const char* const kShadowVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
-uniform samplerBuffer uInstances;  // five floats a shadow: centre, radius, alpha
+// Shadows and particles: round sprites whose corners the renderer has already placed in the
+// world (four vertices a sprite, corner -1..1 across it). The colour's alpha fades from
+// `uInnerEdge` (a fraction of the radius) to nothing at the rim.
+const char* const kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec2 vCorner;
-out float vAlpha;
-void main() {
-    int base = gl_VertexID / 6 * 5;
-    vCorner = kCorners[gl_VertexID % 6];
-    vec3 centre = vec3(texelFetch(uInstances, base).r, texelFetch(uInstances, base + 1).r,
-                       texelFetch(uInstances, base + 2).r);
-    float radius = texelFetch(uInstances, base + 3).r;
-    vAlpha = texelFetch(uInstances, base + 4).r;
-    vec3 p = centre + vec3(vCorner.x, 0.0, vCorner.y) * radius;
-    gl_Position = uViewProjection * vec4(p, 1.0);
-}
-)";
-
-const char* const kShadowFragment = R"(#version 330 core
-in vec2 vCorner;
-in float vAlpha;
-out vec4 fragColor;
-void main() {
-    float d = length(vCorner);
-    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, d));
-    fragColor = vec4(0.0, 0.0, 0.0, a);
-}
-)";
-
-const char* const kParticleVertex = "#version 330 core\n" PELLIMO_QUAD_CORNERS R"(
-uniform samplerBuffer uInstances;  // two texels a particle: position and size, colour
-uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-    int base = gl_VertexID / 6 * 2;
-    vCorner = kCorners[gl_VertexID % 6];
-    vec4 positionSize = texelFetch(uInstances, base);
-    vColor = texelFetch(uInstances, base + 1);
-    float r = positionSize.w * 0.5;
-    vec3 p = positionSize.xyz + (uCameraRight * vCorner.x + uCameraUp * vCorner.y) * r;
-    gl_Position = uViewProjection * vec4(p, 1.0);
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = R"(#version 330 core
+const char* const kSpriteFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uInnerEdge;
 out vec4 fragColor;
 void main() {
     float d = length(vCorner);
     if (d > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, d)));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uInnerEdge, 1.0, d)));
 }
 )";
 

@@ -15,14 +15,10 @@ extern const char* const kMeshFragment;
 // The background picture over the whole viewport: attribute 0 corner in 0..1.
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;
-// Blob shadows on the ground plane, six vertices each and no attributes: shadow n is floats
-// 5n..5n+4 (centre, radius, alpha) of the buffer texture uInstances.
-extern const char* const kShadowVertex;
-extern const char* const kShadowFragment;
-// Particles facing the camera, six vertices each and no attributes: particle n is texels 2n
-// (position, size) and 2n + 1 (colour) of the buffer texture uInstances.
-extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
+// Blob shadows and particles as round sprites placed in the world, four vertices each:
+// attribute 0 world position, 1 corner (-1..1), 2 colour.
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
 // Debug lines: attribute 0 position, 1 colour.
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +45,14 @@ struct StreamBuffer {
     }
 };
 
+// A corner of a shadow or particle sprite, placed in the world on the CPU: drawing reads plain
+// vertex attributes, which a software GL driver fetches far faster than texels.
+struct SpriteVertex {
+    Vector3 position;
+    Vector2 corner;  // -1..1 across the sprite
+    Vector4 color;
+};
+
 struct GpuTexture {
     GLuint texture = 0;
     int64_t lastUsed = 0;
@@ -70,15 +77,16 @@ Viewport FitViewport(int framebufferWidth, int framebufferHeight, float aspect) 
 }
 
 struct Renderer::State {
-    GLuint meshProgram = 0, backgroundProgram = 0, shadowProgram = 0, particleProgram = 0, lineProgram = 0,
-           uiProgram = 0;
+    GLuint meshProgram = 0, backgroundProgram = 0, spriteProgram = 0, lineProgram = 0, uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
-    GLuint spriteVao = 0;                      // no attributes: shadows and particles
-    GLuint lineVao = 0, uiVao = 0;
+    GLuint spriteVao = 0, lineVao = 0, uiVao = 0;
     StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
-    // Shadows and particles, read by their shaders through buffer textures.
-    StreamBuffer shadows, particles;
-    GLuint shadowTexture = 0, particleTexture = 0;
+    // Shadows then particles, four corners a sprite, and the two triangles of every sprite
+    // (the same pattern for each, written only when the frame has more sprites than ever).
+    StreamBuffer spriteVertices, spriteIndices;
+    size_t spriteQuadsIndexed = 0;
+    std::vector<SpriteVertex> sprites;
+    std::vector<uint32_t> spriteIndexScratch;
     StreamBuffer lineVertices, uiVertices, uiIndices;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
@@ -115,8 +123,8 @@ struct Renderer::State {
     void DrawBackground();
     void UploadInstances();
     void DrawMeshes(const Matrix4& viewProjection, bool translucent);
-    void DrawShadows(const Matrix4& viewProjection);
-    void DrawParticles(const Camera& camera, const Matrix4& viewProjection);
+    void BuildSprites(const Camera& camera);
+    void DrawSprites(const Matrix4& viewProjection, size_t firstQuad, size_t quads, float innerEdge);
     void DrawLines(const Matrix4& viewProjection);
     void DrawUi(const Viewport& viewport);
 };
@@ -143,8 +151,7 @@ static void FloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offs
 void Renderer::State::CreateResources() {
     meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh");
     backgroundProgram = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, "background");
-    shadowProgram = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
-    particleProgram = gl::BuildProgram(gl::kParticleVertex, gl::kParticleFragment, "particle");
+    spriteProgram = gl::BuildProgram(gl::kSpriteVertex, gl::kSpriteFragment, "sprite");
     lineProgram = gl::BuildProgram(gl::kLineVertex, gl::kLineFragment, "line");
     uiProgram = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, "ui");
 
@@ -156,19 +163,17 @@ void Renderer::State::CreateResources() {
     glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
     FloatAttribute(0, 2, 0, 0, 0);
 
-    glGenVertexArrays(1, &spriteVao);
-    // Buffer textures over the instance buffers (storage made at the first frame that has any).
     glGenBuffers(1, &instances.buffer);
-    for (auto [buffer, texture, format] : {std::tuple{&shadows, &shadowTexture, GL_R32F},
-                                           std::tuple{&particles, &particleTexture, GL_RGBA32F}}) {
-        glGenBuffers(1, &buffer->buffer);
-        glBindBuffer(GL_TEXTURE_BUFFER, buffer->buffer);
-        glGenTextures(1, texture);
-        glBindTexture(GL_TEXTURE_BUFFER, *texture);
-        glTexBuffer(GL_TEXTURE_BUFFER, format, buffer->buffer);
-    }
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+
+    glGenVertexArrays(1, &spriteVao);
+    glBindVertexArray(spriteVao);
+    glGenBuffers(1, &spriteVertices.buffer);
+    glGenBuffers(1, &spriteIndices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertices.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndices.buffer);
+    FloatAttribute(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position), 0);
+    FloatAttribute(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, corner), 0);
+    FloatAttribute(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color), 0);
 
     glGenVertexArrays(1, &lineVao);
     glBindVertexArray(lineVao);
@@ -199,10 +204,6 @@ void Renderer::State::CreateResources() {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
-    for (GLuint p : {shadowProgram, particleProgram}) {
-        glUseProgram(p);
-        glUniform1i(Uniform(p, "uInstances"), 1);
-    }
     glUseProgram(0);
 }
 
@@ -215,13 +216,11 @@ void Renderer::State::DestroyResources() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
     GLuint vaos[] = {quadVao, spriteVao, lineVao, uiVao};
     glDeleteVertexArrays(4, vaos);
-    GLuint buffers[] = {quadVbo, instances.buffer, shadows.buffer, particles.buffer,
+    GLuint buffers[] = {quadVbo, instances.buffer, spriteVertices.buffer, spriteIndices.buffer,
                         lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
     glDeleteBuffers(7, buffers);
-    GLuint bufferTextures[] = {shadowTexture, particleTexture};
-    glDeleteTextures(2, bufferTextures);
     glDeleteTextures(1, &whiteTexture);
-    for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
+    for (GLuint p : {meshProgram, backgroundProgram, spriteProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
     }
 }
@@ -359,38 +358,53 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
     }
 }
 
-void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
-    const std::vector<ShadowInstance>& list = lists.Shadows();
-    stats.shadows = static_cast<int>(list.size());
-    if (list.empty()) return;
-    static_assert(sizeof(ShadowInstance) == 5 * sizeof(float), "the shadow shader reads five floats a shadow");
-    shadows.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ShadowInstance));
-    glUseProgram(shadowProgram);
-    glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(spriteVao);
-    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
-}
-
-void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
-    const std::vector<ParticleInstance>& list = lists.Particles();
-    stats.particles = static_cast<int>(list.size());
-    if (list.empty()) return;
-    static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vector4), "the particle shader reads two texels a particle");
-    particles.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ParticleInstance));
-    glUseProgram(particleProgram);
-    glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+void Renderer::State::BuildSprites(const Camera& camera) {
+    const std::vector<ShadowInstance>& shadowList = lists.Shadows();
+    const std::vector<ParticleInstance>& particleList = lists.Particles();
+    stats.shadows = static_cast<int>(shadowList.size());
+    stats.particles = static_cast<int>(particleList.size());
+    const size_t quads = shadowList.size() + particleList.size();
+    sprites.resize(4 * quads);
+    static constexpr Vector2 kCorners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    SpriteVertex* out = sprites.data();
+    // Shadows lie flat on the ground plane, black.
+    for (const ShadowInstance& s : shadowList) {
+        const Vector3 centre(s.centreRadius);
+        const float radius = s.centreRadius.w;
+        for (const Vector2& c : kCorners) {
+            *out++ = {centre + Vector3(c.x, 0.0f, c.y) * radius, c, Vector4(0.0f, 0.0f, 0.0f, s.alpha)};
+        }
+    }
+    // Particles face the camera.
     const Vector3 right = camera.transform().Right();
     const Vector3 up = camera.transform().Up();
-    glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, &right.x);
-    glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, &up.x);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, particleTexture);
-    glActiveTexture(GL_TEXTURE0);
+    for (const ParticleInstance& p : particleList) {
+        const float r = p.size * 0.5f;
+        const Vector3 across = right * r, along = up * r;
+        for (const Vector2& c : kCorners) *out++ = {p.position + across * c.x + along * c.y, c, p.color};
+    }
+    if (quads == 0) return;
+    glBindVertexArray(spriteVao);  // before the index buffer: the array object holds its binding
+    spriteVertices.Write(GL_ARRAY_BUFFER, sprites.data(), sprites.size() * sizeof(SpriteVertex));
+    if (quads > spriteQuadsIndexed) {
+        spriteQuadsIndexed = std::max(quads, spriteQuadsIndexed + spriteQuadsIndexed / 2);
+        spriteIndexScratch.resize(6 * spriteQuadsIndexed);
+        for (size_t q = 0; q < spriteQuadsIndexed; ++q) {
+            const auto v = static_cast<uint32_t>(4 * q);
+            const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+            std::copy(quad, quad + 6, spriteIndexScratch.begin() + static_cast<std::ptrdiff_t>(6 * q));
+        }
+        spriteIndices.Write(GL_ELEMENT_ARRAY_BUFFER, spriteIndexScratch.data(), spriteIndexScratch.size() * sizeof(uint32_t));
+    }
+}
+
+void Renderer::State::DrawSprites(const Matrix4& viewProjection, size_t firstQuad, size_t quads, float innerEdge) {
+    if (quads == 0) return;
+    glUseProgram(spriteProgram);
+    glUniformMatrix4fv(Uniform(spriteProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1f(Uniform(spriteProgram, "uInnerEdge"), innerEdge);
     glBindVertexArray(spriteVao);
-    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
+    Draw(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, 6 * firstQuad * sizeof(uint32_t), 1);
 }
 
 void Renderer::State::DrawLines(const Matrix4& viewProjection) {
@@ -491,9 +505,12 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        s.DrawShadows(viewProjection);
+        s.BuildSprites(*camera);
+        const size_t shadowCount = s.lists.Shadows().size();
+        // Shadows fade from a third of their radius, particles keep their colour further out.
+        s.DrawSprites(viewProjection, 0, shadowCount, 0.35f);
         s.DrawMeshes(viewProjection, true);
-        s.DrawParticles(*camera, viewProjection);
+        s.DrawSprites(viewProjection, shadowCount, s.lists.Particles().size(), 0.6f);
         s.DrawLines(viewProjection);
     }
     // 5. UI on top.

@@ -6,9 +6,10 @@
 //
 // Draw calls per frame: 1 background + 1 per (mesh, texture, unlit, translucent) group +
 // 1 shadows + 1 particles + 1 debug lines + 1 per UI texture run. Shadows and particles are
-// drawn from their vertex numbers, not instanced: a software GL driver pays for each instance of
-// an instanced draw about as for a draw call of its own. Buffers are made once and grow; a frame
-// only writes into them.
+// sprites whose corners are placed on the CPU and drawn from plain vertex attributes: a software
+// GL driver pays for each instance of an instanced draw about as for a draw call of its own, and
+// fetches texels from a buffer texture far slower than attributes. Buffers are made once and
+// grow; a frame only writes into them.
 #pragma once
 
 #include <cstdint>
