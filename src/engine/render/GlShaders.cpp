@@ -6,7 +6,54 @@
 
 namespace engine::gl {
 
+// Opaque meshes hand on two vec4s, not three: a software GL driver sets up each interpolated
+// vec4 of every triangle on the submitting thread, and the figures' triangles are most of the
+// frame. An opaque colour's alpha is 1, so it need not travel.
 const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vNormalU;  // normal, u
+out vec4 vVColor;   // v, colour
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormalU = vec4(mat3(model) * aNormal, aUv.x);
+    vVColor = vec4(aUv.y, aColor.rgb);
+    gl_Position = uViewProjection * model * vec4(aPosition, 1.0);
+}
+)";
+
+#define PELLIMO_MESH_LIGHT \
+    "uniform sampler2D uTexture;\n" \
+    "uniform vec3 uLightDirection;   // towards the light\n" \
+    "uniform vec3 uLightColor;\n" \
+    "uniform vec3 uAmbientSky;\n" \
+    "uniform vec3 uAmbientGround;\n" \
+    "uniform int uUnlit;\n" \
+    "out vec4 fragColor;\n" \
+    "vec4 Lit(vec4 albedo, vec3 normal) {\n" \
+    "    if (uUnlit != 0) return albedo;\n" \
+    "    vec3 n = normalize(normal);\n" \
+    "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n" \
+    "    vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);\n" \
+    "    return vec4(albedo.rgb * (ambient + diffuse), albedo.a);\n" \
+    "}\n"
+
+const char* const kMeshFragment = "#version 330 core\n" PELLIMO_MESH_LIGHT R"(
+in vec4 vNormalU;
+in vec4 vVColor;
+void main() {
+    fragColor = Lit(vec4(vVColor.yzw, 1.0) * texture(uTexture, vec2(vNormalU.w, vVColor.x)), vNormalU.xyz);
+}
+)";
+
+const char* const kTranslucentMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,25 +75,11 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kTranslucentMeshFragment = "#version 330 core\n" PELLIMO_MESH_LIGHT R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec3 uLightDirection;   // towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform int uUnlit;
-out vec4 fragColor;
-void main() {
-    vec4 albedo = vColor * texture(uTexture, vUv);
-    if (uUnlit != 0) { fragColor = albedo; return; }
-    vec3 n = normalize(vNormal);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 diffuse = uLightColor * max(dot(n, uLightDirection), 0.0);
-    fragColor = vec4(albedo.rgb * (ambient + diffuse), albedo.a);
-}
+void main() { fragColor = Lit(vColor * texture(uTexture, vUv), vNormal); }
 )";
 
 const char* const kBackgroundVertex = R"(#version 330 core

@@ -12,6 +12,9 @@ namespace engine::gl {
 // 1 normal, 2 uv, 3..6 model matrix columns, 7 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The same for translucent meshes, whose colour keeps its alpha.
+extern const char* const kTranslucentMeshVertex;
+extern const char* const kTranslucentMeshFragment;
 // The background picture over the whole viewport: attribute 0 corner in 0..1.
 extern const char* const kBackgroundVertex;
 extern const char* const kBackgroundFragment;

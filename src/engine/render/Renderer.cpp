@@ -77,7 +77,7 @@ Viewport FitViewport(int framebufferWidth, int framebufferHeight, float aspect) 
 }
 
 struct Renderer::State {
-    GLuint meshProgram = 0, backgroundProgram = 0, spriteProgram = 0, lineProgram = 0, uiProgram = 0;
+    GLuint meshProgram = 0, translucentMeshProgram = 0, backgroundProgram = 0, spriteProgram = 0, lineProgram = 0, uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
     GLuint spriteVao = 0, lineVao = 0, uiVao = 0;
     StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
@@ -150,6 +150,7 @@ static void FloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offs
 
 void Renderer::State::CreateResources() {
     meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh");
+    translucentMeshProgram = gl::BuildProgram(gl::kTranslucentMeshVertex, gl::kTranslucentMeshFragment, "translucent mesh");
     backgroundProgram = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, "background");
     spriteProgram = gl::BuildProgram(gl::kSpriteVertex, gl::kSpriteFragment, "sprite");
     lineProgram = gl::BuildProgram(gl::kLineVertex, gl::kLineFragment, "line");
@@ -200,7 +201,7 @@ void Renderer::State::CreateResources() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    for (GLuint p : {meshProgram, backgroundProgram, uiProgram}) {
+    for (GLuint p : {meshProgram, translucentMeshProgram, backgroundProgram, uiProgram}) {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
@@ -220,7 +221,7 @@ void Renderer::State::DestroyResources() {
                         lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
     glDeleteBuffers(7, buffers);
     glDeleteTextures(1, &whiteTexture);
-    for (GLuint p : {meshProgram, backgroundProgram, spriteProgram, lineProgram, uiProgram}) {
+    for (GLuint p : {meshProgram, translucentMeshProgram, backgroundProgram, spriteProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
     }
 }
@@ -325,8 +326,13 @@ void Renderer::State::UploadInstances() {
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(Uniform(meshProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    const auto& batches = lists.Batches();
+    if (std::none_of(batches.begin(), batches.end(), [&](const MeshBatch& b) { return b.key.translucent == translucent; })) {
+        return;
+    }
+    const GLuint program = translucent ? translucentMeshProgram : meshProgram;
+    glUseProgram(program);
+    glUniformMatrix4fv(Uniform(program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     Vector3 toLight(0.0f, 1.0f, 0.0f);
     Vector3 lightColor(0.0f);
     if (Light* light = Light::Main()) {
@@ -334,11 +340,11 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         lightColor = light->color * light->intensity;
     }
     const RenderSettings& settings = RenderSettings::Current();
-    glUniform3fv(Uniform(meshProgram, "uLightDirection"), 1, &toLight.x);
-    glUniform3fv(Uniform(meshProgram, "uLightColor"), 1, &lightColor.x);
-    glUniform3fv(Uniform(meshProgram, "uAmbientSky"), 1, &settings.ambientSky.x);
-    glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
-    const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
+    glUniform3fv(Uniform(program, "uLightDirection"), 1, &toLight.x);
+    glUniform3fv(Uniform(program, "uLightColor"), 1, &lightColor.x);
+    glUniform3fv(Uniform(program, "uAmbientSky"), 1, &settings.ambientSky.x);
+    glUniform3fv(Uniform(program, "uAmbientGround"), 1, &settings.ambientGround.x);
+    const GLint unlitLocation = Uniform(program, "uUnlit");
     glActiveTexture(GL_TEXTURE0);
     for (const MeshBatch& b : lists.Batches()) {
         if (b.key.translucent != translucent) continue;
