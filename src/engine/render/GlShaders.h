@@ -9,7 +9,7 @@
 namespace engine::gl {
 
 // Lit or unlit meshes, one instance per MeshRenderer: attributes 0 position,
-// 1 normal, 2 uv, 3..6 model matrix columns, 7 colour.
+// 1 normal, 2 uv, 3..5 the model matrix's first three rows, 6 colour.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // The same for translucent meshes, whose colour keeps its alpha.

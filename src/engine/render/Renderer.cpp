@@ -53,6 +53,13 @@ struct SpriteVertex {
     Vector4 color;
 };
 
+// A mesh instance as the shaders read it: the model matrix's first three rows (the last is
+// always 0 0 0 1) and the colour, four attributes a vertex instead of five.
+struct GpuInstance {
+    Vector4 rows[3];
+    Vector4 color;
+};
+
 struct GpuTexture {
     GLuint texture = 0;
     int64_t lastUsed = 0;
@@ -80,7 +87,8 @@ struct Renderer::State {
     GLuint meshProgram = 0, translucentMeshProgram = 0, backgroundProgram = 0, spriteProgram = 0, lineProgram = 0, uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
     GLuint spriteVao = 0, lineVao = 0, uiVao = 0;
-    StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
+    StreamBuffer instances;  // mesh instances: attributes 3..6 of the instanced draws
+    std::vector<GpuInstance> gpuInstances;
     // Shadows then particles, four corners a sprite, and the two triangles of every sprite
     // (the same pattern for each, written only when the frame has more sprites than ever).
     StreamBuffer spriteVertices, spriteIndices;
@@ -246,7 +254,7 @@ GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
                  mesh.Indices().data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     // The instance attributes are pointed at each batch's slice of the instance buffer when drawn.
-    for (GLuint i = 3; i <= 7; ++i) {
+    for (GLuint i = 3; i <= 6; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -322,7 +330,14 @@ void Renderer::State::UploadInstances() {
     stats.meshBatches = static_cast<int>(lists.Batches().size());
     stats.meshTriangles = lists.MeshTriangles();
     if (list.empty()) return;
-    instances.Write(GL_ARRAY_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
+    gpuInstances.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Matrix4& m = list[i].model;  // column-major: m[column][row]
+        GpuInstance& g = gpuInstances[i];
+        for (int r = 0; r < 3; ++r) g.rows[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        g.color = list[i].color;
+    }
+    instances.Write(GL_ARRAY_BUFFER, gpuInstances.data(), gpuInstances.size() * sizeof(GpuInstance));
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
@@ -351,13 +366,11 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances.buffer);
-        const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
+        const size_t base = static_cast<size_t>(b.offset) * sizeof(GpuInstance);
         for (GLuint c = 0; c < 4; ++c) {
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vector4)));
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                                  reinterpret_cast<const void*>(base + c * sizeof(Vector4)));
         }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
         Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
