@@ -146,15 +146,19 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The interface: texture coordinates already in the GL texture's own terms (v up), and whether
+// they point into the glyph coverage page (which samples as white with the coverage as alpha)
+// or into the picture texture.
 const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCoverage;
 uniform vec2 uScreenSize;
-out vec2 vUv;
+out vec4 vUvCoverage;
 out vec4 vColor;
 void main() {
-    vUv = aUv;
+    vUvCoverage = vec4(aUv, aCoverage, 0.0);
     vColor = aColor;
     vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
     gl_Position = vec4(ndc, 0.0, 1.0);
@@ -162,12 +166,16 @@ void main() {
 )";
 
 const char* const kUiFragment = R"(#version 330 core
-in vec2 vUv;
+in vec4 vUvCoverage;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform sampler2D uCoverage;
 out vec4 fragColor;
-// UI coordinates count v from the top of a picture; pictures are stored from the bottom.
-void main() { fragColor = texture(uTexture, vec2(vUv.x, 1.0 - vUv.y)) * vColor; }
+void main() {
+    vec4 texel = vUvCoverage.z > 0.5 ? vec4(1.0, 1.0, 1.0, texture(uCoverage, vUvCoverage.xy).r)
+                                     : texture(uTexture, vUvCoverage.xy);
+    fragColor = texel * vColor;
+}
 )";
 
 static GLuint Compile(GLenum type, const char* source, const std::string& name) {

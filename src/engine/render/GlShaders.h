@@ -25,7 +25,8 @@ extern const char* const kSpriteFragment;
 // Debug lines: attribute 0 position, 1 colour.
 extern const char* const kLineVertex;
 extern const char* const kLineFragment;
-// UI: attribute 0 screen pixels, 1 uv, 2 colour.
+// UI: attribute 0 screen pixels, 1 uv (GL's, v up), 2 colour, 3 1 for the coverage page
+// (uCoverage, unit 1) and 0 for the picture texture (uTexture, unit 0).
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

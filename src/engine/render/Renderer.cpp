@@ -17,6 +17,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -60,6 +61,14 @@ struct GpuInstance {
     Vector4 color;
 };
 
+// An interface vertex with its texture coordinates moved into the atlas page it samples.
+struct GpuUiVertex {
+    Vector2 position;
+    Vector2 uv;
+    Vector4 color;
+    float coverage;  // 1: the glyph coverage page
+};
+
 struct GpuTexture {
     GLuint texture = 0;
     int64_t lastUsed = 0;
@@ -96,6 +105,8 @@ struct Renderer::State {
     std::vector<SpriteVertex> sprites;
     std::vector<uint32_t> spriteIndexScratch;
     StreamBuffer lineVertices, uiVertices, uiIndices;
+    gl::UiAtlas uiAtlas;
+    std::vector<GpuUiVertex> uiScratch;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -197,9 +208,10 @@ void Renderer::State::CreateResources() {
     glGenBuffers(1, &uiIndices.buffer);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices.buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices.buffer);
-    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), 0);
-    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), 0);
-    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), 0);
+    FloatAttribute(0, 2, sizeof(GpuUiVertex), offsetof(GpuUiVertex, position), 0);
+    FloatAttribute(1, 2, sizeof(GpuUiVertex), offsetof(GpuUiVertex, uv), 0);
+    FloatAttribute(2, 4, sizeof(GpuUiVertex), offsetof(GpuUiVertex, color), 0);
+    FloatAttribute(3, 1, sizeof(GpuUiVertex), offsetof(GpuUiVertex, coverage), 0);
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -213,10 +225,14 @@ void Renderer::State::CreateResources() {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
+    glUseProgram(uiProgram);
+    glUniform1i(Uniform(uiProgram, "uCoverage"), 1);
     glUseProgram(0);
+    uiAtlas.Create();
 }
 
 void Renderer::State::DestroyResources() {
+    uiAtlas.Destroy();
     for (auto& [id, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -440,8 +456,26 @@ void Renderer::State::DrawLines(const Matrix4& viewProjection) {
 
 void Renderer::State::DrawUi(const Viewport& viewport) {
     const UiDrawList& ui = lists.Ui();
-    stats.uiVertices = static_cast<int>(ui.Vertices().size());
-    if (ui.Indices().empty()) return;
+    const std::vector<UiVertex>& vertices = ui.Vertices();
+    const std::vector<uint32_t>& indices = ui.Indices();
+    stats.uiVertices = static_cast<int>(vertices.size());
+    if (indices.empty()) return;
+    // Each command's vertices into its texture's place in the atlas (a texture that has no room
+    // there keeps its own coordinates, with v turned up as GL counts it).
+    uiScratch.resize(vertices.size());
+    for (const UiDrawList::Command& cmd : ui.Commands()) {
+        if (cmd.indexCount == 0) continue;
+        const gl::UiAtlas::Place* place = uiAtlas.Find(cmd.texture.get());
+        const gl::UiAtlas::Place own{false, 0.0f, 0.0f, 1.0f, 1.0f};
+        const gl::UiAtlas::Place& p = place ? *place : own;
+        const auto first = indices.begin() + cmd.firstIndex;
+        const auto [lo, hi] = std::minmax_element(first, first + cmd.indexCount);
+        for (uint32_t v = *lo; v <= *hi; ++v) {
+            const UiVertex& in = vertices[v];
+            uiScratch[v] = {in.position, {p.u0 + in.uv.x * p.du, p.v0 + (1.0f - in.uv.y) * p.dv}, in.color,
+                            p.coverage ? 1.0f : 0.0f};
+        }
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -450,11 +484,30 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
     glUniform2f(Uniform(uiProgram, "uScreenSize"), static_cast<float>(viewport.width),
                 static_cast<float>(viewport.height));
     glBindVertexArray(uiVao);  // before the index buffer: the array object holds its binding
-    uiVertices.Write(GL_ARRAY_BUFFER, ui.Vertices().data(), ui.Vertices().size() * sizeof(UiVertex));
-    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, ui.Indices().data(), ui.Indices().size() * sizeof(uint32_t));
+    uiVertices.Write(GL_ARRAY_BUFFER, uiScratch.data(), uiScratch.size() * sizeof(GpuUiVertex));
+    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiAtlas.CoveragePage());
     glActiveTexture(GL_TEXTURE0);
-    for (const UiDrawList::Command& cmd : ui.Commands()) {
-        if (cmd.indexCount == 0) continue;
+    // Commands in a row that sample the atlas and share a clip are one draw.
+    const std::vector<UiDrawList::Command>& commands = ui.Commands();
+    for (size_t i = 0; i < commands.size();) {
+        const UiDrawList::Command& cmd = commands[i];
+        const bool inAtlas = uiAtlas.Find(cmd.texture.get()) != nullptr;
+        uint32_t count = cmd.indexCount;
+        size_t next = i + 1;
+        const auto sameClip = [&](const UiDrawList::Command& other) {
+            return other.clipped == cmd.clipped &&
+                   (!cmd.clipped || (other.clip.x == cmd.clip.x && other.clip.y == cmd.clip.y &&
+                                     other.clip.width == cmd.clip.width && other.clip.height == cmd.clip.height));
+        };
+        while (inAtlas && next < commands.size() && sameClip(commands[next]) &&
+               commands[next].firstIndex == cmd.firstIndex + count && uiAtlas.Find(commands[next].texture.get())) {
+            count += commands[next].indexCount;
+            ++next;
+        }
+        i = next;
+        if (count == 0) continue;
         // A clip rectangle is in the game screen's pixels from its top-left; the scissor counts
         // framebuffer pixels from the bottom-left. Either way it stays inside the game viewport.
         if (cmd.clipped) {
@@ -466,8 +519,8 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
         } else {
             glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture.get()));
-        Draw(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
+        glBindTexture(GL_TEXTURE_2D, inAtlas ? uiAtlas.PicturePage() : TextureFor(cmd.texture.get()));
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
     }
 }
 
