@@ -12,10 +12,10 @@ GLuint MakePage(int size, bool coverage) {
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Cleared to nothing, so a stray sample between places reads transparent.
-    const std::vector<uint8_t> zeros(static_cast<size_t>(size) * static_cast<size_t>(size) * (coverage ? 1 : 4), 0);
+    // Left unwritten: nothing samples between the places (each has its padding), and a software
+    // driver then keeps resident only the parts that hold pictures.
     glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, size, size, 0, coverage ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, zeros.data());
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
