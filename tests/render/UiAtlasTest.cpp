@@ -1,6 +1,6 @@
 // The interface drawn from the renderer's shared pages of pictures and glyphs: each picture the
-// right way up at its place, text, a plain quad, and a picture too large for its page drawn from
-// its own texture between them, in as few calls as their order allows.
+// right way up at its place, text, a plain quad, and a picture too large for its page and a tiling
+// pattern drawn from their own textures between them, in as few calls as their order allows.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,7 +24,7 @@ struct ListSource : engine::UiDrawSource {
 };
 
 // Red in its upper half, green in its lower (the texture's rows are stored from the bottom).
-engine::TexturePtr TwoTone(int size) {
+engine::TexturePtr TwoTone(int size, bool repeat = false) {
     engine::Image image(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -35,13 +35,13 @@ engine::TexturePtr TwoTone(int size) {
             }
         }
     }
-    return std::make_shared<engine::Texture>(std::move(image), "two-tone");
+    return std::make_shared<engine::Texture>(std::move(image), "two-tone", repeat);
 }
 
 bool Near(Color32 c, int r, int g, int b) { return std::abs(c.r - r) + std::abs(c.g - g) + std::abs(c.b - b) <= 12; }
 
 TEST_F(UiAtlasTest, PicturesTextAndQuadsLandWhereTheyAreDrawnTheRightWayUp) {
-    const engine::TexturePtr small = TwoTone(64), other = TwoTone(32), large = TwoTone(600);
+    const engine::TexturePtr small = TwoTone(64), other = TwoTone(32), large = TwoTone(600), tiled = TwoTone(16, true);
     const auto font = engine::Font::Default();
     ListSource source;
     source.draw = [&](engine::UiDrawList& list) {
@@ -51,6 +51,7 @@ TEST_F(UiAtlasTest, PicturesTextAndQuadsLandWhereTheyAreDrawnTheRightWayUp) {
         list.AddImage({140, 200, 60, 60}, other);
         list.AddImage({250, 20, 200, 200}, large);  // too large for the page: its own texture
         list.AddImage({20, 300, 100, 100}, small);
+        list.AddImage({140, 300, 100, 200}, tiled, engine::Vector4(1.0f), {0, 0, 1, 2});  // the pattern twice
     };
     engine::AddUiSource(source);
     const engine::Image shot = Draw();
@@ -58,7 +59,7 @@ TEST_F(UiAtlasTest, PicturesTextAndQuadsLandWhereTheyAreDrawnTheRightWayUp) {
     engine::RemoveUiSource(source);
 
     for (const auto& [x, top, bottom] : {std::tuple{70, 30, 110}, std::tuple{170, 205, 255}, std::tuple{350, 30, 210},
-                                         std::tuple{70, 310, 390}}) {
+                                         std::tuple{70, 310, 390}, std::tuple{190, 310, 390}, std::tuple{190, 410, 490}}) {
         EXPECT_TRUE(Near(engine::ScreenPixel(shot, x, top), 255, 0, 0)) << x << "," << top;
         EXPECT_TRUE(Near(engine::ScreenPixel(shot, x, bottom), 0, 255, 0)) << x << "," << bottom;
     }
@@ -70,8 +71,9 @@ TEST_F(UiAtlasTest, PicturesTextAndQuadsLandWhereTheyAreDrawnTheRightWayUp) {
     }
     EXPECT_GT(white, 200);
     EXPECT_FALSE(Near(engine::ScreenPixel(shot, 30, 196), 255, 255, 255));
-    // Small pictures, text and the quad in one call; the large picture; the last small one.
-    EXPECT_EQ(calls, 3);
+    // Small pictures, text and the quad in one call; the large picture; the last small one; the
+    // tiling pattern from its own texture.
+    EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ const UiAtlas::Place* UiAtlas::Find(const Texture* texture) {
     if (auto it = places_.find(texture->Id()); it != places_.end()) return &it->second;
     if (refused_.count(texture->Id()) != 0) return nullptr;
     Place place;
+    // A tiling pattern wraps its coordinates round, which a place in a page cannot.
     const bool fits = texture->IsCoverage() ? Copy(coverage_, *texture, place)
-                                            : texture->Width() <= kLargestPicture &&
+                                            : !texture->Repeats() && texture->Width() <= kLargestPicture &&
                                                   texture->Height() <= kLargestPicture && Copy(pictures_, *texture, place);
     if (!fits) {
         refused_.insert(texture->Id());

@@ -2,7 +2,8 @@
 // GL textures, one of colour pictures and one of glyph coverage, so that a screen's quads draw in
 // one call instead of one per picture and per font size (a software GL driver spends about as
 // much on each extra draw as on a hundred figures' parts). Include only after <epoxy/gl.h>.
-// Pictures too large for their page keep their own texture and a draw of their own.
+// Pictures too large for their page, and tiling patterns, keep their own texture and a draw of
+// their own.
 #pragma once
 
 #include <cstdint>
