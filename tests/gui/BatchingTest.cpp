@@ -71,7 +71,8 @@ TEST_F(BatchingTest, PicturesWithCaptionsBatchUnlessACaptionLiesUnderTheNextPict
 class BatchingPixelTest : public rendertest::OffscreenTest {};
 
 // Overlapping and side-by-side pictures, captions and panels: batched and in strict order, the
-// same pixels.
+// same pixels. (The renderer draws both in one call, its atlas holding every picture and glyph:
+// the batching shows in the draw list's commands.)
 TEST_F(BatchingPixelTest, BatchingLeavesThePictureAsItWas) {
     Canvas& canvas = CreateCanvas(runtime.ActiveScene(), "Canvas");
     const engine::TexturePtr red = Picture(220), dark = Picture(60);
@@ -94,14 +95,14 @@ TEST_F(BatchingPixelTest, BatchingLeavesThePictureAsItWas) {
         b.gameObject().GetComponent<RectTransform>()->Place({0.5f, 0.3f - 0.07f * static_cast<float>(i)}, {500, 110});
     }
     const engine::Image batched = Draw();
-    const size_t batchedCalls = renderer_->Stats().drawCalls;
+    const size_t batchedCommands = DrawCommands(canvas);
     Canvas::SetBatching(false);
     const engine::Image ordered = Draw();
-    const size_t orderedCalls = renderer_->Stats().drawCalls;
+    const size_t orderedCommands = DrawCommands(canvas);
     Canvas::SetBatching(true);
     ASSERT_EQ(batched.Rgba().size(), ordered.Rgba().size());
     EXPECT_TRUE(batched.Rgba() == ordered.Rgba());
-    EXPECT_LT(batchedCalls, orderedCalls);
+    EXPECT_LT(batchedCommands, orderedCommands);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/render/GlShaders.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/UiAtlas.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -46,6 +46,29 @@ struct StreamBuffer {
     }
 };
 
+// A corner of a shadow or particle sprite, placed in the world on the CPU: drawing reads plain
+// vertex attributes, which a software GL driver fetches far faster than texels.
+struct SpriteVertex {
+    Vector3 position;
+    Vector2 corner;  // -1..1 across the sprite
+    Vector4 color;
+};
+
+// A mesh instance as the shaders read it: the model matrix's first three rows (the last is
+// always 0 0 0 1) and the colour, four attributes a vertex instead of five.
+struct GpuInstance {
+    Vector4 rows[3];
+    Vector4 color;
+};
+
+// An interface vertex with its texture coordinates moved into the atlas page it samples.
+struct GpuUiVertex {
+    Vector2 position;
+    Vector2 uv;
+    Vector4 color;
+    float coverage;  // 1: the glyph coverage page
+};
+
 struct GpuTexture {
     GLuint texture = 0;
     int64_t lastUsed = 0;
@@ -70,16 +93,20 @@ Viewport FitViewport(int framebufferWidth, int framebufferHeight, float aspect) 
 }
 
 struct Renderer::State {
-    GLuint meshProgram = 0, backgroundProgram = 0, shadowProgram = 0, particleProgram = 0, lineProgram = 0,
-           uiProgram = 0;
+    GLuint meshProgram = 0, translucentMeshProgram = 0, backgroundProgram = 0, spriteProgram = 0, lineProgram = 0, uiProgram = 0;
     GLuint quadVao = 0, quadVbo = 0;          // unit corners, for the background
-    GLuint spriteVao = 0;                      // no attributes: shadows and particles
-    GLuint lineVao = 0, uiVao = 0;
-    StreamBuffer instances;  // mesh instances: attributes 3..7 of the instanced draws
-    // Shadows and particles, read by their shaders through buffer textures.
-    StreamBuffer shadows, particles;
-    GLuint shadowTexture = 0, particleTexture = 0;
+    GLuint spriteVao = 0, lineVao = 0, uiVao = 0;
+    StreamBuffer instances;  // mesh instances: attributes 3..6 of the instanced draws
+    std::vector<GpuInstance> gpuInstances;
+    // Shadows then particles, four corners a sprite, and the two triangles of every sprite
+    // (the same pattern for each, written only when the frame has more sprites than ever).
+    StreamBuffer spriteVertices, spriteIndices;
+    size_t spriteQuadsIndexed = 0;
+    std::vector<SpriteVertex> sprites;
+    std::vector<uint32_t> spriteIndexScratch;
     StreamBuffer lineVertices, uiVertices, uiIndices;
+    gl::UiAtlas uiAtlas;
+    std::vector<GpuUiVertex> uiScratch;
     GLuint whiteTexture = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
@@ -115,8 +142,8 @@ struct Renderer::State {
     void DrawBackground();
     void UploadInstances();
     void DrawMeshes(const Matrix4& viewProjection, bool translucent);
-    void DrawShadows(const Matrix4& viewProjection);
-    void DrawParticles(const Camera& camera, const Matrix4& viewProjection);
+    void BuildSprites(const Camera& camera);
+    void DrawSprites(const Matrix4& viewProjection, size_t firstQuad, size_t quads, float innerEdge);
     void DrawLines(const Matrix4& viewProjection);
     void DrawUi(const Viewport& viewport);
 };
@@ -142,9 +169,9 @@ static void FloatAttribute(GLuint index, GLint size, GLsizei stride, size_t offs
 
 void Renderer::State::CreateResources() {
     meshProgram = gl::BuildProgram(gl::kMeshVertex, gl::kMeshFragment, "mesh");
+    translucentMeshProgram = gl::BuildProgram(gl::kTranslucentMeshVertex, gl::kTranslucentMeshFragment, "translucent mesh");
     backgroundProgram = gl::BuildProgram(gl::kBackgroundVertex, gl::kBackgroundFragment, "background");
-    shadowProgram = gl::BuildProgram(gl::kShadowVertex, gl::kShadowFragment, "shadow");
-    particleProgram = gl::BuildProgram(gl::kParticleVertex, gl::kParticleFragment, "particle");
+    spriteProgram = gl::BuildProgram(gl::kSpriteVertex, gl::kSpriteFragment, "sprite");
     lineProgram = gl::BuildProgram(gl::kLineVertex, gl::kLineFragment, "line");
     uiProgram = gl::BuildProgram(gl::kUiVertex, gl::kUiFragment, "ui");
 
@@ -156,19 +183,17 @@ void Renderer::State::CreateResources() {
     glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
     FloatAttribute(0, 2, 0, 0, 0);
 
-    glGenVertexArrays(1, &spriteVao);
-    // Buffer textures over the instance buffers (storage made at the first frame that has any).
     glGenBuffers(1, &instances.buffer);
-    for (auto [buffer, texture, format] : {std::tuple{&shadows, &shadowTexture, GL_R32F},
-                                           std::tuple{&particles, &particleTexture, GL_RGBA32F}}) {
-        glGenBuffers(1, &buffer->buffer);
-        glBindBuffer(GL_TEXTURE_BUFFER, buffer->buffer);
-        glGenTextures(1, texture);
-        glBindTexture(GL_TEXTURE_BUFFER, *texture);
-        glTexBuffer(GL_TEXTURE_BUFFER, format, buffer->buffer);
-    }
-    glBindTexture(GL_TEXTURE_BUFFER, 0);
-    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+
+    glGenVertexArrays(1, &spriteVao);
+    glBindVertexArray(spriteVao);
+    glGenBuffers(1, &spriteVertices.buffer);
+    glGenBuffers(1, &spriteIndices.buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVertices.buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIndices.buffer);
+    FloatAttribute(0, 3, sizeof(SpriteVertex), offsetof(SpriteVertex, position), 0);
+    FloatAttribute(1, 2, sizeof(SpriteVertex), offsetof(SpriteVertex, corner), 0);
+    FloatAttribute(2, 4, sizeof(SpriteVertex), offsetof(SpriteVertex, color), 0);
 
     glGenVertexArrays(1, &lineVao);
     glBindVertexArray(lineVao);
@@ -183,9 +208,10 @@ void Renderer::State::CreateResources() {
     glGenBuffers(1, &uiIndices.buffer);
     glBindBuffer(GL_ARRAY_BUFFER, uiVertices.buffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndices.buffer);
-    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position), 0);
-    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv), 0);
-    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, color), 0);
+    FloatAttribute(0, 2, sizeof(GpuUiVertex), offsetof(GpuUiVertex, position), 0);
+    FloatAttribute(1, 2, sizeof(GpuUiVertex), offsetof(GpuUiVertex, uv), 0);
+    FloatAttribute(2, 4, sizeof(GpuUiVertex), offsetof(GpuUiVertex, color), 0);
+    FloatAttribute(3, 1, sizeof(GpuUiVertex), offsetof(GpuUiVertex, coverage), 0);
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -195,18 +221,18 @@ void Renderer::State::CreateResources() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    for (GLuint p : {meshProgram, backgroundProgram, uiProgram}) {
+    for (GLuint p : {meshProgram, translucentMeshProgram, backgroundProgram, uiProgram}) {
         glUseProgram(p);
         glUniform1i(Uniform(p, "uTexture"), 0);
     }
-    for (GLuint p : {shadowProgram, particleProgram}) {
-        glUseProgram(p);
-        glUniform1i(Uniform(p, "uInstances"), 1);
-    }
+    glUseProgram(uiProgram);
+    glUniform1i(Uniform(uiProgram, "uCoverage"), 1);
     glUseProgram(0);
+    uiAtlas.Create();
 }
 
 void Renderer::State::DestroyResources() {
+    uiAtlas.Destroy();
     for (auto& [id, m] : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -215,13 +241,11 @@ void Renderer::State::DestroyResources() {
     for (auto& [id, t] : textures) glDeleteTextures(1, &t.texture);
     GLuint vaos[] = {quadVao, spriteVao, lineVao, uiVao};
     glDeleteVertexArrays(4, vaos);
-    GLuint buffers[] = {quadVbo, instances.buffer, shadows.buffer, particles.buffer,
+    GLuint buffers[] = {quadVbo, instances.buffer, spriteVertices.buffer, spriteIndices.buffer,
                         lineVertices.buffer, uiVertices.buffer, uiIndices.buffer};
     glDeleteBuffers(7, buffers);
-    GLuint bufferTextures[] = {shadowTexture, particleTexture};
-    glDeleteTextures(2, bufferTextures);
     glDeleteTextures(1, &whiteTexture);
-    for (GLuint p : {meshProgram, backgroundProgram, shadowProgram, particleProgram, lineProgram, uiProgram}) {
+    for (GLuint p : {meshProgram, translucentMeshProgram, backgroundProgram, spriteProgram, lineProgram, uiProgram}) {
         glDeleteProgram(p);
     }
 }
@@ -246,7 +270,7 @@ GpuMesh& Renderer::State::MeshFor(const Mesh& mesh) {
                  mesh.Indices().data(), GL_STATIC_DRAW);
     g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     // The instance attributes are pointed at each batch's slice of the instance buffer when drawn.
-    for (GLuint i = 3; i <= 7; ++i) {
+    for (GLuint i = 3; i <= 6; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -323,12 +347,24 @@ void Renderer::State::UploadInstances() {
     stats.meshBatches = static_cast<int>(lists.Batches().size());
     stats.meshTriangles = lists.MeshTriangles();
     if (list.empty()) return;
-    instances.Write(GL_ARRAY_BUFFER, list.data(), list.size() * sizeof(MeshInstance));
+    gpuInstances.resize(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Matrix4& m = list[i].model;  // column-major: m[column][row]
+        GpuInstance& g = gpuInstances[i];
+        for (int r = 0; r < 3; ++r) g.rows[r] = Vector4(m[0][r], m[1][r], m[2][r], m[3][r]);
+        g.color = list[i].color;
+    }
+    instances.Write(GL_ARRAY_BUFFER, gpuInstances.data(), gpuInstances.size() * sizeof(GpuInstance));
 }
 
 void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent) {
-    glUseProgram(meshProgram);
-    glUniformMatrix4fv(Uniform(meshProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    const auto& batches = lists.Batches();
+    if (std::none_of(batches.begin(), batches.end(), [&](const MeshBatch& b) { return b.key.translucent == translucent; })) {
+        return;
+    }
+    const GLuint program = translucent ? translucentMeshProgram : meshProgram;
+    glUseProgram(program);
+    glUniformMatrix4fv(Uniform(program, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
     Vector3 toLight(0.0f, 1.0f, 0.0f);
     Vector3 lightColor(0.0f);
     if (Light* light = Light::Main()) {
@@ -336,62 +372,75 @@ void Renderer::State::DrawMeshes(const Matrix4& viewProjection, bool translucent
         lightColor = light->color * light->intensity;
     }
     const RenderSettings& settings = RenderSettings::Current();
-    glUniform3fv(Uniform(meshProgram, "uLightDirection"), 1, &toLight.x);
-    glUniform3fv(Uniform(meshProgram, "uLightColor"), 1, &lightColor.x);
-    glUniform3fv(Uniform(meshProgram, "uAmbientSky"), 1, &settings.ambientSky.x);
-    glUniform3fv(Uniform(meshProgram, "uAmbientGround"), 1, &settings.ambientGround.x);
-    const GLint unlitLocation = Uniform(meshProgram, "uUnlit");
+    glUniform3fv(Uniform(program, "uLightDirection"), 1, &toLight.x);
+    glUniform3fv(Uniform(program, "uLightColor"), 1, &lightColor.x);
+    glUniform3fv(Uniform(program, "uAmbientSky"), 1, &settings.ambientSky.x);
+    glUniform3fv(Uniform(program, "uAmbientGround"), 1, &settings.ambientGround.x);
+    const GLint unlitLocation = Uniform(program, "uUnlit");
     glActiveTexture(GL_TEXTURE0);
     for (const MeshBatch& b : lists.Batches()) {
         if (b.key.translucent != translucent) continue;
         GpuMesh& g = MeshFor(*b.mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instances.buffer);
-        const size_t base = static_cast<size_t>(b.offset) * sizeof(MeshInstance);
+        const size_t base = static_cast<size_t>(b.offset) * sizeof(GpuInstance);
         for (GLuint c = 0; c < 4; ++c) {
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                                  reinterpret_cast<const void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vector4)));
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                                  reinterpret_cast<const void*>(base + c * sizeof(Vector4)));
         }
-        glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
         glBindTexture(GL_TEXTURE_2D, TextureFor(b.texture.get()));
         glUniform1i(unlitLocation, b.key.unlit ? 1 : 0);
         Draw(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, 0, static_cast<GLsizei>(b.count));
     }
 }
 
-void Renderer::State::DrawShadows(const Matrix4& viewProjection) {
-    const std::vector<ShadowInstance>& list = lists.Shadows();
-    stats.shadows = static_cast<int>(list.size());
-    if (list.empty()) return;
-    static_assert(sizeof(ShadowInstance) == 5 * sizeof(float), "the shadow shader reads five floats a shadow");
-    shadows.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ShadowInstance));
-    glUseProgram(shadowProgram);
-    glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, shadowTexture);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(spriteVao);
-    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
-}
-
-void Renderer::State::DrawParticles(const Camera& camera, const Matrix4& viewProjection) {
-    const std::vector<ParticleInstance>& list = lists.Particles();
-    stats.particles = static_cast<int>(list.size());
-    if (list.empty()) return;
-    static_assert(sizeof(ParticleInstance) == 2 * sizeof(Vector4), "the particle shader reads two texels a particle");
-    particles.Write(GL_TEXTURE_BUFFER, list.data(), list.size() * sizeof(ParticleInstance));
-    glUseProgram(particleProgram);
-    glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+void Renderer::State::BuildSprites(const Camera& camera) {
+    const std::vector<ShadowInstance>& shadowList = lists.Shadows();
+    const std::vector<ParticleInstance>& particleList = lists.Particles();
+    stats.shadows = static_cast<int>(shadowList.size());
+    stats.particles = static_cast<int>(particleList.size());
+    const size_t quads = shadowList.size() + particleList.size();
+    sprites.resize(4 * quads);
+    static constexpr Vector2 kCorners[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    SpriteVertex* out = sprites.data();
+    // Shadows lie flat on the ground plane, black.
+    for (const ShadowInstance& s : shadowList) {
+        const Vector3 centre(s.centreRadius);
+        const float radius = s.centreRadius.w;
+        for (const Vector2& c : kCorners) {
+            *out++ = {centre + Vector3(c.x, 0.0f, c.y) * radius, c, Vector4(0.0f, 0.0f, 0.0f, s.alpha)};
+        }
+    }
+    // Particles face the camera.
     const Vector3 right = camera.transform().Right();
     const Vector3 up = camera.transform().Up();
-    glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, &right.x);
-    glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, &up.x);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_BUFFER, particleTexture);
-    glActiveTexture(GL_TEXTURE0);
+    for (const ParticleInstance& p : particleList) {
+        const float r = p.size * 0.5f;
+        const Vector3 across = right * r, along = up * r;
+        for (const Vector2& c : kCorners) *out++ = {p.position + across * c.x + along * c.y, c, p.color};
+    }
+    if (quads == 0) return;
+    glBindVertexArray(spriteVao);  // before the index buffer: the array object holds its binding
+    spriteVertices.Write(GL_ARRAY_BUFFER, sprites.data(), sprites.size() * sizeof(SpriteVertex));
+    if (quads > spriteQuadsIndexed) {
+        spriteQuadsIndexed = std::max(quads, spriteQuadsIndexed + spriteQuadsIndexed / 2);
+        spriteIndexScratch.resize(6 * spriteQuadsIndexed);
+        for (size_t q = 0; q < spriteQuadsIndexed; ++q) {
+            const auto v = static_cast<uint32_t>(4 * q);
+            const uint32_t quad[6] = {v, v + 1, v + 2, v, v + 2, v + 3};
+            std::copy(quad, quad + 6, spriteIndexScratch.begin() + static_cast<std::ptrdiff_t>(6 * q));
+        }
+        spriteIndices.Write(GL_ELEMENT_ARRAY_BUFFER, spriteIndexScratch.data(), spriteIndexScratch.size() * sizeof(uint32_t));
+    }
+}
+
+void Renderer::State::DrawSprites(const Matrix4& viewProjection, size_t firstQuad, size_t quads, float innerEdge) {
+    if (quads == 0) return;
+    glUseProgram(spriteProgram);
+    glUniformMatrix4fv(Uniform(spriteProgram, "uViewProjection"), 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform1f(Uniform(spriteProgram, "uInnerEdge"), innerEdge);
     glBindVertexArray(spriteVao);
-    Draw(GL_TRIANGLES, 6 * static_cast<GLsizei>(list.size()), 0, 0, 1);
+    Draw(GL_TRIANGLES, static_cast<GLsizei>(6 * quads), GL_UNSIGNED_INT, 6 * firstQuad * sizeof(uint32_t), 1);
 }
 
 void Renderer::State::DrawLines(const Matrix4& viewProjection) {
@@ -408,8 +457,26 @@ void Renderer::State::DrawLines(const Matrix4& viewProjection) {
 
 void Renderer::State::DrawUi(const Viewport& viewport) {
     const UiDrawList& ui = lists.Ui();
-    stats.uiVertices = static_cast<int>(ui.Vertices().size());
-    if (ui.Indices().empty()) return;
+    const std::vector<UiVertex>& vertices = ui.Vertices();
+    const std::vector<uint32_t>& indices = ui.Indices();
+    stats.uiVertices = static_cast<int>(vertices.size());
+    if (indices.empty()) return;
+    // Each command's vertices into its texture's place in the atlas (a texture that has no room
+    // there keeps its own coordinates, with v turned up as GL counts it).
+    uiScratch.resize(vertices.size());
+    for (const UiDrawList::Command& cmd : ui.Commands()) {
+        if (cmd.indexCount == 0) continue;
+        const gl::UiAtlas::Place* place = uiAtlas.Find(cmd.texture.get());
+        const gl::UiAtlas::Place own{false, 0.0f, 0.0f, 1.0f, 1.0f};
+        const gl::UiAtlas::Place& p = place ? *place : own;
+        const auto first = indices.begin() + cmd.firstIndex;
+        const auto [lo, hi] = std::minmax_element(first, first + cmd.indexCount);
+        for (uint32_t v = *lo; v <= *hi; ++v) {
+            const UiVertex& in = vertices[v];
+            uiScratch[v] = {in.position, {p.u0 + in.uv.x * p.du, p.v0 + (1.0f - in.uv.y) * p.dv}, in.color,
+                            p.coverage ? 1.0f : 0.0f};
+        }
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -418,11 +485,30 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
     glUniform2f(Uniform(uiProgram, "uScreenSize"), static_cast<float>(viewport.width),
                 static_cast<float>(viewport.height));
     glBindVertexArray(uiVao);  // before the index buffer: the array object holds its binding
-    uiVertices.Write(GL_ARRAY_BUFFER, ui.Vertices().data(), ui.Vertices().size() * sizeof(UiVertex));
-    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, ui.Indices().data(), ui.Indices().size() * sizeof(uint32_t));
+    uiVertices.Write(GL_ARRAY_BUFFER, uiScratch.data(), uiScratch.size() * sizeof(GpuUiVertex));
+    uiIndices.Write(GL_ELEMENT_ARRAY_BUFFER, indices.data(), indices.size() * sizeof(uint32_t));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, uiAtlas.CoveragePage());
     glActiveTexture(GL_TEXTURE0);
-    for (const UiDrawList::Command& cmd : ui.Commands()) {
-        if (cmd.indexCount == 0) continue;
+    // Commands in a row that sample the atlas and share a clip are one draw.
+    const std::vector<UiDrawList::Command>& commands = ui.Commands();
+    for (size_t i = 0; i < commands.size();) {
+        const UiDrawList::Command& cmd = commands[i];
+        const bool inAtlas = uiAtlas.Find(cmd.texture.get()) != nullptr;
+        uint32_t count = cmd.indexCount;
+        size_t next = i + 1;
+        const auto sameClip = [&](const UiDrawList::Command& other) {
+            return other.clipped == cmd.clipped &&
+                   (!cmd.clipped || (other.clip.x == cmd.clip.x && other.clip.y == cmd.clip.y &&
+                                     other.clip.width == cmd.clip.width && other.clip.height == cmd.clip.height));
+        };
+        while (inAtlas && next < commands.size() && sameClip(commands[next]) &&
+               commands[next].firstIndex == cmd.firstIndex + count && uiAtlas.Find(commands[next].texture.get())) {
+            count += commands[next].indexCount;
+            ++next;
+        }
+        i = next;
+        if (count == 0) continue;
         // A clip rectangle is in the game screen's pixels from its top-left; the scissor counts
         // framebuffer pixels from the bottom-left. Either way it stays inside the game viewport.
         if (cmd.clipped) {
@@ -434,8 +520,8 @@ void Renderer::State::DrawUi(const Viewport& viewport) {
         } else {
             glScissor(viewport.x, viewport.y, viewport.width, viewport.height);
         }
-        glBindTexture(GL_TEXTURE_2D, TextureFor(cmd.texture.get()));
-        Draw(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
+        glBindTexture(GL_TEXTURE_2D, inAtlas ? uiAtlas.PicturePage() : TextureFor(cmd.texture.get()));
+        Draw(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, cmd.firstIndex * sizeof(uint32_t), 1);
     }
 }
 
@@ -492,9 +578,12 @@ void Renderer::Render(int framebufferWidth, int framebufferHeight, const Viewpor
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        s.DrawShadows(viewProjection);
+        s.BuildSprites(*camera);
+        const size_t shadowCount = s.lists.Shadows().size();
+        // Shadows fade from a third of their radius, particles keep their colour further out.
+        s.DrawSprites(viewProjection, 0, shadowCount, 0.35f);
         s.DrawMeshes(viewProjection, true);
-        s.DrawParticles(*camera, viewProjection);
+        s.DrawSprites(viewProjection, shadowCount, s.lists.Particles().size(), 0.6f);
         s.DrawLines(viewProjection);
     }
     // 5. UI on top.

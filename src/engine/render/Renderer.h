@@ -5,10 +5,12 @@
 // first use and released some frames after their last use.
 //
 // Draw calls per frame: 1 background + 1 per (mesh, texture, unlit, translucent) group +
-// 1 shadows + 1 particles + 1 debug lines + 1 per UI texture run. Shadows and particles are
-// drawn from their vertex numbers, not instanced: a software GL driver pays for each instance of
-// an instanced draw about as for a draw call of its own. Buffers are made once and grow; a frame
-// only writes into them.
+// 1 shadows + 1 particles + 1 debug lines + 1 per run of interface quads sharing a clip (the
+// interface's pictures and glyphs sit in two shared atlas pages; a picture too large for its
+// page is a draw of its own). Shadows and particles are sprites whose corners are placed on the
+// CPU and drawn from plain vertex attributes: a software GL driver pays for each instance of an
+// instanced draw about as for a draw call of its own, and fetches texels from a buffer texture
+// far slower than attributes. Buffers are made once and grow; a frame only writes into them.
 #pragma once
 
 #include <cstdint>
