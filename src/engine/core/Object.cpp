@@ -1,7 +1,80 @@
 // The process-wide slot table behind Ref<T>.
 #include "engine/core/Object.h"
 
+#include <algorithm>
+
+// Under the address sanitizer every object keeps its own heap block, so a use after its end is
+// still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLIMO_OBJECT_POOLS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLIMO_OBJECT_POOLS 0
+#endif
+#endif
+#ifndef PELLIMO_OBJECT_POOLS
+#define PELLIMO_OBJECT_POOLS 1
+#endif
+
 namespace engine {
+
+#if PELLIMO_OBJECT_POOLS
+namespace {
+
+constexpr std::size_t kGrain = 16;         // slot sizes step by this (and keep this alignment)
+constexpr std::size_t kLargestPooled = 2048;
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// One size's slots: freed slots first (a list threaded through them), then the rest of the
+// newest chunk in address order.
+struct SizePool {
+    void* freed = nullptr;
+    char* next = nullptr;
+    char* end = nullptr;
+};
+
+// Never destroyed: objects may end after static destruction began.
+SizePool* Pools() {
+    static SizePool* pools = new SizePool[kLargestPooled / kGrain + 1];
+    return pools;
+}
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (size > kLargestPooled) return ::operator new(size);
+    const std::size_t kind = (std::max<std::size_t>(size, 1) + kGrain - 1) / kGrain;
+    const std::size_t slot = kind * kGrain;
+    SizePool& pool = Pools()[kind];
+    if (pool.freed) {
+        void* memory = pool.freed;
+        pool.freed = *static_cast<void**>(memory);
+        return memory;
+    }
+    if (pool.next == pool.end) {
+        const std::size_t slots = kChunkBytes / slot;
+        pool.next = static_cast<char*>(::operator new(slots * slot));  // kept for the process
+        pool.end = pool.next + slots * slot;
+    }
+    void* memory = pool.next;
+    pool.next += slot;
+    return memory;
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    if (!memory) return;
+    if (size > kLargestPooled) {
+        ::operator delete(memory, size);
+        return;
+    }
+    SizePool& pool = Pools()[(std::max<std::size_t>(size, 1) + kGrain - 1) / kGrain];
+    *static_cast<void**>(memory) = pool.freed;
+    pool.freed = memory;
+}
+#else
+void* Object::operator new(std::size_t size) { return ::operator new(size); }
+void Object::operator delete(void* memory, std::size_t size) noexcept { ::operator delete(memory, size); }
+#endif
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
     static std::vector<Slot> slots;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -39,6 +40,19 @@ private:
 
 class Object {
 public:
+    // Scene objects and components come from pools of equal slots, one pool per size (on the
+    // main thread, like the registry). A crowd's thousands of game objects and components, walked
+    // every frame, then lie side by side by kind instead of scattered among their names, lists
+    // and physics objects: a figure's twelve transforms fit in a few kilobytes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+
     Object() : id_(ObjectRegistry::Register(this)), serial_(ObjectRegistry::NextSerial()) {}
     virtual ~Object() { ObjectRegistry::Unregister(id_); }
     Object(const Object&) = delete;

@@ -31,7 +31,7 @@ void WakeJointPartners(const BodySlot& b) {
 // then the angular speed limit.
 void PreTick(btDynamicsWorld* world, btScalar dt) {
     auto* s = static_cast<WorldState*>(world->getWorldUserInfo());
-    for (BodySlot* b : s->writeOrder) {
+    for (BodySlot* b : s->simulatedOrder) {
         if (!b->inWorld || b->kinematic || !b->body->isActive()) continue;
         const Rigidbody& rb = *b->rigidbody;
         btRigidBody& body = *b->body;
@@ -88,7 +88,7 @@ void PhysicsWorld::FixedStep(float dt) {
     ApplyChanges();
     SyncFromTransforms();
     // Parked kinematic bodies take their pose and velocity as Bullet's step gives the others.
-    for (const auto& b : s.bodies) {
+    for (BodySlot* b : s.simulatedOrder) {
         if (b->parked && b->body->getActivationState() != ISLAND_SLEEPING) b->body->saveKinematicState(dt);
     }
     const int substeps = settings_.substeps;
@@ -105,7 +105,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncFromTransforms() {
     WorldState& s = *state_;
-    for (BodySlot* b : s.writeOrder) {
+    for (BodySlot* b : s.simulatedOrder) {
         if (!b->inWorld) continue;
         if (!b->kinematic) b->stepStartVelocity = b->body->getLinearVelocity();
         const uint64_t version = b->object->transform.Version();
@@ -153,7 +153,7 @@ void PhysicsWorld::SyncFromTransforms() {
 
 void PhysicsWorld::WriteBack() {
     WorldState& s = *state_;
-    for (BodySlot* b : s.writeOrder) {
+    for (BodySlot* b : s.simulatedOrder) {
         if (!b->inWorld || b->kinematic) continue;
         const bool active = b->body->isActive();
         // The step that puts a body to sleep still moved it.
