@@ -260,7 +260,7 @@ void Animator::EnterState(int state) {
 
 bool Animator::ConditionsHold(size_t index) const {
     const AnimatorTransition& t = controller_->Transitions()[index];
-    const std::vector<int>& params = compiled_[index].parameters;
+    const std::vector<int>& params = (*compiled_)[index].parameters;
     for (size_t k = 0; k < t.conditions.size(); ++k) {
         const AnimatorCondition& c = t.conditions[k];
         const Value& v = values_[static_cast<size_t>(params[k])];
@@ -280,36 +280,52 @@ bool Animator::ConditionsHold(size_t index) const {
 }
 
 bool Animator::ChangedSinceLastEvaluation(size_t index) const {
-    for (int p : compiled_[index].parameters) {
+    for (int p : (*compiled_)[index].parameters) {
         if (values_[static_cast<size_t>(p)].changed) return true;
     }
     return false;
 }
 
 void Animator::ConsumeTriggers(size_t index) {
-    for (int p : compiled_[index].parameters) {
+    for (int p : (*compiled_)[index].parameters) {
         Value& v = values_[static_cast<size_t>(p)];
         if (v.type == AnimatorParameterType::TRIGGER) v.b = false;
     }
 }
 
 void Animator::Compile() {
-    compiled_.clear();
+    compiled_.reset();
     if (!controller_) return;
+    auto compiled = std::make_shared<std::vector<Compiled>>();
     for (const AnimatorTransition& t : controller_->Transitions()) {
         Compiled c;
         c.from = t.from.empty() ? -1 : controller_->FindState(t.from);
         c.to = controller_->FindState(t.to);
         for (const AnimatorCondition& cond : t.conditions) c.parameters.push_back(controller_->FindParameter(cond.parameter));
-        compiled_.push_back(std::move(c));
+        compiled->push_back(std::move(c));
     }
+    // The last controller compiled is shared when it compiles the same again (a crowd's figures
+    // are made one after another on one controller).
+    static const AnimatorController* lastController = nullptr;
+    static std::weak_ptr<const std::vector<Compiled>> lastCompiled;
+    if (lastController == controller_.get()) {
+        if (auto shared = lastCompiled.lock(); shared && *shared == *compiled) {
+            compiled_ = std::move(shared);
+            return;
+        }
+    }
+    lastController = controller_.get();
+    lastCompiled = compiled;
+    compiled_ = std::move(compiled);
 }
 
 // One transition per step: from any state first, then from the current state, in the order added.
 bool Animator::TryTransitions() {
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < compiled_.size(); ++i) {
-            const Compiled& c = compiled_[i];
+        if (!compiled_) return false;
+        const std::vector<Compiled>& compiled = *compiled_;
+        for (size_t i = 0; i < compiled.size(); ++i) {
+            const Compiled& c = compiled[i];
             const bool anyState = c.from < 0;
             if (pass == 0 ? !anyState : (anyState || c.from != state_)) continue;
             const AnimatorTransition& t = controller_->Transitions()[i];

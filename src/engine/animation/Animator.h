@@ -142,8 +142,11 @@ private:
         int from;                     // state index, -1 for any state
         int to;
         std::vector<int> parameters;  // per condition, index into values_
+        bool operator==(const Compiled&) const = default;
     };
-    std::vector<Compiled> compiled_;  // per controller transition
+    // Per controller transition. Shared by the animators that play the same controller (a
+    // crowd's hundreds), so the graph step reads one copy that stays in the cache.
+    std::shared_ptr<const std::vector<Compiled>> compiled_;
     std::vector<std::vector<Binding>> bindings_;  // per state, per track of its clip
     // Shared so a dispatch keeps the list it started with (and the methods it is calling) alive
     // when a handler adds components or rebinds; replaced, never changed in place.

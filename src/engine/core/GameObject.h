@@ -22,6 +22,14 @@ public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
+private:
+    // Read by every active check of every component each frame: next to the transform's pose.
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+
+public:
     Transform transform;
 
     const std::string& Name() const { return name_; }
@@ -87,10 +95,6 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool destroyQueued_ = false;
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t storeIndex_ = UINT32_MAX;  // slot in the runtime's object store

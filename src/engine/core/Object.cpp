@@ -24,6 +24,17 @@ namespace {
 constexpr std::size_t kGrain = 16;         // slot sizes step by this (and keep this alignment)
 constexpr std::size_t kLargestPooled = 2048;
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// Objects of this size and more take whole cache lines: each starts on one, so what an object
+// keeps together in its first bytes is read in one line.
+constexpr std::size_t kLineFrom = 256;
+constexpr std::size_t kLine = 64;
+
+std::size_t KindOf(std::size_t size) { return (std::max<std::size_t>(size, 1) + kGrain - 1) / kGrain; }
+
+std::size_t SlotOf(std::size_t kind) {
+    const std::size_t bytes = kind * kGrain;
+    return bytes < kLineFrom ? bytes : (bytes + kLine - 1) / kLine * kLine;
+}
 
 // One size's slots: freed slots first (a list threaded through them), then the rest of the
 // newest chunk in address order.
@@ -43,8 +54,8 @@ SizePool* Pools() {
 
 void* Object::operator new(std::size_t size) {
     if (size > kLargestPooled) return ::operator new(size);
-    const std::size_t kind = (std::max<std::size_t>(size, 1) + kGrain - 1) / kGrain;
-    const std::size_t slot = kind * kGrain;
+    const std::size_t kind = KindOf(size);
+    const std::size_t slot = SlotOf(kind);
     SizePool& pool = Pools()[kind];
     if (pool.freed) {
         void* memory = pool.freed;
@@ -53,7 +64,8 @@ void* Object::operator new(std::size_t size) {
     }
     if (pool.next == pool.end) {
         const std::size_t slots = kChunkBytes / slot;
-        pool.next = static_cast<char*>(::operator new(slots * slot));  // kept for the process
+        // Kept for the process, line-aligned.
+        pool.next = static_cast<char*>(::operator new(slots * slot, std::align_val_t(kLine)));
         pool.end = pool.next + slots * slot;
     }
     void* memory = pool.next;
@@ -67,7 +79,7 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
         ::operator delete(memory, size);
         return;
     }
-    SizePool& pool = Pools()[(std::max<std::size_t>(size, 1) + kGrain - 1) / kGrain];
+    SizePool& pool = Pools()[KindOf(size)];
     *static_cast<void**>(memory) = pool.freed;
     pool.freed = memory;
 }
