@@ -208,6 +208,7 @@ void Animator::Rebind() {
 
 void Animator::Bind() {
     bindings_.clear();
+    bindingChecks_.assign(controller_->States().size(), UINT64_MAX);
     for (const AnimatorState& s : controller_->States()) {
         std::vector<Binding>& list = bindings_.emplace_back();
         if (!s.clip) continue;
@@ -418,10 +419,15 @@ void Animator::ApplyPose() {
     const AnimationClip* from = fromState_ >= 0 ? controller_->States()[static_cast<size_t>(fromState_)].clip.get() : nullptr;
     const float ft = from ? ClipTime(*from, fromTime_) : 0.0f;
     const float w = from ? std::clamp(transitionElapsed_ / transitionDuration_, 0.0f, 1.0f) : 1.0f;
-    const std::vector<Binding>& bindings = bindings_[static_cast<size_t>(state_)];
+    std::vector<Binding>& bindings = bindings_[static_cast<size_t>(state_)];
+    uint64_t& checked = bindingChecks_[static_cast<size_t>(state_)];
+    if (checked != ObjectRegistry::EndCount()) {
+        for (Binding& b : bindings) b.live = b.object.Get();
+        checked = ObjectRegistry::EndCount();
+    }
     const auto& tracks = s.clip->Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
-        GameObject* o = bindings[i].object.Get();
+        GameObject* o = bindings[i].live;
         if (!o) continue;
         const AnimationTrack& track = tracks[i];
         const AnimationTrack* old = FindTrack(from, track.target);
@@ -454,6 +460,31 @@ void Animator::ApplyPose() {
             float a = AnimationClip::Sample(track.alphas, t);
             if (old && !old->alphas.empty()) a = AnimationClip::Sample(old->alphas, ft) * (1.0f - w) + a * w;
             ui->SetAnimatedAlpha(a);
+        }
+    }
+}
+
+void Animator::Prefetch(int stage) const {
+    const auto lines = [](const void* from, size_t bytes) {
+        const char* p = static_cast<const char*>(from);
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
+    };
+    if (stage == 0) {
+        lines(this, sizeof(Animator));
+        return;
+    }
+    if (state_ < 0 || static_cast<size_t>(state_) >= bindings_.size()) return;
+    const std::vector<Binding>& bound = bindings_[static_cast<size_t>(state_)];
+    if (stage == 1) {
+        lines(&bound, sizeof bound);
+        lines(&gameObject(), 64);
+        if (!values_.empty()) lines(values_.data(), values_.size() * sizeof(Value));
+    } else if (stage == 2) {
+        if (!bound.empty()) lines(bound.data(), bound.size() * sizeof(Binding));
+    } else {
+        for (const Binding& b : bound) {
+            // The pose fields lead the transform, which leads the object after its flags.
+            if (const void* o = b.object.Address()) lines(o, 128);
         }
     }
 }

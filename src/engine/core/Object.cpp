@@ -114,6 +114,7 @@ ObjectRegistry::Id ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(Id id) {
+    ++endCount_;
     auto& slots = Slots();
     if (id.index >= slots.size() || slots[id.index].generation != id.generation) return;
     slots[id.index].object = nullptr;

@@ -26,6 +26,9 @@ public:
                                                                               : nullptr;
     }
     static size_t AliveCount();
+    // How many objects have ended in the process so far: while it stays the same, every Ref
+    // reads as it did (a holder of many Refs may check them once per change).
+    static uint64_t EndCount() { return endCount_; }
     // Creation order, never reused: 1 for the first object of the process, then counting up.
     static uint64_t NextSerial();
 
@@ -36,6 +39,7 @@ private:
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
+    static inline uint64_t endCount_ = 0;
 };
 
 class Object {
@@ -77,6 +81,8 @@ public:
     Ref(T* object) : ptr_(object), id_(object ? object->InstanceId() : ObjectRegistry::Id{}) {}
 
     T* Get() const { return ptr_ && ObjectRegistry::Resolve(id_) ? ptr_ : nullptr; }
+    // The address it was made with, unchecked: only for a cache prefetch, never to be read.
+    const void* Address() const { return ptr_; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
