@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -465,10 +466,7 @@ void Animator::ApplyPose() {
 }
 
 void Animator::Prefetch(int stage) const {
-    const auto lines = [](const void* from, size_t bytes) {
-        const char* p = static_cast<const char*>(from);
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(p + at);
-    };
+    const auto lines = [](const void* from, size_t bytes) { PrefetchBytes(from, bytes); };
     if (stage == 0) {
         lines(this, sizeof(Animator));
         return;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/TypeName.h"
 
@@ -236,6 +237,9 @@ void Runtime::RunFixedSteps() {
 void Runtime::Tick(void (Component::*call)(), TickPhase phase, const char* what) {
     const size_t n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The components ahead lie apart in memory (a crowd's controllers): ask for them early.
+        if (i + kPrefetchAhead < n && tickList_[i + kPrefetchAhead] && (tickPhases_[i + kPrefetchAhead] & phase))
+            PrefetchBytes(tickList_[i + kPrefetchAhead], 128);
         if (!(tickPhases_[i] & phase)) continue;
         Component* c = tickList_[i];
         if (c && c->tickable_) SafeCall(*c, what, [c, call] { (c->*call)(); });
