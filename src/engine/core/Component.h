@@ -89,6 +89,8 @@ private:
     uint32_t tickIndex_ = UINT32_MAX;  // slot in the runtime's tick list
     // The TickPhase calls its class overrides (set by AddComponent); the frame skips the rest.
     uint8_t tickPhases_ = TICK_ALL;
+    // Its class overrides a contact call (set by AddComponent); contacts skip the others.
+    bool handlesContacts_ = true;
 };
 
 }  // namespace engine

@@ -370,6 +370,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    owner.RefreshContactHandlers();
 }
 
 void Runtime::FreeObject(GameObject& o) {
@@ -384,6 +385,7 @@ void Runtime::FreeObject(GameObject& o) {
         }
     }
     o.components_.clear();
+    o.RefreshContactHandlers();
     o.transform.children_.clear();
     uint32_t index = o.storeIndex_;
     if (index >= objects_.size() || objects_[index].get() != &o) return;

@@ -158,6 +158,7 @@ template <class Call>
 void DeliverTo(Runtime& runtime, GameObject& object, const char* what, Call&& call) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
+        if (!object.ComponentHandlesContacts(i)) continue;  // its calls would do nothing
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         runtime.SafeCall(*c, what, [&] { call(*c); });
