@@ -91,6 +91,7 @@ private:
     uint8_t tickPhases_ = TICK_ALL;
     // Its class overrides a contact call (set by AddComponent); contacts skip the others.
     bool handlesContacts_ = true;
+    uint16_t footprint_ = 64;  // its class's size, up to 1 KB (set by AddComponent)
 };
 
 }  // namespace engine

@@ -153,6 +153,7 @@ T& GameObject::AddComponent(Args&&... args) {
     T& ref = *component;
     static_cast<Component&>(ref).tickPhases_ = detail::TickPhasesOf<T>();
     static_cast<Component&>(ref).handlesContacts_ = detail::HandlesContactsOf<T>();
+    static_cast<Component&>(ref).footprint_ = static_cast<uint16_t>(sizeof(T) < 1024 ? sizeof(T) : 1024);
     components_.push_back(std::move(component));
     RefreshContactHandlers();
     AttachComponent(&ref);

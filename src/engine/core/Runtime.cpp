@@ -76,6 +76,7 @@ void Runtime::Track(Component& c) {
     c.tickIndex_ = static_cast<uint32_t>(tickList_.size());
     tickList_.push_back(&c);
     tickPhases_.push_back(c.tickPhases_);
+    tickBytes_.push_back(c.footprint_);
 }
 
 void Runtime::QueueStart(Component& c) {
@@ -239,7 +240,7 @@ void Runtime::Tick(void (Component::*call)(), TickPhase phase, const char* what)
     for (size_t i = 0; i < n; ++i) {
         // The components ahead lie apart in memory (a crowd's controllers): ask for them early.
         if (i + kPrefetchAhead < n && tickList_[i + kPrefetchAhead] && (tickPhases_[i + kPrefetchAhead] & phase))
-            PrefetchBytes(tickList_[i + kPrefetchAhead], 128);
+            PrefetchBytes(tickList_[i + kPrefetchAhead], tickBytes_[i + kPrefetchAhead]);
         if (!(tickPhases_[i] & phase)) continue;
         Component* c = tickList_[i];
         if (c && c->tickable_) SafeCall(*c, what, [c, call] { (c->*call)(); });
@@ -424,10 +425,12 @@ void Runtime::CompactTickList() {
         if (!c) continue;
         c->tickIndex_ = static_cast<uint32_t>(out);
         tickPhases_[out] = tickPhases_[i];
+        tickBytes_[out] = tickBytes_[i];
         tickList_[out++] = c;
     }
     tickList_.resize(out);
     tickPhases_.resize(out);
+    tickBytes_.resize(out);
 }
 
 // --- Scenes ---------------------------------------------------------------------------------
