@@ -216,6 +216,10 @@ TEST(CheckContent, FailsNamingFileAndFieldAndTheGameRefusesTheSameContent) {
         {"waves/Level04_Wave1.json",
          R"({"humans": [{"position": [4.5,0,3]}], "exits": [{"position": [0,0,9]}]})",
          "waves/Level04_Wave1.json: humans[0].position = [4.5,0.0,3.0]"},
+        // An exit inside a target's pull takes the riders flying to the target.
+        {"waves/Level04_Wave1.json",
+         R"({"humans": [{"position": [0,0,0]}], "exits": [{"position": [0,0,9]}], "targets": [{"position": [1,0,12]}]})",
+         "waves/Level04_Wave1.json: targets[0].position = [1.0,0.0,12.0]: lies 3.16 from exits[0]"},
         // A picture must be one the game can show: a PNG, readable, inside the content folder.
         {"levels/Level02.json",
          R"({"levelId": 1, "waves": ["waves/Level02_Wave1.json"], "backgroundTexture": "levels/Level01.json"})",

@@ -80,6 +80,9 @@ TEST(FieldContentTest, CheckerNamesFileFieldAndValue) {
          [](Json& j) { j["targets"][0]["position"] = {3.1, 0.0, 7.0}; }},
         {"obstacle config not an asset", "waves/Level06_Wave1.json", "obstacles[0].config",
          [](Json& j) { j["obstacles"][0]["config"] = "humans"; }},
+        // Riders pulled to this target would cross the exit at [4.5, 0, 10] on their way in.
+        {"target beside an exit", "waves/Level22_Wave1.json", "targets[0].position",
+         [](Json& j) { j["targets"][0]["position"] = {4.0, 0.0, 12.0}; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
