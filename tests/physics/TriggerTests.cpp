@@ -338,5 +338,41 @@ TEST_F(PhysicsTest, ReportsComeInCreationOrderWhateverWasDestroyedBefore) {
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"enter:A", "stay:A", "enter:B", "stay:B"}));
 }
 
+// Contact reports skip the components whose class overrides no contact call, so a crowd's
+// figures are not visited component by component. Every component that does override one
+// still hears it: one whose override is private, one past its object's 32nd component, one
+// added after the object's first report, and one moved down the list when a component before
+// it was destroyed.
+TEST_F(InsideZone, ContactsReachEveryHandlerWhereverItSitsInItsObjectsList) {
+    struct Plain : Component {};
+    class PrivateStay : public Component {
+    public:
+        int stays = 0;
+
+    private:
+        void OnTriggerStay(Collider&) override { ++stays; }
+    };
+    auto& early = zone.AddComponent<Plain>();
+    auto& hidden = zone.AddComponent<PrivateStay>();
+    for (int i = 0; i < 34; ++i) zone.AddComponent<Plain>();
+    auto& far = zone.AddComponent<ContactLog>();
+    ASSERT_GT(zone.Components().size(), 33u);
+    Step();
+    EXPECT_EQ(hidden.stays, 1);
+    EXPECT_EQ(far.Take(), (std::vector<std::string>{"stay:Mover"}));
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"stay:Mover"}));
+
+    auto& late = zone.AddComponent<ContactLog>();
+    Destroy(&early);  // everything after it moves one place down the list
+    Step();
+    EXPECT_EQ(hidden.stays, 2);
+    EXPECT_EQ(late.Take(), (std::vector<std::string>{"stay:Mover"}));
+    EXPECT_EQ(far.Take(), (std::vector<std::string>{"stay:Mover"}));
+    Step();
+    EXPECT_EQ(hidden.stays, 3);
+    EXPECT_EQ(late.Take(), (std::vector<std::string>{"stay:Mover"}));
+    EXPECT_EQ(far.Take(), (std::vector<std::string>{"stay:Mover"}));
+    EXPECT_EQ(zoneLog.Take(), (std::vector<std::string>{"stay:Mover", "stay:Mover"}));
+}
 }  // namespace
 }  // namespace physics_test

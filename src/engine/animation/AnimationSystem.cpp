@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
@@ -69,7 +70,14 @@ void AnimationSystem::LateFrame() {
     const float unscaled = Time::UnscaledDeltaTime();
     // By index: an event may enable another animator (appended) or disable one (nulled).
     const size_t n = animators_.size();
+    // Each figure's state is scattered over a few kilobytes that a crowd does not keep in the
+    // cache: the animators ahead are fetched in stages while this one is evaluated.
+    constexpr size_t kAhead = kPrefetchAhead;
     for (size_t i = 0; i < n; ++i) {
+        for (size_t stage = 0; stage < kAhead; ++stage) {
+            const size_t ahead = i + kAhead - stage;
+            if (ahead < animators_.size() && animators_[ahead]) animators_[ahead]->Prefetch(static_cast<int>(stage));
+        }
         Animator* a = animators_[i];
         if (!a || !a->IsActiveAndEnabled()) continue;
         const float dt = a->UpdateMode() == AnimatorUpdateMode::UNSCALED_TIME ? unscaled : scaled;

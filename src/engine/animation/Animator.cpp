@@ -9,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -208,6 +209,7 @@ void Animator::Rebind() {
 
 void Animator::Bind() {
     bindings_.clear();
+    bindingChecks_.assign(controller_->States().size(), UINT64_MAX);
     for (const AnimatorState& s : controller_->States()) {
         std::vector<Binding>& list = bindings_.emplace_back();
         if (!s.clip) continue;
@@ -260,7 +262,7 @@ void Animator::EnterState(int state) {
 
 bool Animator::ConditionsHold(size_t index) const {
     const AnimatorTransition& t = controller_->Transitions()[index];
-    const std::vector<int>& params = compiled_[index].parameters;
+    const std::vector<int>& params = (*compiled_)[index].parameters;
     for (size_t k = 0; k < t.conditions.size(); ++k) {
         const AnimatorCondition& c = t.conditions[k];
         const Value& v = values_[static_cast<size_t>(params[k])];
@@ -280,36 +282,52 @@ bool Animator::ConditionsHold(size_t index) const {
 }
 
 bool Animator::ChangedSinceLastEvaluation(size_t index) const {
-    for (int p : compiled_[index].parameters) {
+    for (int p : (*compiled_)[index].parameters) {
         if (values_[static_cast<size_t>(p)].changed) return true;
     }
     return false;
 }
 
 void Animator::ConsumeTriggers(size_t index) {
-    for (int p : compiled_[index].parameters) {
+    for (int p : (*compiled_)[index].parameters) {
         Value& v = values_[static_cast<size_t>(p)];
         if (v.type == AnimatorParameterType::TRIGGER) v.b = false;
     }
 }
 
 void Animator::Compile() {
-    compiled_.clear();
+    compiled_.reset();
     if (!controller_) return;
+    auto compiled = std::make_shared<std::vector<Compiled>>();
     for (const AnimatorTransition& t : controller_->Transitions()) {
         Compiled c;
         c.from = t.from.empty() ? -1 : controller_->FindState(t.from);
         c.to = controller_->FindState(t.to);
         for (const AnimatorCondition& cond : t.conditions) c.parameters.push_back(controller_->FindParameter(cond.parameter));
-        compiled_.push_back(std::move(c));
+        compiled->push_back(std::move(c));
     }
+    // The last controller compiled is shared when it compiles the same again (a crowd's figures
+    // are made one after another on one controller).
+    static const AnimatorController* lastController = nullptr;
+    static std::weak_ptr<const std::vector<Compiled>> lastCompiled;
+    if (lastController == controller_.get()) {
+        if (auto shared = lastCompiled.lock(); shared && *shared == *compiled) {
+            compiled_ = std::move(shared);
+            return;
+        }
+    }
+    lastController = controller_.get();
+    lastCompiled = compiled;
+    compiled_ = std::move(compiled);
 }
 
 // One transition per step: from any state first, then from the current state, in the order added.
 bool Animator::TryTransitions() {
     for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < compiled_.size(); ++i) {
-            const Compiled& c = compiled_[i];
+        if (!compiled_) return false;
+        const std::vector<Compiled>& compiled = *compiled_;
+        for (size_t i = 0; i < compiled.size(); ++i) {
+            const Compiled& c = compiled[i];
             const bool anyState = c.from < 0;
             if (pass == 0 ? !anyState : (anyState || c.from != state_)) continue;
             const AnimatorTransition& t = controller_->Transitions()[i];
@@ -402,10 +420,15 @@ void Animator::ApplyPose() {
     const AnimationClip* from = fromState_ >= 0 ? controller_->States()[static_cast<size_t>(fromState_)].clip.get() : nullptr;
     const float ft = from ? ClipTime(*from, fromTime_) : 0.0f;
     const float w = from ? std::clamp(transitionElapsed_ / transitionDuration_, 0.0f, 1.0f) : 1.0f;
-    const std::vector<Binding>& bindings = bindings_[static_cast<size_t>(state_)];
+    std::vector<Binding>& bindings = bindings_[static_cast<size_t>(state_)];
+    uint64_t& checked = bindingChecks_[static_cast<size_t>(state_)];
+    if (checked != ObjectRegistry::EndCount()) {
+        for (Binding& b : bindings) b.live = b.object.Get();
+        checked = ObjectRegistry::EndCount();
+    }
     const auto& tracks = s.clip->Tracks();
     for (size_t i = 0; i < tracks.size(); ++i) {
-        GameObject* o = bindings[i].object.Get();
+        GameObject* o = bindings[i].live;
         if (!o) continue;
         const AnimationTrack& track = tracks[i];
         const AnimationTrack* old = FindTrack(from, track.target);
@@ -438,6 +461,28 @@ void Animator::ApplyPose() {
             float a = AnimationClip::Sample(track.alphas, t);
             if (old && !old->alphas.empty()) a = AnimationClip::Sample(old->alphas, ft) * (1.0f - w) + a * w;
             ui->SetAnimatedAlpha(a);
+        }
+    }
+}
+
+void Animator::Prefetch(int stage) const {
+    const auto lines = [](const void* from, size_t bytes) { PrefetchBytes(from, bytes); };
+    if (stage == 0) {
+        lines(this, sizeof(Animator));
+        return;
+    }
+    if (state_ < 0 || static_cast<size_t>(state_) >= bindings_.size()) return;
+    const std::vector<Binding>& bound = bindings_[static_cast<size_t>(state_)];
+    if (stage == 1) {
+        lines(&bound, sizeof bound);
+        lines(&gameObject(), 64);
+        if (!values_.empty()) lines(values_.data(), values_.size() * sizeof(Value));
+    } else if (stage == 2) {
+        if (!bound.empty()) lines(bound.data(), bound.size() * sizeof(Binding));
+    } else {
+        for (const Binding& b : bound) {
+            // The pose fields lead the transform, which leads the object after its flags.
+            if (const void* o = b.object.Address()) lines(o, 128);
         }
     }
 }

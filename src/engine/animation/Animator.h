@@ -105,6 +105,7 @@ private:
     struct Binding {
         Ref<GameObject> object;
         UiAnimationTarget* ui = nullptr;
+        GameObject* live = nullptr;  // object.Get() as of the state's last check
     };
     struct Value {
         int hash;
@@ -135,6 +136,10 @@ private:
     void Advance(int state, float& time, float dt);
     void ApplyPose();
     void DispatchEvents();
+    // Cache warming for the system's walk over a crowd: stage 0 asks for the animator itself,
+    // each later stage for what the one before brought in (its binding list, then the bound
+    // objects' poses), so an evaluation finds its figure in the cache.
+    void Prefetch(int stage) const;
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;  // in the controller's parameter order
@@ -142,9 +147,16 @@ private:
         int from;                     // state index, -1 for any state
         int to;
         std::vector<int> parameters;  // per condition, index into values_
+        bool operator==(const Compiled&) const = default;
     };
-    std::vector<Compiled> compiled_;  // per controller transition
+    // Per controller transition. Shared by the animators that play the same controller (a
+    // crowd's hundreds), so the graph step reads one copy that stays in the cache.
+    std::shared_ptr<const std::vector<Compiled>> compiled_;
     std::vector<std::vector<Binding>> bindings_;  // per state, per track of its clip
+    // Per state: ObjectRegistry::EndCount() when its bindings' `live` were last taken. A crowd's
+    // figures pose every bone each frame; looking each one up again only after an object ended
+    // keeps the registry out of the frame.
+    std::vector<uint64_t> bindingChecks_;
     // Shared so a dispatch keeps the list it started with (and the methods it is calling) alive
     // when a handler adds components or rebinds; replaced, never changed in place.
     std::shared_ptr<const std::vector<Receiver>> receivers_;

@@ -89,6 +89,9 @@ private:
     uint32_t tickIndex_ = UINT32_MAX;  // slot in the runtime's tick list
     // The TickPhase calls its class overrides (set by AddComponent); the frame skips the rest.
     uint8_t tickPhases_ = TICK_ALL;
+    // Its class overrides a contact call (set by AddComponent); contacts skip the others.
+    bool handlesContacts_ = true;
+    uint16_t footprint_ = 64;  // its class's size, up to 1 KB (set by AddComponent)
 };
 
 }  // namespace engine

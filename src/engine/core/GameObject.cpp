@@ -93,6 +93,13 @@ void GameObject::DeactivateComponents() {
     }
 }
 
+void GameObject::RefreshContactHandlers() {
+    contactHandlers_ = 0;
+    for (size_t i = 0; i < components_.size() && i < 32; ++i) {
+        if (components_[i]->handlesContacts_) contactHandlers_ |= 1u << i;
+    }
+}
+
 void GameObject::AttachComponent(Component* component) {
     Runtime& runtime = scene_->GetRuntime();
     runtime.Track(*component);

@@ -22,6 +22,15 @@ public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;
 
+private:
+    // Read by every active check of every component each frame: next to the transform's pose.
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyQueued_ = false;
+    uint32_t contactHandlers_ = 0;  // bit i: component i overrides a contact call
+
+public:
     Transform transform;
 
     const std::string& Name() const { return name_; }
@@ -62,6 +71,9 @@ public:
     T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Whether Components()[index]'s class overrides one of the contact calls (true past the
+    // 32nd): the base class's calls do nothing, so a contact report need not visit the others.
+    bool ComponentHandlesContacts(size_t index) const { return index >= 32 || ((contactHandlers_ >> index) & 1u) != 0; }
 
     // The first active object with this name in the loaded scenes, or null.
     static GameObject* Find(std::string_view name);
@@ -77,6 +89,7 @@ private:
     friend class Component;
 
     void AttachComponent(Component* component);
+    void RefreshContactHandlers();
     void RefreshActiveInHierarchy();
     void NotifyParentChanged();
     void ActivateComponents();
@@ -87,10 +100,6 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
-    int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = false;
-    bool destroyQueued_ = false;
     Scene* scene_;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t storeIndex_ = UINT32_MAX;  // slot in the runtime's object store
@@ -116,6 +125,16 @@ constexpr uint8_t TickPhasesOf() {
     if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Own>; }) phases |= TICK_LATE_UPDATE;
     return phases;
 }
+// Whether T overrides any contact call (named as TickPhasesOf names the per-frame ones).
+template <class T>
+constexpr bool HandlesContactsOf() {
+    using Collides = void (Component::*)(const Collision&);
+    using Triggers = void (Component::*)(Collider&);
+    return !(requires { requires std::is_same_v<decltype(&T::OnCollisionEnter), Collides>; } &&
+             requires { requires std::is_same_v<decltype(&T::OnTriggerEnter), Triggers>; } &&
+             requires { requires std::is_same_v<decltype(&T::OnTriggerStay), Triggers>; } &&
+             requires { requires std::is_same_v<decltype(&T::OnTriggerExit), Triggers>; });
+}
 }  // namespace detail
 
 template <class T, class... Args>
@@ -133,7 +152,10 @@ T& GameObject::AddComponent(Args&&... args) {
     detail::ConstructingOwner() = previous;
     T& ref = *component;
     static_cast<Component&>(ref).tickPhases_ = detail::TickPhasesOf<T>();
+    static_cast<Component&>(ref).handlesContacts_ = detail::HandlesContactsOf<T>();
+    static_cast<Component&>(ref).footprint_ = static_cast<uint16_t>(sizeof(T) < 1024 ? sizeof(T) : 1024);
     components_.push_back(std::move(component));
+    RefreshContactHandlers();
     AttachComponent(&ref);
     return ref;
 }

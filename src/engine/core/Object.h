@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace engine {
@@ -25,6 +26,9 @@ public:
                                                                               : nullptr;
     }
     static size_t AliveCount();
+    // How many objects have ended in the process so far: while it stays the same, every Ref
+    // reads as it did (a holder of many Refs may check them once per change).
+    static uint64_t EndCount() { return endCount_; }
     // Creation order, never reused: 1 for the first object of the process, then counting up.
     static uint64_t NextSerial();
 
@@ -35,10 +39,24 @@ private:
     };
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeList();
+    static inline uint64_t endCount_ = 0;
 };
 
 class Object {
 public:
+    // Scene objects and components come from pools of equal slots, one pool per size (on the
+    // main thread, like the registry). A crowd's thousands of game objects and components, walked
+    // every frame, then lie side by side by kind instead of scattered among their names, lists
+    // and physics objects: a figure's twelve transforms fit in a few kilobytes.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(memory, size, align);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+
     Object() : id_(ObjectRegistry::Register(this)), serial_(ObjectRegistry::NextSerial()) {}
     virtual ~Object() { ObjectRegistry::Unregister(id_); }
     Object(const Object&) = delete;
@@ -63,6 +81,8 @@ public:
     Ref(T* object) : ptr_(object), id_(object ? object->InstanceId() : ObjectRegistry::Id{}) {}
 
     T* Get() const { return ptr_ && ObjectRegistry::Resolve(id_) ? ptr_ : nullptr; }
+    // The address it was made with, unchecked: only for a cache prefetch, never to be read.
+    const void* Address() const { return ptr_; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

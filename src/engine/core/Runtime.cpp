@@ -7,6 +7,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/TypeName.h"
 
@@ -75,6 +76,7 @@ void Runtime::Track(Component& c) {
     c.tickIndex_ = static_cast<uint32_t>(tickList_.size());
     tickList_.push_back(&c);
     tickPhases_.push_back(c.tickPhases_);
+    tickBytes_.push_back(c.footprint_);
 }
 
 void Runtime::QueueStart(Component& c) {
@@ -236,6 +238,9 @@ void Runtime::RunFixedSteps() {
 void Runtime::Tick(void (Component::*call)(), TickPhase phase, const char* what) {
     const size_t n = tickList_.size();
     for (size_t i = 0; i < n; ++i) {
+        // The components ahead lie apart in memory (a crowd's controllers): ask for them early.
+        if (i + kPrefetchAhead < n && tickList_[i + kPrefetchAhead] && (tickPhases_[i + kPrefetchAhead] & phase))
+            PrefetchBytes(tickList_[i + kPrefetchAhead], tickBytes_[i + kPrefetchAhead]);
         if (!(tickPhases_[i] & phase)) continue;
         Component* c = tickList_[i];
         if (c && c->tickable_) SafeCall(*c, what, [c, call] { (c->*call)(); });
@@ -366,6 +371,7 @@ void Runtime::DestroyComponentNow(Component& c) {
     auto& list = owner.components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+    owner.RefreshContactHandlers();
 }
 
 void Runtime::FreeObject(GameObject& o) {
@@ -380,6 +386,7 @@ void Runtime::FreeObject(GameObject& o) {
         }
     }
     o.components_.clear();
+    o.RefreshContactHandlers();
     o.transform.children_.clear();
     uint32_t index = o.storeIndex_;
     if (index >= objects_.size() || objects_[index].get() != &o) return;
@@ -418,10 +425,12 @@ void Runtime::CompactTickList() {
         if (!c) continue;
         c->tickIndex_ = static_cast<uint32_t>(out);
         tickPhases_[out] = tickPhases_[i];
+        tickBytes_[out] = tickBytes_[i];
         tickList_[out++] = c;
     }
     tickList_.resize(out);
     tickPhases_.resize(out);
+    tickBytes_.resize(out);
 }
 
 // --- Scenes ---------------------------------------------------------------------------------

@@ -166,6 +166,8 @@ private:
     // Beside each entry, the calls its class overrides: a frame never touches a component that has
     // nothing to do in a phase (most of a crowd's are bodies, colliders and joints).
     std::vector<uint8_t> tickPhases_;
+    // And its size (up to 1 KB): the frame asks for the whole of the components a few ahead.
+    std::vector<uint16_t> tickBytes_;
     bool tickListHoles_ = false;
     std::vector<Component*> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

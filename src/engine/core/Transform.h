@@ -73,15 +73,17 @@ private:
     void MarkDirty();
     void DetachFromParent();
 
+    // What a pose write and a version read touch comes first, side by side: a crowd writes
+    // every bone of every figure each frame, and the cached world matrix is read far less.
     GameObject& gameObject_;
-    Vector3 localPosition_{0.0f};
-    Quaternion localRotation_{kIdentityRotation};
-    Vector3 localScale_{1.0f};
     Transform* parent_ = nullptr;
+    uint64_t changeCount_ = 0;
+    mutable bool worldDirty_ = true;
+    Quaternion localRotation_{kIdentityRotation};
+    Vector3 localPosition_{0.0f};
+    Vector3 localScale_{1.0f};
     std::vector<Transform*> children_;
     mutable Matrix4 world_{1.0f};
-    mutable bool worldDirty_ = true;
-    uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Runtime.h"
 #include "engine/navigation/NavMeshNative.h"
 
@@ -247,7 +248,14 @@ void NavigationSystem::PushParams(NavMeshAgent& agent) {
 
 void NavigationSystem::FixedStep(float dt) {
     if (!crowd_) return;
-    for (NavMeshAgent* a : agents_) {
+    // The agents and their objects lie apart in memory: each walk asks for the ones ahead.
+    const auto ahead = [this](size_t i) {
+        if (i + kPrefetchAhead < agents_.size()) PrefetchBytes(agents_[i + kPrefetchAhead], sizeof(NavMeshAgent));
+        if (i + 2 < agents_.size()) PrefetchBytes(&agents_[i + 2]->gameObject(), 128);
+    };
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        ahead(i);
+        NavMeshAgent* a = agents_[i];
         if (a->crowdIndex_ < 0) {
             Place(*a);  // enabled off the mesh: tried again every step
         } else if (const Vector3 d = a->transform().Position() - a->lastWritten_; glm::dot(d, d) > kMovedByCodeSq) {
@@ -259,8 +267,9 @@ void NavigationSystem::FixedStep(float dt) {
     }
     crowd_->crowd->update(dt, nullptr);
     ++step_;
-    for (NavMeshAgent* a : agents_) {
-        if (a->crowdIndex_ >= 0) WriteBack(*a, dt);
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        ahead(i);
+        if (agents_[i]->crowdIndex_ >= 0) WriteBack(*agents_[i], dt);
     }
 }
 

@@ -223,6 +223,12 @@ struct WorldState {
     std::unordered_map<const Rigidbody*, std::vector<JointSlot*>> jointsByConnected;
     std::vector<BodySlot*> staticBodies;   // static colliders' own bodies, in the world
     std::vector<BodySlot*> writeOrder;     // dynamic Rigidbody slots, parents first
+    // The slots of writeOrder that were in the simulation when it was last rebuilt, in its
+    // order: the per-step passes walk these instead of every slot (a crowd keeps ten of each
+    // figure's eleven bodies switched off until its ragdoll). A body that comes into the world
+    // rebuilds it (orderDirty); one that leaves stays listed until then, so the passes still
+    // check inWorld.
+    std::vector<BodySlot*> simulatedOrder;
     bool orderDirty = true;
     bool carriersDirty = true;
     bool filtersDirty = false;

@@ -447,6 +447,10 @@ void PhysicsWorld::RefreshOrderAndCarriers() {
         }
         std::stable_sort(s.writeOrder.begin(), s.writeOrder.end(),
                          [](const BodySlot* x, const BodySlot* y) { return x->depth < y->depth; });
+        s.simulatedOrder.clear();
+        for (BodySlot* b : s.writeOrder) {
+            if (b->inWorld) s.simulatedOrder.push_back(b);
+        }
     }
     if (!s.carriersDirty) return;
     s.carriersDirty = false;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Prefetch.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
@@ -158,6 +159,7 @@ template <class Call>
 void DeliverTo(Runtime& runtime, GameObject& object, const char* what, Call&& call) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
+        if (!object.ComponentHandlesContacts(i)) continue;  // its calls would do nothing
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         runtime.SafeCall(*c, what, [&] { call(*c); });
@@ -213,7 +215,12 @@ void PhysicsWorld::ReportContacts() {
     std::vector<ContactRecord> triggers;
     TriggerOverlaps overlaps;
     overlaps.out = &triggers;
-    for (ColliderSlot* c : s.triggerSlots) {
+    const std::vector<ColliderSlot*>& slots = s.triggerSlots;
+    for (size_t t = 0; t < slots.size(); ++t) {
+        // A crowd's trigger slots and their Bullet objects lie apart: ask for the ones ahead.
+        if (t + kPrefetchAhead < slots.size()) PrefetchBytes(slots[t + kPrefetchAhead], sizeof(ColliderSlot));
+        if (t + 2 < slots.size()) PrefetchBytes(slots[t + 2]->ghost.get(), sizeof(btCollisionObject));
+        ColliderSlot* c = slots[t];
         overlaps.self = c->ghost.get();
         overlaps.selfCollider = c->collider;
         overlaps.selfBody = c->body ? c->body->rigidbody : nullptr;
@@ -368,7 +375,9 @@ void PhysicsWorld::ReportContacts() {
     }
 
     // 3. Delivery, after all bookkeeping: a callback may disable or destroy what it likes.
-    for (const ContactEvent& e : events) {
+    for (size_t n = 0; n < events.size(); ++n) {
+        if (n + kPrefetchAhead < events.size()) PrefetchBytes(events[n + kPrefetchAhead].self.Address(), 64);
+        const ContactEvent& e = events[n];
         Collider* self = e.self.Get();
         Collider* other = e.other.Get();
         if (!self || !other) continue;

@@ -2,6 +2,7 @@
 // substep, dynamic poses out, trigger objects posed for the overlap tests.
 #include <cmath>
 
+#include "engine/core/Prefetch.h"
 #include "engine/physics/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,7 +32,7 @@ void WakeJointPartners(const BodySlot& b) {
 // then the angular speed limit.
 void PreTick(btDynamicsWorld* world, btScalar dt) {
     auto* s = static_cast<WorldState*>(world->getWorldUserInfo());
-    for (BodySlot* b : s->writeOrder) {
+    for (BodySlot* b : s->simulatedOrder) {
         if (!b->inWorld || b->kinematic || !b->body->isActive()) continue;
         const Rigidbody& rb = *b->rigidbody;
         btRigidBody& body = *b->body;
@@ -88,7 +89,7 @@ void PhysicsWorld::FixedStep(float dt) {
     ApplyChanges();
     SyncFromTransforms();
     // Parked kinematic bodies take their pose and velocity as Bullet's step gives the others.
-    for (const auto& b : s.bodies) {
+    for (BodySlot* b : s.simulatedOrder) {
         if (b->parked && b->body->getActivationState() != ISLAND_SLEEPING) b->body->saveKinematicState(dt);
     }
     const int substeps = settings_.substeps;
@@ -105,7 +106,12 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::SyncFromTransforms() {
     WorldState& s = *state_;
-    for (BodySlot* b : s.writeOrder) {
+    const std::vector<BodySlot*>& order = s.simulatedOrder;
+    for (size_t i = 0; i < order.size(); ++i) {
+        // A crowd's bodies and their objects lie apart in memory: ask for the ones ahead.
+        if (i + kPrefetchAhead < order.size()) PrefetchBytes(order[i + kPrefetchAhead], sizeof(BodySlot));
+        if (i + 2 < order.size()) PrefetchBytes(&order[i + 2]->object->transform, 64);
+        BodySlot* b = order[i];
         if (!b->inWorld) continue;
         if (!b->kinematic) b->stepStartVelocity = b->body->getLinearVelocity();
         const uint64_t version = b->object->transform.Version();
@@ -153,7 +159,7 @@ void PhysicsWorld::SyncFromTransforms() {
 
 void PhysicsWorld::WriteBack() {
     WorldState& s = *state_;
-    for (BodySlot* b : s.writeOrder) {
+    for (BodySlot* b : s.simulatedOrder) {
         if (!b->inWorld || b->kinematic) continue;
         const bool active = b->body->isActive();
         // The step that puts a body to sleep still moved it.
@@ -167,7 +173,13 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::PoseTriggers() {
     WorldState& s = *state_;
-    for (ColliderSlot* c : s.triggerSlots) {
+    const std::vector<ColliderSlot*>& triggers = s.triggerSlots;
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        // Slot, collider and object of the triggers ahead, each as the one before it came in.
+        if (i + kPrefetchAhead < triggers.size()) PrefetchBytes(triggers[i + kPrefetchAhead], sizeof(ColliderSlot));
+        if (i + 3 < triggers.size()) PrefetchBytes(triggers[i + 3]->collider, 64);
+        if (i + 2 < triggers.size()) PrefetchBytes(&triggers[i + 2]->collider->gameObject(), 128);
+        ColliderSlot* c = triggers[i];
         const Transform& t = c->collider->transform();
         const uint64_t version = t.Version();
         if (version == c->poseVersion) continue;

@@ -311,6 +311,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     // Carriers and the write order are rebuilt before the next step reads them; a wave of
     // figures removed at once costs no search per body.
     s.writeOrder.clear();
+    s.simulatedOrder.clear();
     s.orderDirty = s.carriersDirty = true;
     body.SetSlot(nullptr);
     SwapRemove(s.bodies, b);
