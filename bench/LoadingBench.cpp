@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <ctime>
 #include <string>
 
@@ -12,15 +11,11 @@
 #include "app/Cosmetics.h"
 #include "assets/AssetManager.h"
 #include "app/GameScene.h"
-#include "engine/animation/AnimationSystem.h"
+#include "app/GameSession.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "humans/FieldScenario.h"
 
 namespace {
@@ -46,12 +41,8 @@ void BM_GameSceneLoad(benchmark::State& state) {
         engine::Screen::SetSize(540, 960);
         {
             engine::Runtime runtime;
-            engine::NavigationSystem navigation{runtime};
-            engine::PhysicsWorld physics{runtime};
-            engine::AnimationSystem animation{runtime};
-            engine::ParticleSimulation particles{runtime};
-            engine::Input input;
-            runtime.AddSystem(input, INT_MIN);
+            pellimo::app::GameSession session;  // no script, no bot
+            pellimo::app::GameSystems systems{runtime, session};
             engine::Random::InitState(7);
             state.ResumeTiming();
             std::vector<engine::Runtime::SceneStep> steps;

@@ -86,20 +86,25 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
     switch (skin) {
     case HumanSkin::DEFAULT: return Outfit({0.2f, 0.45f, 0.85f}, {0.22f, 0.3f, 0.5f}, {0.25f, 0.15f, 0.1f}, {0.3f, 0.18f, 0.1f});
     case HumanSkin::AGENT: {
-        auto base = Outfit({0.1f, 0.1f, 0.12f}, {0.1f, 0.1f, 0.12f}, kBlack, kBlack);
+        // A charcoal suit with a white collar all round the neck (seen from behind as well).
+        auto base = Outfit({0.24f, 0.25f, 0.3f}, {0.24f, 0.25f, 0.3f}, kBlack, kBlack);
         return [base](HumanPart p, float u, float v) {
+            if (p == HumanPart::CHEST && v > 0.84f) return kWhite;
             if (p == HumanPart::CHEST && FromFront(u) < 0.07f) return FromFront(u) < 0.018f ? Rgb{0.1f, 0.1f, 0.1f} : kWhite;
             if (p == HumanPart::HEAD && v > 0.5f && v < 0.64f && FromFront(u) < 0.13f) return kBlack;  // dark glasses
             return base(p, u, v);
         };
     }
-    case HumanSkin::CAPTAIN: {
-        auto base = Outfit({0.1f, 0.15f, 0.38f}, {0.1f, 0.15f, 0.38f}, kBlack, kWhite);
-        return [base](HumanPart p, float u, float v) {
+    case HumanSkin::CAPTAIN: {  // a ship's captain in whites: white jacket and cap, navy trousers
+        const Rgb navy{0.1f, 0.15f, 0.38f};
+        auto base = Outfit(kWhite, navy, kBlack, kWhite);
+        return [base, navy](HumanPart p, float u, float v) {
             const Rgb gold{0.95f, 0.78f, 0.2f};
             if (p == HumanPart::HEAD && v > 0.7f && v < 0.76f) return kBlack;  // the cap's visor band
-            if (p == HumanPart::LOWER_ARM) return v < 0.3f ? kSkin : (std::fmod(v * 10.0f, 1.0f) < 0.25f ? gold : Rgb{0.1f, 0.15f, 0.38f});
+            if (p == HumanPart::UPPER_ARM && v > 0.85f) return navy;  // shoulder boards
+            if (p == HumanPart::LOWER_ARM) return v < 0.3f ? kSkin : (std::fmod(v * 10.0f, 1.0f) < 0.25f ? gold : kWhite);
             if (p == HumanPart::CHEST && FromFront(u) < 0.03f && std::fmod(v * 5.0f, 1.0f) < 0.3f) return gold;  // buttons
+            if (p == HumanPart::HIPS && std::fabs(v - 0.75f) < 0.12f) return navy;  // belt
             return base(p, u, v);
         };
     }
@@ -116,19 +121,21 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
     }
     case HumanSkin::IRON_MAN: {  // a steel suit of armour
         return [](HumanPart p, float u, float v) {
-            const Rgb steel{0.62f, 0.64f, 0.68f};
-            const float sheen = 0.85f + 0.3f * std::cos((u - 0.25f) * 6.2832f);
+            const Rgb steel{0.6f, 0.63f, 0.7f};
+            // Polished front and back, darker at the sides, so the armour shines seen from behind too.
+            const float sheen = 0.75f + 0.4f * std::fabs(std::cos((u - 0.25f) * 6.2832f));
             Rgb c = Scale(steel, std::clamp(sheen, 0.6f, 1.15f));
             if (std::fmod(v * 4.0f, 1.0f) < 0.06f) c = Scale(steel, 0.45f);  // plate seams
             if (p == HumanPart::CHEST && FromFront(u) < 0.05f && std::fabs(v - 0.6f) < 0.12f) return Rgb{0.3f, 0.85f, 1.0f};
             if (p == HumanPart::HEAD && v > 0.52f && v < 0.6f && FromFront(u) < 0.12f) return Rgb{0.2f, 0.75f, 1.0f};  // visor
+            if (p == HumanPart::HIPS && std::fabs(v - 0.7f) < 0.12f) return Rgb{0.3f, 0.85f, 1.0f};  // a glowing belt
             return c;
         };
     }
     case HumanSkin::MINER: {
-        // Dark blue work overalls with a pale reflective band and a white helmet: nothing of it
-        // reads as a gold human's yellow.
-        auto base = Outfit({0.16f, 0.24f, 0.4f}, {0.16f, 0.24f, 0.4f}, {0.3f, 0.2f, 0.12f}, {0.92f, 0.92f, 0.9f});
+        // Coal-dusted brown overalls with pale reflective bands and a white helmet: nothing of it
+        // reads as a gold human's yellow, nor as the default's blue.
+        auto base = Outfit({0.4f, 0.25f, 0.14f}, {0.33f, 0.2f, 0.11f}, kBlack, {0.92f, 0.92f, 0.9f});
         return [base](HumanPart p, float u, float v) {
             const Rgb band{0.75f, 0.9f, 0.95f};
             if ((p == HumanPart::CHEST || p == HumanPart::UPPER_LEG) && std::fabs(v - 0.5f) < 0.08f) return band;
@@ -140,11 +147,12 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
         return [](HumanPart p, float u, float v) {
             const Rgb cloth{0.07f, 0.07f, 0.09f};
             if (p == HumanPart::HEAD) {
-                if (v > 0.7f && v < 0.78f) return Rgb{0.85f, 0.1f, 0.1f};  // headband
+                if (v > 0.66f && v < 0.8f) return Rgb{0.85f, 0.1f, 0.1f};  // headband
                 if (v > 0.49f && v < 0.65f && FromFront(u) < 0.11f) return Face(u, v, kSkin, kBlack);
                 return cloth;
             }
-            if (p == HumanPart::HIPS && std::fabs(v - 0.6f) < 0.1f) return Rgb{0.85f, 0.1f, 0.1f};  // sash
+            if (p == HumanPart::HIPS && std::fabs(v - 0.6f) < 0.18f) return Rgb{0.85f, 0.1f, 0.1f};  // sash
+            if ((p == HumanPart::LOWER_ARM || p == HumanPart::LOWER_LEG) && v < 0.25f) return Rgb{0.85f, 0.1f, 0.1f};  // wraps
             return cloth;
         };
     }
@@ -175,16 +183,18 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
             }
             if (p == HumanPart::CHEST) {
                 if (FromFront(u) < 0.2f && std::fmod(v * 5.0f, 1.0f) < 0.45f) return bone;  // ribs
-                return FromFront(u) < 0.02f ? bone : kBlack;
+                if (FromFront(u) > 0.3f && std::fmod(v * 5.0f, 1.0f) < 0.45f) return bone;  // the ribs' backs
+                return FromFront(u) < 0.02f || FromFront(u) > 0.47f ? bone : kBlack;  // breastbone, spine
             }
-            const float f = FromFront(u);
+            // Each limb's bone down its front and its back, wider at the joints.
+            const float f = std::min(FromFront(u), 0.5f - FromFront(u));
             const bool knob = v < 0.15f || v > 0.85f;
             return (f < 0.1f || (knob && f < 0.16f)) ? bone : kBlack;
         };
     }
     case HumanSkin::SPIDER: {  // a climber's suit with a web of lines
         return [](HumanPart p, float u, float v) {
-            const Rgb suit{0.3f, 0.08f, 0.4f};
+            const Rgb suit{0.55f, 0.14f, 0.78f};
             const Rgb web{0.55f, 0.95f, 0.25f};
             if (p == HumanPart::HEAD && v > 0.5f && v < 0.64f && FromFront(u) < 0.1f &&
                 std::fabs(std::fabs(u - 0.25f) - 0.05f) < 0.03f) return kWhite;
@@ -195,7 +205,7 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
     case HumanSkin::UFO: {
         const Rgb green{0.45f, 0.85f, 0.35f};
         return [green](HumanPart p, float u, float v) {
-            const Rgb suit{0.75f, 0.78f, 0.85f};
+            const Rgb suit{0.82f, 0.76f, 0.98f};
             if (p == HumanPart::HEAD) {
                 const float d = std::fabs(std::fabs(u - 0.25f) - 0.05f);
                 if (v > 0.45f && v < 0.68f && FromFront(u) < 0.12f && d < 0.035f) return kBlack;  // big eyes
@@ -206,14 +216,14 @@ SkinRecipe HumanSkinRecipe(pellimo::HumanSkin skin) {
             return suit;
         };
     }
-    case HumanSkin::ZEK: {  // striped prison overalls
+    case HumanSkin::ZEK: {  // black-and-white striped prison overalls
         return [](HumanPart p, float u, float v) {
-            const Rgb stripeA{0.95f, 0.55f, 0.1f};
-            const Rgb stripeB{0.2f, 0.2f, 0.22f};
+            const Rgb stripeA = kWhite;
+            const Rgb stripeB{0.1f, 0.1f, 0.12f};
             if (p == HumanPart::HEAD) return v > 0.78f ? Scale(kSkin, 0.8f) : Face(u, v, kSkin, kBlack);  // shaved
             if (p == HumanPart::LOWER_ARM) return kSkin;
             if (p == HumanPart::LOWER_LEG && v < 0.2f) return kBlack;
-            return std::fmod(v * 4.0f, 1.0f) < 0.5f ? stripeA : stripeB;
+            return std::fmod(v * 2.0f, 1.0f) < 0.5f ? stripeA : stripeB;
         };
     }
     }
@@ -265,34 +275,37 @@ Rgb LadlePattern(pellimo::LadleSkin skin, float u, float v) {
         return Mix(Mix({0.1f, 0.2f, 0.6f}, {0.9f, 0.3f, 0.5f}, n), {1.0f, 0.9f, 0.4f}, std::max(0.0f, n - 0.6f) * 2.0f);
     }
     case LadleSkin::CANDY: return std::fmod((u + v) * 6.0f, 1.0f) < 0.5f ? Rgb{1.0f, 0.45f, 0.65f} : kWhite;
-    case LadleSkin::COSMO: {
-        const float n = Noise(u, v, 5, 9);
-        Rgb c = Mix({0.05f, 0.03f, 0.2f}, {0.5f, 0.15f, 0.6f}, n * n);
-        if (Hash(static_cast<int>(u * 64), static_cast<int>(v * 64), 11) > 0.97f) c = kWhite;
+    case LadleSkin::COSMO: {  // a violet nebula with pink and cyan clouds and white stars
+        const float n = Noise(u, v, 5, 9), m = Noise(u, v, 7, 13);
+        Rgb c = Mix({0.3f, 0.12f, 0.62f}, {0.92f, 0.35f, 0.85f}, n * n);
+        c = Mix(c, {0.3f, 0.85f, 0.95f}, std::max(0.0f, m - 0.62f) * 2.5f);
+        if (Hash(static_cast<int>(u * 64), static_cast<int>(v * 64), 11) > 0.96f) c = kWhite;
         return c;
     }
     case LadleSkin::COW: return Noise(u, v, 4, 21) > 0.62f ? kBlack : kWhite;
-    case LadleSkin::LEO: {
+    case LadleSkin::LEO: {  // bold rosettes: a black ring round a dark brown heart on golden fur
         const float n = Noise(u, v, 8, 31);
-        if (n > 0.72f) return {0.15f, 0.1f, 0.05f};
-        if (n > 0.62f) return {0.55f, 0.32f, 0.1f};
-        return {0.9f, 0.68f, 0.35f};
+        if (n > 0.62f) return {0.42f, 0.22f, 0.07f};
+        if (n > 0.48f) return {0.1f, 0.07f, 0.04f};
+        return {0.98f, 0.72f, 0.3f};
     }
     case LadleSkin::MAGNIT: {
         if (v > 0.86f) return {0.8f, 0.82f, 0.85f};  // the poles' silver
         return u < 0.5f ? Rgb{0.9f, 0.12f, 0.1f} : Rgb{0.15f, 0.3f, 0.9f};
     }
-    case LadleSkin::MINECRAFT: {  // chunky blocks of grass and soil
+    case LadleSkin::MINECRAFT: {  // chunky blocks: lime grass over soil over stone with ore
         const int bx = static_cast<int>(u * 8), by = static_cast<int>(v * 8);
         const float h = Hash(bx, by, 41);
-        if (by >= 6) return Mix({0.3f, 0.7f, 0.2f}, {0.4f, 0.8f, 0.3f}, h);
-        return Mix({0.45f, 0.3f, 0.15f}, {0.6f, 0.42f, 0.25f}, h);
+        if (by >= 5) return Mix({0.55f, 0.85f, 0.15f}, {0.68f, 0.92f, 0.25f}, h);
+        if (by >= 2) return Mix({0.45f, 0.28f, 0.13f}, {0.58f, 0.38f, 0.2f}, h);
+        if (h > 0.8f) return {0.2f, 0.85f, 0.9f};  // a block of ore
+        return Mix({0.48f, 0.48f, 0.5f}, {0.6f, 0.6f, 0.62f}, h);
     }
     case LadleSkin::STARS: {
         const float cu = std::fmod(u * 4.0f, 1.0f) - 0.5f, cv = std::fmod(v * 4.0f, 1.0f) - 0.5f;
         const float r = std::sqrt(cu * cu + cv * cv), a = std::atan2(cv, cu);
-        const float edge = 0.22f * (0.55f + 0.45f * std::cos(5.0f * a));  // a five-pointed star
-        return r < edge ? Rgb{1.0f, 0.85f, 0.2f} : Rgb{0.08f, 0.12f, 0.35f};
+        const float edge = 0.36f * (0.6f + 0.4f * std::cos(5.0f * (a - 0.314f)));  // a five-pointed star
+        return r < edge ? Rgb{1.0f, 0.88f, 0.2f} : Rgb{0.16f, 0.3f, 0.85f};
     }
     case LadleSkin::USA: {
         if (u < 0.45f && v > 0.55f) {
@@ -303,7 +316,7 @@ Rgb LadlePattern(pellimo::LadleSkin skin, float u, float v) {
     }
     case LadleSkin::GOLD: {
         const float shine = 0.5f + 0.5f * std::sin((u * 2.0f + v) * tau);
-        return Mix({0.75f, 0.52f, 0.1f}, {1.0f, 0.9f, 0.45f}, shine * shine);
+        return Mix({0.95f, 0.74f, 0.18f}, {1.0f, 0.97f, 0.7f}, shine * shine);
     }
     }
     return kWhite;

@@ -44,7 +44,10 @@ engine::Image RenderIcon(const std::vector<IconItem>& items, const IconView& vie
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y) * 1.12f;
     const engine::Vector2 center((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
     const float scale = size / std::max(extent, 1e-4f);
-    const engine::Vector3 light = glm::normalize(engine::Vector3(-0.4f, 0.8f, 0.6f));
+    // The light comes from above the viewer's left shoulder, whichever way the view turns, so the
+    // side an icon shows is the lit one.
+    const engine::Vector3 light =
+        glm::normalize(glm::transpose(glm::mat3(viewRotation)) * engine::Vector3(-0.4f, 0.8f, 0.6f));
 
     std::vector<float> depth(static_cast<size_t>(size) * size, -std::numeric_limits<float>::max());
     std::vector<engine::Vector4> color(static_cast<size_t>(size) * size, engine::Vector4(0.0f));

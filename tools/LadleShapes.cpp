@@ -54,6 +54,21 @@ void Pair(MeshData& m, const MeshData& part, float x, float y, float z, float ou
     m.Append(part, Tilt({x, y, z}, -outwardTilt, tiltX));
 }
 
+// Texture coordinates from the position, on the plane the surface faces most (x-z for floors and
+// tops, z-y for the side walls, x-y for the front and back): a skin's pattern keeps one size
+// everywhere, a tile per kPatternTile units, instead of stretching across each part's faces.
+constexpr float kPatternTile = 2.0f;
+
+void ProjectPattern(MeshData& m) {
+    for (engine::MeshVertex& v : m.vertices) {
+        const Vector3 n = glm::abs(v.normal);
+        const Vector3 p = v.position / kPatternTile;
+        if (n.y >= n.x && n.y >= n.z) v.uv = {p.x, p.z};
+        else if (n.x >= n.z) v.uv = {p.z, p.y};
+        else v.uv = {p.x, p.y};
+    }
+}
+
 }  // namespace
 
 engine::MeshData LadleShapeMesh(LadleShape shape) {
@@ -81,12 +96,18 @@ engine::MeshData LadleShapeMesh(LadleShape shape) {
         }
         break;
     }
-    case LadleShape::JAW:
-        for (int i = 0; i < 7; ++i) {
-            const float x = -LadleRig::kInsideHalf + 0.2f + i * (2 * LadleRig::kInsideHalf - 0.4f) / 6.0f;
-            m.Append(Cone(0.2f, 0.7f, 6), At({x, LadleRig::kLipTop, frontZ}));
+    case LadleShape::JAW: {
+        // Teeth along the top of the side walls and the back wall, the mouth left open: runners come
+        // in under no tooth. Two fangs at the front corners.
+        const float wallX = LadleRig::kInsideHalf + LadleRig::kWall * 0.5f;
+        for (int i = 0; i < 5; ++i) {
+            const float along = -1.2f + i * 0.6f;
+            for (float x : {-wallX, wallX}) m.Append(Cone(0.17f, 0.55f, 6), At({x, kTop, along}));
+            m.Append(Cone(0.17f, 0.55f, 6), At({along, kTop, backZ}));
         }
+        for (float x : {-wallX, wallX}) m.Append(Cone(0.22f, 0.9f, 6), At({x, kTop, frontZ}));
         break;
+    }
     case LadleShape::PIG: {
         Pair(m, Cone(0.5f, 0.9f, 4), kEdge - 0.5f, kTop, backZ, 20.0f, 10.0f);
         MeshData snout = FromMesh(engine::meshes::Cylinder(0.6f, 0.3f, 16));
@@ -100,11 +121,18 @@ engine::MeshData LadleShapeMesh(LadleShape shape) {
         break;
     }
     case LadleShape::CLAW:
-        for (int i = -1; i <= 1; ++i) {
-            m.Append(Cone(0.28f, 1.3f, 8), Tilt({i * 1.0f, 0.15f, frontZ + 0.1f}, 0.0f, 75.0f));
+        // A pincer at each front corner, reaching forward and in, closing over the mouth above the
+        // runners coming in; a shorter talon beside each.
+        for (float side : {-1.0f, 1.0f}) {
+            const Matrix4 corner = At({side * (kEdge - 0.1f), kTop + 0.05f, frontZ});
+            const Matrix4 inward = glm::rotate(corner, glm::radians(-side * 30.0f), Vector3(0, 1, 0));
+            m.Append(Cone(0.32f, 1.7f, 10), glm::rotate(inward, glm::radians(78.0f), Vector3(1, 0, 0)));
+            const Matrix4 ahead = glm::rotate(corner, glm::radians(-side * 5.0f), Vector3(0, 1, 0));
+            m.Append(Cone(0.2f, 0.9f, 8), glm::rotate(ahead, glm::radians(75.0f), Vector3(1, 0, 0)));
         }
         break;
     }
+    ProjectPattern(m);
     return m;
 }
 

@@ -63,6 +63,14 @@ constexpr float kFleeRoom = 0.5f;  // [units] the way keeps from anything else
 constexpr float kBowlSide = 1.75f;
 // The room [units] a place the bowl waits at or meets humans keeps from a deadly obstacle.
 constexpr float kDeadlyRoom = 0.8f;
+// A gold human is worth its point and a coin: in a scoop it counts as 1 + kGoldWorth humans when
+// the bowl is there no later than at the best scoop of plain ones, its extra falling to nothing
+// at kGoldDetour [s] later. On the way to a target the bowl goes by gold humans when that
+// lengthens the way by less than kGoldDetour at cruise speed for each one taken there (at most
+// kGoldTaken of them count: the bowl's riders wait meanwhile).
+constexpr float kGoldWorth = 1.0f;
+constexpr float kGoldDetour = 0.6f;
+constexpr int kGoldTaken = 2;
 // Physics ticks per frame at the fixed frame time (0.02 s ticks, 1/60 s frames).
 constexpr float kTicksPerFrame = (1.0f / 60.0f) / 0.02f;
 
@@ -88,6 +96,7 @@ struct Foreseen {
     int exit = -1;         // the exit nearest to it, if any
     bool heading = false;  // it runs there
     bool standing = false; // it does not run yet: it will when the run starts
+    bool gold = false;
     float toPull = 0.0f;   // [units] to that exit's pull
     float gone = std::numeric_limits<float>::infinity();  // [s] until the pull takes a runner
     // [s] until the pull takes it when the run starts `start` seconds from now.
@@ -101,8 +110,10 @@ struct Foreseen {
 std::vector<Foreseen> Foresee(const AutoPlayerView& view) {
     std::vector<Foreseen> out;
     out.reserve(view.runners.size());
-    for (const auto& [at, velocity] : view.runners) {
+    for (size_t i = 0; i < view.runners.size(); ++i) {
+        const auto& [at, velocity] = view.runners[i];
         Foreseen f{Flat(at), Flat(velocity)};
+        f.gold = i < view.gold.size() && view.gold[i];
         float nearest = std::numeric_limits<float>::max();
         for (size_t e = 0; e < view.exits.size(); ++e) {
             const float d = glm::length(Flat(view.exits[e]) - f.at);
@@ -125,13 +136,22 @@ engine::Vector2 Where(const Foreseen& f, float t) {
     return f.at + f.velocity * std::min({t, f.gone, kMaxLead});
 }
 
-// A place for the bowl: how many humans it takes there and after it, how much their exits'
-// crowds weigh (a tie-break: the bigger crowd is worth meeting first), and how soon it is there.
+// A place for the bowl: how many humans it takes there and after it (how many of those in the
+// scoop are gold), how much their exits' crowds weigh (a tie-break: the bigger crowd is worth
+// meeting first), and how soon it is there.
 struct Choice {
     engine::Vector2 at{0.0f};
     int count = 0;
     int weight = 0;
     float time = 0.0f;
+    int gold = 0;
+    // What it is worth against `plain`, the best choice by count: gold counts more when the bowl
+    // is there about as soon.
+    float Worth(const Choice& plain) const {
+        const float late = std::max(0.0f, time - plain.time);
+        return static_cast<float>(count) +
+               kGoldWorth * static_cast<float>(gold) * std::max(0.0f, 1.0f - late / kGoldDetour);
+    }
     bool Beats(const Choice& o) const {
         if (count != o.count) return count > o.count;
         if (weight != o.weight) return weight > o.weight;
@@ -196,11 +216,13 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         return n;
     };
     std::optional<Choice> best;
+    std::vector<Choice> golden;  // scoops with gold humans in them
     auto consider = [&](const Choice& c) {
-        if (c.count == 0 || (best && !c.Beats(*best))) return;
+        if (c.count == 0 || (best && !c.Beats(*best) && c.gold == 0)) return;
         // No bowl beside something deadly: it turns, and the thing moves.
         if (BesideDeadly(view, c.at, kLadleReach + kDeadlyRoom)) return;
-        best = c;
+        if (c.gold > 0) golden.push_back(c);
+        if (!best || c.Beats(*best)) best = c;
     };
     // A scoop where the bowl meets one human (or two side by side) and those around them then;
     // it counts too whom the bowl still meets across an exit's approach after it.
@@ -215,6 +237,7 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
             const engine::Vector2 there = Where(other, t);
             if (glm::length(there - point) > kScoop) continue;
             ++c.count;
+            c.gold += other.gold ? 1 : 0;
             taken[i] = 1;
             if (other.exit >= 0) c.weight += crowd[static_cast<size_t>(other.exit)];
             sum += there;
@@ -259,7 +282,41 @@ std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view) {
         }
     }
     if (!best) return std::nullopt;
-    return engine::Vector3(best->at.x, view.ladle.y, best->at.y);
+    // Gold about as near as the best plain scoop is worth going for instead.
+    Choice pick = *best;
+    float worth = best->Worth(*best);
+    for (const Choice& g : golden) {
+        const float w = g.Worth(*best);
+        if (w > worth + 1e-3f) pick = g, worth = w;
+    }
+    return engine::Vector3(pick.at.x, view.ladle.y, pick.at.y);
+}
+
+std::optional<engine::Vector3> AutoPlayerGoldOnTheWay(const AutoPlayerView& view, const engine::Vector3& goal) {
+    const std::vector<Foreseen> humans = Foresee(view);
+    const engine::Vector2 from = Flat(view.ladle), to = Flat(goal);
+    const float straight = WayLength(view, from, to);
+    const int room = view.maxRiders - view.riders;
+    std::optional<engine::Vector2> best;
+    float bestSaving = 0.0f;
+    for (const Foreseen& one : humans) {
+        if (!one.gold || room <= 0) continue;
+        const float t = MeetingTime(from, one.at, one.velocity, kCruise);
+        if (t > kMaxLead || t >= one.gone) continue;
+        const engine::Vector2 at = Where(one, t);
+        if (BesideDeadly(view, at, kLadleReach + kDeadlyRoom)) continue;
+        // The gold humans the bowl takes there at once.
+        int taken = 0;
+        for (const Foreseen& other : humans)
+            if (other.gold && t < other.gone && glm::length(Where(other, t) - at) <= kScoop) ++taken;
+        taken = std::min({taken, room, kGoldTaken});
+        const float longer = WayLength(view, from, at) + WayLength(view, at, to) - straight;
+        // What the coins are worth less what the way costs, in units of way.
+        const float saving = static_cast<float>(taken) * kGoldDetour * kCruise - longer;
+        if (saving > bestSaving) best = at, bestSaving = saving;
+    }
+    if (!best) return std::nullopt;
+    return engine::Vector3(best->x, view.ladle.y, best->y);
 }
 
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
@@ -267,7 +324,12 @@ std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view) {
     const bool deliver =
         view.riders > 0 && (!view.nearestFree || view.riders >= view.maxRiders ||
                             (!waveSafe && view.caught + view.riders >= view.needed));
-    if (deliver && view.nearestTarget) return view.nearestTarget;
+    if (deliver && view.nearestTarget) {
+        if (view.riders < view.maxRiders)
+            if (const std::optional<engine::Vector3> gold = AutoPlayerGoldOnTheWay(view, *view.nearestTarget))
+                return gold;
+        return view.nearestTarget;
+    }
     if (view.riders >= view.maxRiders) return std::nullopt;
     if (const std::optional<engine::Vector3> meet = AutoPlayerIntercept(view)) return meet;
     // Everyone is too far on the way out: the nearest one, should an exit not take it after all,

@@ -2,7 +2,8 @@
 // without a display, soak runs, the --levels runs). Each frame it looks at what a player sees
 // (PlayerView, built by the runner) and acts only through the pointer, the way a player would:
 // on the field it drags towards the nearest human still free while the bowl should take more,
-// then to the nearest target with the riders, round every obstacle; it lifts the finger and
+// then to the nearest target with the riders, round every obstacle, by a gold human when the
+// way there costs little; it lifts the finger and
 // lands again in the middle of the screen before the finger would leave it. On the screens it
 // taps the visible buttons: the advertisement's button first (claim ×3, open the gift, continue,
 // the hourly bonus), and when nothing happens the other one; it touches a reward to take it,
@@ -46,19 +47,30 @@ struct AutoPlayerView {
     std::vector<engine::Vector3> exits;     // where humans escape
     // Humans on their feet and free, with how they move [units/s].
     std::vector<std::pair<engine::Vector3, engine::Vector3>> runners;
+    // Which of `runners` are gold (the same order; one missing is not).
+    std::vector<bool> gold;
 };
 
 // The point to steer to, or none (nothing to do: the finger rests).
 // Collects until the riders would complete the wave (or the bowl is full, or nobody is left to
 // collect), then delivers; once the wave is safe it collects everyone before delivering. It
-// collects where it meets the most humans at once (AutoPlayerIntercept), else the nearest.
+// collects where it meets the most humans at once (AutoPlayerIntercept), else the nearest. On
+// the way to deliver it takes a gold human first when that lengthens the way little
+// (AutoPlayerGoldOnTheWay).
 std::optional<engine::Vector3> AutoPlayerGoal(const AutoPlayerView& view);
 // Where the bowl meets the most humans in one scoop, foreseeing each on its way (a runner heads
 // straight on to the exit before it, and is gone at that exit's pull): of the points where the
 // bowl, coming straight at its cruise speed, meets one human in time, the one with the most
 // others around it then, the soonest of those; the middle of that bunch. Before anybody runs it
-// is the thick of the crowd. None when the bowl would come too late for everyone.
+// is the thick of the crowd. A gold human counts as more than one (its coin) when the bowl is
+// there about as soon as at that bunch, the more the less later. None when the bowl would come
+// too late for everyone.
 std::optional<engine::Vector3> AutoPlayerIntercept(const AutoPlayerView& view);
+
+// Where to meet a gold human on the way from the bowl to `goal` (a target), or none: the one
+// that lengthens the way least, if its coin is worth that much (and it is clear of anything
+// deadly, and the bowl meets it before an exit takes it).
+std::optional<engine::Vector3> AutoPlayerGoldOnTheWay(const AutoPlayerView& view, const engine::Vector3& goal);
 
 // A point off the nearest target (the bowl on it would stand in the way of humans pulled in), or
 // none when the bowl is clear of it.

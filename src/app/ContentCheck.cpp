@@ -2,14 +2,17 @@
 #include "app/ContentCheck.h"
 
 #include "assets/CosmeticArchivesCheck.h"
+#include "assets/LadleSkinContrastCheck.h"
 #include "assets/LoadConfigFile.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "engine/core/Errors.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/render/Backgrounds.h"
+#include "engine/render/Placeholders.h"
 #include "humans/FieldContent.h"
 #include "ladle/LadleContent.h"
 #include "shop/ShopUiContent.h"
@@ -32,8 +35,8 @@ std::filesystem::path LayerMatrixPath(const std::filesystem::path& dir) {
     return dir / "physics" / "layers.json";
 }
 
-ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback) {
-    ContentReport report = ReadContent(dir);
+ContentReport ReadAllContent(const std::filesystem::path& dir, FeedbackContent* feedback, engine::FileSystem& fs) {
+    ContentReport report = ReadContent(dir, fs);
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) return report;
     // The pictures the levels name must be ones the game can show, not merely files: checked
@@ -75,13 +78,28 @@ void PrintContentErrors(const ContentErrors& errors) {
     for (const ContentError& e : errors) std::fprintf(stderr, "%s\n", e.ToLine().c_str());
 }
 
-int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir) {
-    ContentReport report = ReadAllContent(dir);
+ContentReport CheckedContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir,
+                             engine::FileSystem& fs) {
+    ContentReport report = ReadAllContent(dir, nullptr, fs);
     if (!assetsDir.empty()) CheckCosmeticArchives(assetsDir, report.errors);
     // The humans' own assets are checked in any case; against the waves only once those read well.
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
         ReadFieldContent(dir, report.errors, report.ok() ? &report.content : nullptr);
+    // Every ladle skin against the field and the backgrounds the levels show (here only: the game's
+    // start need not measure pictures).
+    if (report.ok() && report.content.levelManager) {
+        std::set<std::string> backgrounds;
+        for (const auto& level : report.content.levelManager->levels)
+            if (level && !level->backgroundTexture.empty()) backgrounds.insert(level->backgroundTexture);
+        CheckLadleSkinContrast(dir, {backgrounds.begin(), backgrounds.end()},
+                               engine::Vector3(engine::placeholder::colors::kField), report.errors);
+    }
+    return report;
+}
+
+int CheckContent(const std::filesystem::path& dir, const std::filesystem::path& assetsDir) {
+    ContentReport report = CheckedContent(dir, assetsDir);
     for (const ContentError& w : report.warnings) std::fprintf(stderr, "warning: %s\n", w.ToLine().c_str());
     if (!report.ok()) {
         PrintContentErrors(report.errors);

@@ -17,6 +17,8 @@
 #include "app/PlayLog.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/UiFont.h"
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
 #include "game/LevelController.h"
@@ -31,6 +33,7 @@
 #include "services/GameFeedback.h"
 #include "services/SoundManager.h"
 #include "services/VibrationController.h"
+#include "assets/AssetManager.h"
 #include "shop/GiftManager.h"
 #include "shop/GiftContent.h"
 #include "shop/ShopContent.h"
@@ -57,9 +60,32 @@ void SetUpPhysics(const std::filesystem::path& contentDir) {
     if (std::filesystem::is_regular_file(matrix, ec)) world->LoadLayerMatrix(matrix.generic_string());
 }
 
+// The cosmetics alive now (the loading screen's, or the scene's own), if any.
+AssetManager* LiveAssets() {
+    Cosmetics* cosmetics = engine::Runtime::Current().FindObjectOfType<Cosmetics>();
+    return cosmetics ? &cosmetics->Manager() : nullptr;
+}
+
+std::string PictureName(const engine::TexturePtr& picture) { return picture ? picture->Name() : std::string(); }
+
+// A gift's icon: the name of the item's picture in the icon packs, which the reward screen finds
+// again (AssetManager::FindIcon).
+class GiftIconNames final : public IGiftIcons {
+  public:
+    std::string LadleSkinIcon(LadleSkin skin) const override {
+        AssetManager* assets = LiveAssets();
+        return assets ? PictureName(assets->GetLadleSkinIcon(skin)) : std::string();
+    }
+    std::string HumanSkinIcon(HumanSkin skin) const override {
+        AssetManager* assets = LiveAssets();
+        return assets ? PictureName(assets->GetHumanSkinIcon(skin)) : std::string();
+    }
+};
+
 // What the scene holds for the game controller's services that are not components.
 class GameServices : public engine::Component {
   public:
+    GiftIconNames giftIcons;
     std::unique_ptr<GiftManager> gifts;
 };
 
@@ -75,7 +101,7 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     ContentErrors shopErrors;  // already refused by the content check when there are any
     const GiftContent shop = ReadGiftContent(contentDir, shopErrors);
     if (storage) {
-        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage);
+        services.gifts = std::make_unique<GiftManager>(shop.giftManager, *storage, &services.giftIcons);
         setup.gifts = services.gifts.get();
     }
     // The shop, on the saved progress and the scene's cosmetics (kept by the loading screen, or
@@ -86,7 +112,16 @@ void WireGameServices(engine::GameObject& object, GameController& game, const Ap
     if (storage && cosmetics) {
         ContentErrors shopItemErrors;  // refused by the content check when there are any
         const ShopContent items = ReadShopContent(contentDir, shopItemErrors);
-        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev);
+        // Drawn as the rest of the interface: its font, its rounded panel, its coin.
+        ShopLook look;
+        const std::filesystem::path ui = contentDir / "ui";
+        look.font = engine::gui::UiFont::Load((ui / "fonts/Comfortaa-Bold.ttf").string());
+        look.panel = engine::gui::Image::LoadTexture((ui / "art/Panel.png").string());
+        look.panelBorder = engine::Vector4(48.0f);
+        look.coin = engine::gui::Image::LoadTexture((ui / "art/Coin.png").string());
+        look.mark = engine::gui::Image::LoadTexture((ui / "art/Exclamation.png").string());
+        setup.shop = &object.AddComponent<GameShop>(game, Storage::Shared(), cosmetics->Manager(), items, options.dev,
+                                                    std::move(look));
     }
 }
 
@@ -204,7 +239,12 @@ void BuildGameSceneUi(engine::Scene& scene, const AppOptions& options, const Gam
         UiAudio& uiAudio = audioObject.AddComponent<UiAudio>();
         ports.sound = &uiAudio;
         GameUi built = BuildGameUi(scene, uiContent, contentDir, ports);
-        AddWidgetScreens(built, uiContent, contentDir, ports.sound);
+        // The reward screen shows a gift's icon from the icon packs of the cosmetics then alive
+        // (the loading screen's, or the scene's own).
+        AddWidgetScreens(built, uiContent, contentDir, ports.sound, [](const std::string& icon) -> engine::TexturePtr {
+            AssetManager* assets = LiveAssets();
+            return assets ? assets->FindIcon(icon) : nullptr;
+        });
         // The settings screen: a canvas of its own beside the interface, kept as long, closed
         // until the game controller opens it (and initialised by it).
         if (Storage::Shared().IsEnabled()) {

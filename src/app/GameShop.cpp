@@ -52,9 +52,9 @@ struct GameShop::Ports final : IRewardedAds, IShopAnalytics {
 };
 
 GameShop::GameShop(GameController& game, Storage& storage, AssetManager& assets, const ShopContent& content,
-                   bool dev)
+                   bool dev, ShopLook look)
     : ports_(std::make_unique<Ports>(game)), dev_(dev) {
-    screen_ = std::make_unique<ShopUIController>(game.gameObject().GetScene(), kShopCanvasSortOrder);
+    screen_ = std::make_unique<ShopUIController>(game.gameObject().GetScene(), kShopCanvasSortOrder, std::move(look));
     shop_ = std::make_unique<ShopController>(ShopWiring{storage, assets, *ports_, *ports_, screen_.get()}, content);
     screen_->Bind(*shop_);
 }

@@ -31,7 +31,8 @@ ShopDevKeys ReadShopDevKeys(const engine::Input& input);
 
 class GameShop : public engine::Component, public IGameShop {
   public:
-    GameShop(GameController& game, Storage& storage, AssetManager& assets, const ShopContent& content, bool dev);
+    GameShop(GameController& game, Storage& storage, AssetManager& assets, const ShopContent& content, bool dev,
+             ShopLook look = {});
     ~GameShop() override;
 
     void Start() override;

@@ -103,6 +103,7 @@ std::optional<PlayerView> LookAtTheGame(PlayerEyes& eyes) {
         view.humans.push_back(seen);
         if (!seen.standing) continue;
         f.runners.emplace_back(seen.position, seen.velocity);
+        f.gold.push_back(seen.gold);
         if (const float d = FlatDistance(seen.position, f.ladle); d < best)
             best = d, f.nearestFree = seen.position, f.nearestFreeVelocity = seen.velocity;
     }

@@ -9,8 +9,8 @@
 
 namespace pellimo::app {
 
-void StartSoundOutput(const AppOptions& options, engine::AudioSystem& audio, bool window) {
-    if (window) audio.OpenDevice();
+void StartSoundOutput(const AppOptions& options, engine::AudioSystem& audio, bool window, bool frameByFrame) {
+    if (window) audio.OpenDevice(frameByFrame ? engine::AudioSystem::Pull::FRAME_LOOP : engine::AudioSystem::Pull::DEVICE);
     if (options.audioOut) {
         std::string error;
         if (!audio.StartRecording(*options.audioOut, error)) engine::Log::Error("--audio-out: " + error);

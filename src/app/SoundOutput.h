@@ -9,8 +9,9 @@ namespace pellimo::app {
 
 struct AppOptions;
 
-// A recording that cannot be started is an error of the run (it plays on).
-void StartSoundOutput(const AppOptions& options, engine::AudioSystem& audio, bool window);
+// A recording that cannot be started is an error of the run (it plays on). A window replaying a
+// script (`frameByFrame`) has the frame loop mix each frame and feed the device.
+void StartSoundOutput(const AppOptions& options, engine::AudioSystem& audio, bool window, bool frameByFrame = false);
 // Closes the recording (an error when it could not be written whole) and the haptics.
 void FinishSoundOutput(engine::AudioSystem& audio);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "assets/AssetsUtils.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/DevOverlay.h"
 #include "game/UiStateJson.h"
@@ -19,15 +20,15 @@ Gift GiftFromForm(const UiStateForm& f) {
             return Gift{Gift::Coins{f.giftValue}};
         case 1: {
             const auto v = static_cast<HumanSkin>(std::clamp(f.giftValue, 0, static_cast<int>(EnumNames<HumanSkin>::names.size()) - 1));
-            return Gift{Gift::HumanSkin{"HumanSkin_" + std::string(NameOf(v)), v}};
+            return Gift{Gift::HumanSkin{AssetsUtils::GetHumanSkinIconName(v), v}};
         }
         case 2: {
             const auto v = static_cast<LadleSkin>(std::clamp(f.giftValue, 0, static_cast<int>(EnumNames<LadleSkin>::names.size()) - 1));
-            return Gift{Gift::LadleSkin{"LadleSkin_" + std::string(NameOf(v)), v}};
+            return Gift{Gift::LadleSkin{AssetsUtils::GetLadleShapeIconName(LadleShape::DEFAULT, v), v}};
         }
         default: {
             const auto v = static_cast<LadleShape>(std::clamp(f.giftValue, 0, static_cast<int>(EnumNames<LadleShape>::names.size()) - 1));
-            return Gift{Gift::LadleShape{"LadleShape_" + std::string(NameOf(v)), v}};
+            return Gift{Gift::LadleShape{AssetsUtils::GetLadleShapeIconName(v, LadleSkin::DEFAULT), v}};
         }
     }
 }

@@ -1,5 +1,7 @@
 // RunWindow: one engine frame per displayed frame, timed by the wall clock (the only place in the
-// game that reads it, with the overlay's cost figures).
+// game that reads it, with the overlay's cost figures). A window replaying an input script steps
+// each frame by the headless frame time instead and only shows it at that pace: the script, the
+// game and the mixer see the same frames as a headless run of the script.
 #include "app/WindowLoop.h"
 
 #include <algorithm>
@@ -18,10 +20,12 @@
 #include "app/FramePacer.h"
 #include "app/GameScene.h"
 #include "app/GameSession.h"
+#include "app/HeadlessLoop.h"
 #include "app/LoadingScene.h"
 #include "app/SaveNoticeBanner.h"
 #include "app/SceneVisuals.h"
 #include "app/SoundOutput.h"
+#include "app/WaveEditorSection.h"
 #include "engine/core/Errors.h"
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Log.h"
@@ -60,6 +64,22 @@ public:
     int steps = 0;
 };
 
+// A replay's frames shown one headless frame time apart on average, whatever the display's rate:
+// a frame that ran late is caught up on by the next ones, unless it fell a good part of a second
+// behind (a loaded machine, a held window), when the schedule starts afresh.
+class ReplayPacer {
+public:
+    void Wait(Clock::time_point frameStart) {
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessFrameTime));
+        const auto now = Clock::now();
+        due_ = (due_ == Clock::time_point{} || now - due_ > 15 * step) ? frameStart + step : due_ + step;
+        std::this_thread::sleep_until(due_);
+    }
+
+private:
+    Clock::time_point due_{};
+};
+
 void SaveScreenshot(engine::Renderer& renderer, const engine::Viewport& vp, const std::string& path) {
     try {
         engine::WritePng(path, renderer.ReadPixels(vp), 1);
@@ -81,7 +101,8 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         engine::Runtime runtime;
         GameSystems systems(runtime, session);
         engine::Input& input = systems.input;
-        AppServices services(runtime, options, true, &input);
+        // A replay's advertisements answer as a headless run's do (the script was made there).
+        AppServices services(runtime, options, !session.script, &input);
         engine::Random::InitState(options.seed);
         FixedStepProbe probe;
         runtime.AddSystem(probe, INT_MAX);
@@ -90,21 +111,29 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
         const std::shared_ptr<LaunchRecord> launch = StartFirstScene(runtime, options, session, services);
         GameOverlaySections overlaySections(renderer);
         UiOverlaySection interfaceSection;
+        // The wave editor edits the content folder the game read, so only a developer's run has it.
+        std::optional<WaveEditorSection> waveEditor;
+        if (options.dev) waveEditor.emplace(renderer, ResolveContentDir(options.contentDir));
         std::fprintf(stderr, "pellimo: playing in a %dx%d window (%s, vsync %s); F1 overlay, F11 fullscreen, F12 screenshot\n",
                      options.windowWidth, options.windowHeight, window.VideoDriver().c_str(),
                      window.VsyncEnabled() ? "on" : "off");
         engine::OverlayStats stats;
         FramePacer pacer;
+        // A replay: the mouse and keyboard leave the game alone, focus changes only hold the
+        // frames, and the frame loop feeds the speaker (the recording is then the headless one).
+        const bool replay = session.script.has_value();
         // The device starts with the game's clock, so a recording's time is the game's.
-        StartSoundOutput(options, systems.audio, true);
+        StartSoundOutput(options, systems.audio, true, replay);
         const Clock::time_point started = Clock::now();
+        ReplayPacer replayPacer;
         FirstFrameReport firstFrame(options.reportFirstFrame);
         bool focused = window.HasFocus();
         while (!runtime.QuitRequested() && !engine::QuitSignals::Pending()) {
-            const engine::WindowEvents events = window.PumpEvents(&input, &overlay);
+            const engine::WindowEvents events = window.PumpEvents(replay ? nullptr : &input, &overlay);
             if (events.quit) break;
             // Minimised or unfocused: the components hear it between frames (none runs meanwhile).
-            if (window.HasFocus() != focused) {
+            // A replay's components hear only the script's background and foreground lines.
+            if (window.HasFocus() != focused && !replay) {
                 focused = window.HasFocus();
                 runtime.ApplicationPause(!focused);
             }
@@ -124,9 +153,9 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 window.WaitForEvent(100);
                 continue;
             }
-            stats.frameDelta = *delta;
+            stats.frameDelta = replay ? kHeadlessFrameTime : *delta;
             if (session.script) {  // a script's background and foreground, between frames
-                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + *delta))
+                for (const auto& e : session.script->TakeAppEvents(runtime.Clock().unscaledTime + stats.frameDelta))
                     runtime.ApplicationPause(e.paused);
             }
             runtime.Frame(stats.frameDelta);
@@ -151,7 +180,9 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
                 renderer.Finish();
                 firstFrame.FrameDrawn();
             }
-            if (!window.VsyncEnabled()) {
+            if (replay) {
+                replayPacer.Wait(frameStart);
+            } else if (!window.VsyncEnabled()) {
                 // No vsync: hold the target frame rate by sleeping out the rest of the frame.
                 const auto budget = std::chrono::duration<double>(1.0 / std::max(1, engine::Time::TargetFrameRate()));
                 std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(budget));
@@ -162,6 +193,7 @@ int RunWindow(const AppOptions& options, engine::Window& window) {
             renderer.Render(window.DrawableWidth(), window.DrawableHeight(), vp);
             SaveScreenshot(renderer, vp, *options.screenshotPath);
         }
+        if (replay) systems.audio.PlayOutQueued();
         FinishSoundOutput(systems.audio);
         runtime.Quit();
     }

@@ -2,6 +2,7 @@
 #include "assets/AssetManager.h"
 
 #include <filesystem>
+#include <set>
 
 #include "assets/AssetsUtils.h"
 #include "engine/core/Log.h"
@@ -66,8 +67,15 @@ std::optional<AssetManager::Loaded> AssetManager::Read(const std::string& archiv
         Loaded loaded;
         loaded.file = file;
         loaded.objects = archive.LoadAll();
+        // A material's picture dresses a mesh and may tile it (a ladle skin's pattern repeats over
+        // the shape); a picture on its own (an icon) is drawn once, its edges clamped.
+        std::set<std::string> dressing;
+        for (const auto& object : loaded.objects)
+            if (object.material) dressing.insert(object.material->texture);
         for (const auto& object : loaded.objects) {
-            if (object.picture) loaded.pictures.push_back(std::make_shared<engine::Texture>(*object.picture, object.name));
+            if (object.picture)
+                loaded.pictures.push_back(
+                    std::make_shared<engine::Texture>(*object.picture, object.name, dressing.count(object.name) > 0));
         }
         for (const auto& object : loaded.objects) {
             if (object.mesh) loaded.meshes.push_back(ToMesh(*object.mesh, object.name));
@@ -204,6 +212,12 @@ engine::TexturePtr AssetManager::FindPicture(const Pictures& pictures, const std
     for (const auto& p : pictures) {
         if (p->Name() == name) return p;
     }
+    return nullptr;
+}
+
+engine::TexturePtr AssetManager::FindIcon(const std::string& name) const {
+    for (const Pictures* pack : {&ladleSkinIcons_, &shapeIcons_, &humanSkinIcons_})
+        if (engine::TexturePtr icon = FindPicture(*pack, name)) return icon;
     return nullptr;
 }
 

@@ -89,6 +89,8 @@ class AssetManager : public IGiftItems {
     // DEFAULT: the shape icon of the shape in use; otherwise that skin on the shape in use.
     engine::TexturePtr GetLadleSkinIcon(LadleSkin ladleSkin) const;
     engine::TexturePtr GetHumanSkinIcon(HumanSkin humanSkin) const;
+    // The picture a gift's icon names, from whichever loaded icon pack holds it; none if none does.
+    engine::TexturePtr FindIcon(const std::string& name) const;
 
   private:
     struct Loaded;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/JsonText.h"
+#include "engine/core/ColorDifference.h"
 #include "engine/render/PngFile.h"
 #include "game/content/JsonFields.h"
 
@@ -220,11 +221,15 @@ void StandingObstaclesLeaveThePlacesWalkable(const std::filesystem::path& dir, c
     }
 }
 
-// A human skin must never pass for a gold human in play: its picture's mean colour (over its
-// opaque pixels) stays kSkinGoldDistance away from the gold material's, and at most
-// kSkinGoldShare of its pixels come within kSkinGoldNear of it.
-constexpr float kSkinGoldDistance = 0.35f;  // RGB, each channel 0..1
-constexpr float kSkinGoldNear = 0.25f;
+// A human skin must never pass for a gold human in play. Measured in CIE Lab (dE76) over the
+// picture's opaque pixels: its dominant colour (the most populated 12-dE cell) stays at least
+// kSkinGoldDistance from the gold material's colour, and at most kSkinGoldShare of its pixels come
+// within kSkinGoldNear of it. Why 50: the figures stand some 30 px tall on a phone, seen from behind
+// and lit, which moves a colour's lightness by about 15 either way; the miner's first overalls, an
+// orange 47 from gold, passed for gold humans in play, while the nearest shipped skin (the devil's
+// red, 82) never does. A helmet lamp or a braid of gold stays allowed below 5% of the picture.
+constexpr float kSkinGoldDistance = 50.0f;  // dE76
+constexpr float kSkinGoldNear = 20.0f;      // dE76
 constexpr float kSkinGoldShare = 0.05f;
 
 void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vector4& gold, ContentErrors& errors) {
@@ -235,6 +240,7 @@ void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vecto
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         if (entry.path().extension() == ".png") pictures.push_back(entry.path());
     std::sort(pictures.begin(), pictures.end());
+    const engine::Vector3 goldLab = engine::SrgbToLab(engine::Vector3(gold));
     for (const auto& path : pictures) {
         const std::string rel = "cosmetics/human_skins/" + path.filename().string();
         engine::Image picture;
@@ -244,34 +250,28 @@ void CheckSkinsAgainstGold(const std::filesystem::path& dir, const engine::Vecto
             errors.push_back({Shown(dir, rel), "", "", e.what()});
             continue;
         }
-        double sum[3] = {0, 0, 0}, weight = 0;
-        int opaque = 0, near = 0;
+        std::vector<engine::Vector3> labs;
+        int near = 0;
         for (int y = 0; y < picture.Height(); ++y) {
             for (int x = 0; x < picture.Width(); ++x) {
                 const engine::Color32 c = engine::ScreenPixel(picture, x, y);
-                const float rgb[3] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f};
-                const double a = c.a / 255.0;
-                for (int k = 0; k < 3; ++k) sum[k] += rgb[k] * a;
-                weight += a;
-                if (c.a < 128) continue;
-                ++opaque;
-                const float d = std::hypot(rgb[0] - gold.x, rgb[1] - gold.y, rgb[2] - gold.z);
-                if (d < kSkinGoldNear) ++near;
+                if (c.a < 128) continue;  // the layout's unused cell
+                labs.push_back(engine::SrgbToLab({c.r / 255.0f, c.g / 255.0f, c.b / 255.0f}));
+                if (engine::DeltaE76(labs.back(), goldLab) < kSkinGoldNear) ++near;
             }
         }
-        if (weight <= 0.0 || opaque == 0) continue;
-        const engine::Vector3 mean(static_cast<float>(sum[0] / weight), static_cast<float>(sum[1] / weight),
-                                   static_cast<float>(sum[2] / weight));
-        const float distance = std::hypot(mean.x - gold.x, mean.y - gold.y, mean.z - gold.z);
-        const float share = static_cast<float>(near) / static_cast<float>(opaque);
+        if (labs.empty()) continue;
+        const engine::DominantColor dominant = engine::Dominant(labs);
+        const float distance = engine::DeltaE76(dominant.lab, goldLab);
+        const float share = static_cast<float>(near) / static_cast<float>(labs.size());
         if (distance >= kSkinGoldDistance && share <= kSkinGoldShare) continue;
-        char value[96];
-        std::snprintf(value, sizeof value, "mean [%.2f,%.2f,%.2f], %.0f%% near gold", mean.x, mean.y, mean.z,
-                      share * 100.0f);
-        errors.push_back({Shown(dir, rel), "", value,
+        char value[128];
+        std::snprintf(value, sizeof value, "Lab [%.0f,%.0f,%.0f] (dE %.0f from gold), %.0f%% of pixels near gold",
+                      dominant.lab.x, dominant.lab.y, dominant.lab.z, distance, share * 100.0f);
+        errors.push_back({Shown(dir, rel), "dominant colour", value,
                           "passes for a gold human (" + Shown(dir, FieldContent::kGoldHumanFile) +
-                              " skinColor): a skin keeps its mean colour 0.35 from it and at most 5% of its "
-                              "pixels near it"});
+                              " skinColor): a skin keeps its dominant colour dE 50 from it and at most 5% of "
+                              "its pixels within dE 20"});
     }
 }
 

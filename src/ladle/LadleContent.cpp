@@ -2,12 +2,10 @@
 #include "ladle/LadleContent.h"
 
 #include <algorithm>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "game/Level.h"
-#include "engine/platform/JsonText.h"
+#include "game/content/AssetFile.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -20,27 +18,7 @@ class Reader {
 
     std::string Shown(const std::string& rel) const { return (dir_ / rel).generic_string(); }
 
-    std::unique_ptr<nlohmann::json> Parse(const std::string& rel) {
-        const std::filesystem::path path = dir_ / rel;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            errors_.push_back({Shown(rel), "", "", "file not found"});
-            return nullptr;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (engine::IsJsonNestedDeeperThan(text.str())) {
-            errors_.push_back({Shown(rel), "", "", "not valid JSON: " + engine::TooDeepReason()});
-            return nullptr;
-        }
-        try {
-            return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
-        } catch (const nlohmann::json::exception& e) {
-            errors_.push_back({Shown(rel), "", "", std::string("not valid JSON: ") + e.what()});
-            return nullptr;
-        }
-    }
+    std::unique_ptr<nlohmann::json> Parse(const std::string& rel) { return ParseRequiredAsset(dir_, rel, errors_); }
 
     std::shared_ptr<const LadlePositionConfig> Position(const std::string& rel) {
         if (auto it = positions_.find(rel); it != positions_.end()) return it->second;

@@ -1,10 +1,9 @@
 // Reading and checking the sound and vibration assets.
 #include "services/FeedbackContent.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
+#include "game/content/AssetFile.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -16,23 +15,7 @@ class Reader {
 
     std::string Shown(const std::string& rel) const { return (dir_ / rel).generic_string(); }
 
-    std::unique_ptr<nlohmann::json> Parse(const std::string& rel) {
-        const std::filesystem::path path = dir_ / rel;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            errors_.push_back({Shown(rel), "", "", "file not found"});
-            return nullptr;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
-        } catch (const nlohmann::json::exception& e) {
-            errors_.push_back({Shown(rel), "", "", std::string("not valid JSON: ") + e.what()});
-            return nullptr;
-        }
-    }
+    std::unique_ptr<nlohmann::json> Parse(const std::string& rel) { return ParseRequiredAsset(dir_, rel, errors_); }
 
     std::shared_ptr<const SoundConfig> Sound(const std::string& rel) {
         auto config = std::make_shared<SoundConfig>();

@@ -49,8 +49,8 @@ class SoundManager : public engine::Singleton<SoundManager>, public ILevelSound,
     void PlayBonusLevelTitleBurst();
 
   private:
-    void OneShot(SoundClipConfig SoundConfig::*entry);
-    void Long(SoundClipConfig SoundConfig::*entry);
+    void OneShot(SoundClipConfig SoundConfig::*entry, const char* name);
+    void Long(SoundClipConfig SoundConfig::*entry, const char* name);
 };
 
 }  // namespace pellimo

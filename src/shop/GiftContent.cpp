@@ -1,9 +1,8 @@
 // Reading and checking the gift manager's asset.
 #include "shop/GiftContent.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "game/content/AssetFile.h"
 #include "game/content/JsonFields.h"
 
 namespace pellimo {
@@ -12,23 +11,10 @@ static constexpr const char* kGiftManagerFile = "shop/GiftManager.json";
 
 GiftContent ReadGiftContent(const std::filesystem::path& dir, ContentErrors& errors) {
     GiftContent content;
-    const std::filesystem::path path = dir / kGiftManagerFile;
-    const std::string shown = path.generic_string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        errors.push_back({shown, "", "", "file not found"});
-        return content;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        errors.push_back({shown, "", "", std::string("not valid JSON: ") + e.what()});
-        return content;
-    }
+    const std::string shown = (dir / kGiftManagerFile).generic_string();
+    const std::unique_ptr<nlohmann::json> parsed = ParseRequiredAsset(dir, kGiftManagerFile, errors);
+    if (!parsed) return content;
+    const nlohmann::json& json = *parsed;
     GiftManagerConfig& g = content.giftManager;
     JsonFields f(json, shown, "", errors);
     f.Int("minCoinsGiftAmount", g.minCoinsGiftAmount, JsonFields::Need::REQUIRED);

@@ -2,6 +2,7 @@
 #include "shop/ShopUIController.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -58,7 +59,26 @@ gui::RectTransform& Rect(const gui::Button& button) {
 
 }  // namespace
 
-ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
+void ShopUIController::StyleMark(gui::Image& mark) const {
+    if (!look_.mark) return;
+    mark.texture = look_.mark;
+    mark.color = Vector4(1.0f);
+    mark.preserveAspect = true;
+}
+
+void ShopUIController::Style(engine::GameObject& body, float scale) const {
+    if (look_.panel) {
+        if (auto* image = body.GetComponent<gui::Image>()) {
+            image->texture = look_.panel;
+            image->border = look_.panelBorder;
+            image->borderScale = scale;
+        }
+    }
+    if (look_.font)
+        for (gui::Text* text : body.GetComponentsInChildren<gui::Text>(true)) text->font = look_.font;
+}
+
+ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder, ShopLook look) : look_(std::move(look)) {
     canvas_ = &gui::CreateCanvas(scene, "ShopCanvas", sortOrder);
     gui::Image& back = gui::CreateImage(canvas_->gameObject(), "Shop", kBackdrop);
     back.rectTransform().Stretch();
@@ -67,6 +87,7 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
     for (int i = 0; i < 3; ++i) {
         gui::Button& tab = gui::CreateButton(*root_, "ShopTab" + std::to_string(i), kTabNames[i]);
         Rect(tab).Place({0.5f, 1.0f}, {320.0f, 130.0f}, {(i - 1) * 340.0f, -300.0f});
+        Style(tab.gameObject(), 0.8f);
         tabs_[static_cast<size_t>(i)] = tab.gameObject().GetComponent<gui::Image>();
         tab.onClick += [this, i] {
             ShowPage(i);
@@ -76,14 +97,34 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
     gui::Image& mark = gui::CreateImage(tabs_[2]->gameObject(), "ShopTab2Mark", kMark);
     mark.rectTransform().Place({1.0f, 1.0f}, {56.0f, 56.0f}, {-10.0f, -10.0f});
     mark.raycastTarget = false;
+    StyleMark(mark);
     headerMark_ = &mark;
 
     gui::Image& coinBox = gui::CreateImage(*root_, "ShopCoinsBox", {0.0f, 0.0f, 0.0f, 0.35f});
     coinBox.rectTransform().Place({0.0f, 1.0f}, {420.0f, 110.0f}, {250.0f, -110.0f});
     coins_ = &Label(coinBox.gameObject(), "ShopCoins", "0", 64.0f, kTabOn);
+    if (look_.coin) {
+        gui::Image& coin = gui::CreateImage(coinBox.gameObject(), "ShopCoinsIcon");
+        coin.texture = look_.coin;
+        coin.preserveAspect = true;
+        coin.raycastTarget = false;
+        coin.rectTransform().Place({0.0f, 0.5f}, {84.0f, 84.0f}, {60.0f, 0.0f});
+        coins_->rectTransform().Stretch();
+        coins_->rectTransform().sizeDelta.x = -100.0f;  // the count beside the coin
+        coins_->rectTransform().anchoredPosition.x = 50.0f;
+    }
+    Style(coinBox.gameObject(), 0.9f);
 
     gui::Button& close = gui::CreateButton(*root_, "ShopClose", "X");
     Rect(close).Place({1.0f, 1.0f}, {120.0f, 120.0f}, {-100.0f, -110.0f});
+    Style(close.gameObject(), 1.0f);
+    if (look_.panel) {
+        close.gameObject().GetComponent<gui::Image>()->color = kMark;
+        for (gui::Text* text : close.gameObject().GetComponentsInChildren<gui::Text>()) {
+            text->color = Vector4(1.0f);
+            text->fontSize = 64.0f;
+        }
+    }
     close.onClick += [this] {
         if (shop_) shop_->CloseButtonClicked();
     };
@@ -98,12 +139,14 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
     Rect(*randomCoins_).Place({0.5f, 0.0f}, {440.0f, 170.0f}, {-250.0f, 50.0f});
     randomCoinsLabel_ =
         &Label(randomCoins_->gameObject(), "RandomCoinsLabel", "RANDOM", 52.0f, {0, 0, 0, 1});
+    Style(randomCoins_->gameObject(), 1.0f);
     randomCoins_->onClick += [this] {
         if (shop_) shop_->BuyRandomItemButtonClicked(shop_->RandomCoinsConfig(page_));
     };
     randomAd_ = &gui::CreateButton(*root_, "RandomAd", "");
     Rect(*randomAd_).Place({0.5f, 0.0f}, {440.0f, 170.0f}, {250.0f, 50.0f});
     Label(randomAd_->gameObject(), "RandomAdLabel", "RANDOM  (AD)", 52.0f, {0, 0, 0, 1});
+    Style(randomAd_->gameObject(), 1.0f);
     randomAd_->onClick += [this] {
         if (shop_) shop_->BuyRandomItemButtonClicked(shop_->RandomAdConfig(page_));
     };
@@ -121,6 +164,7 @@ ShopUIController::ShopUIController(engine::Scene& scene, int sortOrder) {
     gui::RectTransform& title = gui::CreateElement(reward.gameObject(), "ShopRewardTitleBox",
                                                    {0.5f, 0.5f}, {900.0f, 200.0f}, {0.0f, -380.0f});
     rewardTitle_ = &Label(title.gameObject(), "ShopRewardTitle", "", 72.0f, kTabOn);
+    if (look_.font) rewardTitle_->font = look_.font;
     reward_ = &reward.gameObject();
     reward_->SetActive(false);
     canvas_->gameObject().SetActive(false);
@@ -148,6 +192,7 @@ void ShopUIController::BuildPage(int p, ItemType type) {
         Rect(button).Place({0.5f, 1.0f}, {cell, cell}, {x, y});
         tile.body = button.gameObject().GetComponent<gui::Image>();
         tile.body->color = kTileLocked;
+        Style(button.gameObject(), 0.9f);
         tile.picture = &gui::CreateImage(button.gameObject(), TileName(c) + "Picture");
         tile.picture->rectTransform().Stretch(18.0f);
         tile.picture->preserveAspect = true;
@@ -160,6 +205,7 @@ void ShopUIController::BuildPage(int p, ItemType type) {
             gui::Image& mark = gui::CreateImage(button.gameObject(), TileName(c) + "Mark", kMark);
             mark.rectTransform().Place({1.0f, 1.0f}, {64.0f, 64.0f}, {-16.0f, -16.0f});
             mark.raycastTarget = false;
+            StyleMark(mark);
             tile.mark = &mark;
             std::string shape(
                 NameOf(std::get<LadleShapeDescriptor>(c.shopItemDescriptor).ladleShape));
@@ -169,6 +215,7 @@ void ShopUIController::BuildPage(int p, ItemType type) {
             tile.buy = &buy;
             tile.buyLabel =
                 &Label(buy.gameObject(), "Buy:" + shape + "Label", "", 44.0f, {0, 0, 0, 1});
+            Style(buy.gameObject(), 0.6f);
             buy.onClick += [this, i] {
                 if (shop_) shop_->BuyItemButtonClicked(i);
             };

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "shop/ShopPorts.h"
 
 namespace engine {
@@ -20,16 +22,27 @@ class Button;
 class Canvas;
 class Image;
 class Text;
+class UiFont;
 }  // namespace engine::gui
 
 namespace pellimo {
 
 class ShopController;
 
+// The pictures and font the shop is drawn with, those of the rest of the interface; without them
+// (tests) its parts are plain rectangles in the default font.
+struct ShopLook {
+    std::shared_ptr<engine::gui::UiFont> font;
+    engine::TexturePtr panel;        // a white rounded panel, tinted and sliced for every body
+    engine::Vector4 panelBorder{0};  // its slice borders in texels
+    engine::TexturePtr coin;         // beside the coin count
+    engine::TexturePtr mark;         // the exclamation mark of what is new to buy
+};
+
 class ShopUIController final : public IShopView {
   public:
     // Builds the screen, hidden, on a canvas at `sortOrder` in `scene`.
-    ShopUIController(engine::Scene& scene, int sortOrder);
+    ShopUIController(engine::Scene& scene, int sortOrder, ShopLook look = {});
     // The controller whose pages are shown; before its Init.
     void Bind(ShopController& shop);
     // Follows the marks' scales (call each frame after ShopController::Tick).
@@ -59,7 +72,12 @@ class ShopUIController final : public IShopView {
     };
     void BuildPage(int page, ItemType type);
     void ShowPage(int page);
+    // The look on a body (rounded, its corners `scale` canvas units per texel) and on the texts
+    // under it.
+    void Style(engine::GameObject& body, float scale) const;
+    void StyleMark(engine::gui::Image& mark) const;
 
+    ShopLook look_;
     ShopController* shop_ = nullptr;
     engine::gui::Canvas* canvas_ = nullptr;
     engine::GameObject* root_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "app/AutoPlayer.h"
 #include "platform/TempFolder.h"
+#include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
 
 namespace pellimo::app {
@@ -111,6 +112,54 @@ TEST(AutoPlayerTest, MeetsTheMostHumansAtOnceWhereTheyWillBe) {
         EXPECT_TRUE(goal->x >= c.goal.xMin && goal->x <= c.goal.xMax && goal->z >= c.goal.zMin &&
                     goal->z <= c.goal.zMax)
             << c.what << ": (" << goal->x << ", " << goal->z << ")";
+    }
+}
+
+// Gold humans on a small field (exits at the far corners, the target up the middle): the bot
+// goes by one when the detour is short and clear of anything deadly, not for one far off.
+TEST(AutoPlayerTest, TakesAGoldHumanWhenTheDetourIsCheap) {
+    using Runner = std::pair<Vector3, Vector3>;
+    const Vector3 still(0.0f), target(0, 0, 12);
+    struct Case {
+        const char* what;
+        Vector3 ladle;
+        int riders, maxRiders;
+        std::vector<Runner> runners;
+        std::vector<bool> gold;
+        std::vector<AutoPlayerHazard> hazards;
+        Vector3 goal;  // within 0.5 of it
+    };
+    const Case cases[] = {
+        {"delivering, a gold one just beside the way: by it", Vector3(0, 0, 4), 3, 20,
+         {{Vector3(1.2f, 0, 7), still}}, {true}, {}, Vector3(1.2f, 0, 7)},
+        {"delivering, the same one not gold: straight on", Vector3(0, 0, 4), 3, 20,
+         {{Vector3(1.2f, 0, 7), still}}, {false}, {}, target},
+        {"delivering, a gold one far behind: straight on", Vector3(0, 0, 4), 3, 20,
+         {{Vector3(-4, 0, 1), still}}, {true}, {}, target},
+        {"delivering, a gold one beside a saw: straight on", Vector3(0, 0, 4), 3, 20,
+         {{Vector3(1.2f, 0, 7), still}}, {true}, {{Vector3(2.2f, 0, 8), 0.7f, true, true}}, target},
+        {"delivering with a full bowl: straight on", Vector3(0, 0, 4), 3, 3,
+         {{Vector3(1.2f, 0, 7), still}}, {true}, {}, target},
+        {"collecting, a gold one a little farther than a plain one: the gold one", Vector3(0, 0, 2), 0, 20,
+         {{Vector3(-2, 0, 5), still}, {Vector3(2.3f, 0, 5.2f), still}}, {false, true}, {}, Vector3(2.3f, 0, 5.2f)},
+        {"collecting, a gold one far off: the plain one", Vector3(-3, 0, 3), 0, 20,
+         {{Vector3(-3, 0, 5), still}, {Vector3(4.5f, 0, 1), still}}, {false, true}, {}, Vector3(-3, 0, 5)},
+    };
+    for (const Case& c : cases) {
+        AutoPlayerView view;
+        view.ladle = c.ladle;
+        view.riders = c.riders;
+        view.maxRiders = c.maxRiders;
+        view.needed = 3;
+        view.exits = {Vector3(-4.5f, 0, 14), Vector3(4.5f, 0, 14)};
+        view.nearestTarget = target;
+        view.runners = c.runners;
+        view.gold = c.gold;
+        view.hazards = c.hazards;
+        view.nearestFree = c.runners.front().first;
+        const std::optional<Vector3> goal = AutoPlayerGoal(view);
+        ASSERT_TRUE(goal.has_value()) << c.what;
+        EXPECT_LT(glm::length(*goal - c.goal), 0.5f) << c.what << ": (" << goal->x << ", " << goal->z << ")";
     }
 }
 
@@ -222,6 +271,36 @@ TEST(AutoPlayerTest, TheBotClearsTheFirstWaveOfLevelOneAndNeverCrashesOnLevelSix
     const ProgramRun run = RunPellimo("--headless --no-loading-screen --autoplay --level 6 --frames 1800 --report -");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(nlohmann::json::parse(run.output)["ladle"]["crashed"].get<bool>());
+}
+
+// Two crowds of six alike left and right of the bowl's way to the target, one of them gold, on
+// either side: the bot sweeps the gold one first and brings in (nearly) all of it, where a bot
+// blind to gold took about half.
+TEST(AutoPlayerTest, TheBotSweepsTheGoldCrowdOfTwoAlike) {
+    for (const bool leftGold : {true, false}) {
+        const testsupport::ContentCopy content("bot-gold");
+        nlohmann::ordered_json humans = nlohmann::ordered_json::array();
+        for (const float x : {-3.0f, -2.1f, -1.2f, 1.2f, 2.1f, 3.0f}) {
+            for (const float z : {6.0f, 6.9f}) {
+                nlohmann::ordered_json human = {{"position", {x, 0.0f, z}}};
+                if ((x < 0.0f) == leftGold) human["isGold"] = true;
+                humans.push_back(human);
+            }
+        }
+        content.Edit("waves/Level01_Wave1.json", [&](nlohmann::ordered_json& wave) {
+            wave["successCount"] = 5;
+            wave["humans"] = humans;
+            wave["targets"][0]["position"] = {0.0f, 0.0f, 11.0f};
+        });
+        const ProgramRun run =
+            RunPellimo("--headless --autoplay --level 1 --levels 1 --ads unavailable --seed 1 --frames 3600 "
+                       "--now 1800000000 --content-dir " + content.Dir().string() + " --report -");
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const nlohmann::json played = nlohmann::json::parse(run.output)["levels"].at(0);
+        const char* side = leftGold ? "left crowd gold" : "right crowd gold";
+        EXPECT_EQ(played["outcome"], "complete") << side;
+        EXPECT_GE(played["goldCoins"].get<int>(), 5) << side;
+    }
 }
 
 TEST(AutoPlayerTest, TheBotAndAnInputScriptCannotBothHaveTheFinger) {

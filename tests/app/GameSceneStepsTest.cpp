@@ -3,22 +3,17 @@
 // in their own steps change nothing but when they are read).
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
-#include "engine/animation/AnimationSystem.h"
+#include "app/GameSession.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "humans/FieldScenario.h"
 
 namespace pellimo {
@@ -42,12 +37,8 @@ std::vector<std::string> Built(bool inSteps, int* stepCount = nullptr) {
     engine::Layers::Reset();
     engine::Screen::SetSize(540, 960);
     engine::Runtime runtime;
-    engine::NavigationSystem navigation{runtime};
-    engine::PhysicsWorld physics{runtime};
-    engine::AnimationSystem animation{runtime};
-    engine::ParticleSimulation particles{runtime};
-    engine::Input input;
-    runtime.AddSystem(input, INT_MIN);
+    app::GameSession session;  // no script, no bot
+    app::GameSystems systems{runtime, session};
     engine::Random::InitState(7);
     if (inSteps) {
         std::vector<engine::Runtime::SceneStep> steps = app::GameSceneSteps(options, content.game, content.field);

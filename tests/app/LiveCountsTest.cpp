@@ -2,22 +2,17 @@
 // and objects as the first time (a subscription that outlives its scene shows here first).
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 
 #include "app/CommandLine.h"
 #include "app/GameScene.h"
+#include "app/GameSession.h"
 #include "app/PlayLog.h"
-#include "engine/animation/AnimationSystem.h"
 #include "engine/core/Event.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/particles/ParticleSimulation.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "humans/FieldScenario.h"
 
 namespace pellimo {
@@ -32,12 +27,8 @@ TEST(LiveCounts, TheGameSceneLoadedAgainHoldsTheSameCallbacksAndObjects) {
     const int64_t before = engine::LiveEventCallbacks();
     {
         engine::Runtime runtime;
-        engine::NavigationSystem navigation{runtime};
-        engine::PhysicsWorld physics{runtime};
-        engine::AnimationSystem animation{runtime};
-        engine::ParticleSimulation particles{runtime};
-        engine::Input input;
-        runtime.AddSystem(input, INT_MIN);
+        app::GameSession session;  // no script, no bot
+        app::GameSystems systems{runtime, session};
         engine::Random::InitState(7);
         auto loadAndPlay = [&] {
             runtime.LoadScene("Game", [&](engine::Scene& scene) {

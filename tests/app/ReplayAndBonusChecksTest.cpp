@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/PngFile.h"
 #include "platform/TempFolder.h"
 #include "support/ContentCopy.h"
 #include "support/ProgramRun.h"
@@ -45,6 +46,13 @@ TEST(ReplayAndBonusChecks, EachFaultIsOneLineAndTheGameRefusesTheContent) {
                                       {"path", {{-2.0, 0.4, 10.0}, {2.0, 0.4, 10.0}}}}}}});
          },
          "waves/Level05_Wave1.json: obstacles[0].config = \"obstacles/Saw.json\": is deadly"},
+        {"a human skin repainted gold",
+         [](const ContentCopy& c) {
+             engine::WritePng((c.Dir() / "cosmetics/human_skins/NINJA.png").string(),
+                              engine::FilledImage(256, 256, {250, 205, 45, 255}));
+         },
+         "cosmetics/human_skins/NINJA.png: dominant colour = Lab [84,2,78] (dE 3 from gold), 100% of pixels near "
+         "gold: passes for a gold human"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 // The pellimo program played by input scripts: a short script that clears level 1's first wave,
-// and violent input (hard reversals) over levels 1 to 5 that must leave every level sound.
+// a newcomer's drags that win the teaching levels 2 to 4, and violent input (hard reversals) over
+// levels 1 to 5 that must leave every level sound.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -124,6 +125,26 @@ TEST(ScriptedPlayTest, TheClearLevelOneScriptCompletesTheLevel) {
         ASSERT_TRUE(r.report.contains("pendingResult")) << label << ": no result requested";
         EXPECT_EQ(r.report["pendingResult"]["screen"], "LevelComplete") << label;
         EXPECT_EQ(r.report["pendingResult"]["levelIndex"], 1) << label;
+    }
+}
+
+// The teaching levels after the first fall to a newcomer's drag or two, as a player makes them
+// on seeing the field (tests/scripts/Newcomer*.txt: into a crowd, on to the target, one more drag
+// to bring the riders in): each asks for its result, level complete, within 10 s of play.
+TEST(ScriptedPlayTest, TheTeachingLevelsFallToANewcomersDragOrTwo) {
+    TempFolder temp;
+    const std::vector<Play> plays = {{2, 1, 600, ShippedScript("NewcomerLevel2.txt"), ""},
+                                     {3, 1, 600, ShippedScript("NewcomerLevel3Left.txt"), ""},
+                                     {3, 1, 600, ShippedScript("NewcomerLevel3Right.txt"), ""},
+                                     {4, 1, 600, ShippedScript("NewcomerLevel4.txt"), ""}};
+    const std::vector<Played> played = PlayAll(plays, temp);
+    for (size_t i = 0; i < plays.size(); ++i) {
+        const std::string label = Label(plays[i]) + ", " + plays[i].script.filename().string();
+        const Played& r = played[i];
+        ExpectSoundReport(r, label);
+        if (!r.report.is_object()) continue;
+        ASSERT_TRUE(r.report.contains("pendingResult")) << label << ": no result requested: " << r.report["humans"].dump();
+        EXPECT_EQ(r.report["pendingResult"]["screen"], "LevelComplete") << label;
     }
 }
 

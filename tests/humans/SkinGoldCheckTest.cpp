@@ -1,5 +1,6 @@
-// No human skin passes for a gold human: the content check refuses a skin picture whose mean
-// colour lies near the gold material's, or with more than a few pixels near it, naming the file.
+// No human skin passes for a gold human: the content check refuses a skin picture whose dominant
+// colour lies within dE76 50 of the gold material's, or with more than 5% of its pixels within 20
+// of it, naming the file.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,8 +29,11 @@ TEST(SkinGoldCheck, ASkinNearTheGoldMaterialIsRefused) {
         int goldRows;
         bool refused;
     } cases[] = {
-        {"orange overalls", {240, 150, 50, 255}, 0, true},  // mean within 0.35 of gold
-        {"dark, a tenth gold", {40, 50, 90, 255}, 7, true},  // mean far, but 11% of pixels gold
+        {"orange overalls", {240, 150, 50, 255}, 0, true},  // dE 34
+        {"mustard", {190, 150, 60, 255}, 0, true},  // dE 37
+        {"the miner's first orange", {255, 128, 26, 255}, 0, true},  // dE 47
+        {"red-orange", {230, 110, 40, 255}, 0, false},  // dE 54
+        {"dark, a tenth gold", {40, 50, 90, 255}, 7, true},  // dominant far, but 11% of pixels gold
         {"dark, a helmet of gold", {40, 50, 90, 255}, 2, false},  // 3%
         {"blue", {50, 110, 220, 255}, 0, false},
     };

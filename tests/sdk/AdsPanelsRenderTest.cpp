@@ -1,9 +1,13 @@
 // The ads network's panels as drawn: the interstitial before and after its countdown, the
 // rewarded ad with Skip and then Close, the banner strip. Each is written to ad-panel-*.png in
 // the working folder for a look.
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/sdk/AdsNetwork.h"
 #include "engine/sdk/AdsPanels.h"
 #include "engine/sdk/SdkDispatcher.h"
@@ -88,6 +92,28 @@ TEST_F(AdsPanelsRender, TheBannerIsAStripAtTheBottom) {
     const Image hidden = Draw();
     const Color32 gone = ScreenPixel(hidden, 8, static_cast<int>(strip.y + strip.height / 2));
     EXPECT_FALSE(gone.b > gone.r + 80 && gone.b > 150);
+}
+
+// The card's texts are sized by the screen's height: on a tall phone or a wide window they must
+// still fit the card's width (dark ink beyond the card vanishes into the shade).
+TEST_F(AdsPanelsRender, TheCardsTextsStayInsideTheCardAtEveryScreenShape) {
+    Seconds(0.1);
+    ASSERT_TRUE(network->ShowRewarded());
+    const Vector4 ink{0.16f, 0.08f, 0.02f, 1.0f};
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 2340}, std::pair{1280, 720}}) {
+        Screen::SetSize(w, h);
+        UiDrawList list;
+        panels->DrawUi(list);
+        const float left = w * 0.1f, right = w * 0.9f;
+        int inkVertices = 0;
+        for (const UiVertex& v : list.Vertices()) {
+            if (v.color != ink) continue;
+            ++inkVertices;
+            EXPECT_GE(v.position.x, left - 0.5f) << w << "x" << h;
+            EXPECT_LE(v.position.x, right + 0.5f) << w << "x" << h;
+        }
+        EXPECT_GT(inkVertices, 40) << "the card's two dark lines are drawn at " << w << "x" << h;
+    }
 }
 
 }  // namespace

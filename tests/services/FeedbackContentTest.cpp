@@ -97,4 +97,28 @@ TEST(FeedbackContent, AMissingFileIsNamedAndTheCheckerAndStartUpRefuseIt) {
     EXPECT_NE(run.output.find("Vibration_CoinsOnWinScreen.json: file not found"), std::string::npos) << run.output;
 }
 
+// Every asset reader shares one file reader: a file nested past the content's depth limit, or one
+// that is not JSON, is one fault naming the file, whichever reader meets it.
+TEST(FeedbackContent, ABrokenFileIsOneFaultNamingItInEveryReader) {
+    struct Case {
+        const char* rel;
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"vibration/Vibration_WinScreen.json", std::string(100, '[') + std::string(100, ']'),
+         "not valid JSON: nests arrays or objects deeper than 64 levels"},
+        {"sounds/SoundConfig.json", "{\"humanReachExit\": ", "not valid JSON: "},
+    };
+    for (const Case& c : cases) {
+        ContentCopy copy("feedback");
+        copy.Write(c.rel, c.text);
+        ContentErrors errors;
+        ReadFeedbackContent(copy.Dir(), errors);
+        ASSERT_EQ(errors.size(), 1u) << c.rel << "\n" << Lines(errors);
+        EXPECT_EQ(errors[0].ToLine().rfind((copy.Dir() / c.rel).generic_string() + ": " + c.message, 0), 0u)
+            << errors[0].ToLine();
+    }
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
 // The game's clips under content/sounds: tools/sfx-synth renders exactly the committed files from
 // its recipe, and each file is a short, clean, even-level clip unlike the others: 16-bit mono
 // PCM, at most 1 s (the caught-human jingle under 0.4 s, the fireworks 3 to 5 s), peaks at most
-// -1 dBFS, silent first and last milliseconds, loudest 50 ms within 1.5 dB of the others', and a
-// spectrum of its own.
+// -1 dBFS, silent first and last milliseconds, no offset from zero, little energy above 8 kHz,
+// loudest 50 ms (A-weighted, as heard) within 1.5 dB of the others', and a spectrum of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +90,52 @@ void Fft(std::vector<std::complex<double>>& a) {
     }
 }
 
+// The A-weighting curve's gain at `hz` (the standard closed form), 1 at 1 kHz.
+double AWeight(double hz) {
+    auto ra = [](double f) {
+        const double f2 = f * f;
+        return 12194.0 * 12194.0 * f2 * f2 /
+               ((f2 + 20.6 * 20.6) * std::sqrt((f2 + 107.7 * 107.7) * (f2 + 737.9 * 737.9)) * (f2 + 12194.0 * 12194.0));
+    };
+    return ra(hz) / ra(1000.0);
+}
+
+// RMS of the loudest 50 ms as the ear weighs it: the clip A-weighted in the frequency domain
+// (zero phase, padded well past its end), then windowed as LoudestDb does; in dB.
+double LoudestWeightedDb(const Wav& w) {
+    size_t size = 1;
+    while (size < 2 * w.samples.size()) size <<= 1;
+    std::vector<std::complex<double>> spectrum(size);
+    for (size_t i = 0; i < w.samples.size(); ++i) spectrum[i] = w.samples[i];
+    Fft(spectrum);
+    for (size_t k = 0; k < size; ++k) {
+        // Weighted, then conjugated: a second forward transform gives back the time signal.
+        spectrum[k] = std::conj(spectrum[k] * AWeight(static_cast<double>(std::min(k, size - k)) * w.rate / static_cast<double>(size)));
+    }
+    Fft(spectrum);
+    Wav weighted;
+    weighted.rate = w.rate;
+    for (size_t i = 0; i < w.samples.size(); ++i) weighted.samples.push_back(spectrum[i].real() / static_cast<double>(size));
+    return LoudestDb(weighted);
+}
+
+// The share of the clip's energy above `hz` (a hiss a listener hears as harsh).
+double ShareAbove(const Wav& w, double hz) {
+    constexpr size_t kSize = 2048;
+    double above = 0, total = 0;
+    for (size_t at = 0; at + kSize <= w.samples.size(); at += kSize / 2) {
+        std::vector<std::complex<double>> frame(kSize);
+        for (size_t i = 0; i < kSize; ++i)
+            frame[i] = w.samples[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kSize));
+        Fft(frame);
+        for (size_t k = 1; k < kSize / 2; ++k) {
+            total += std::norm(frame[k]);
+            if (static_cast<double>(k) * w.rate / kSize > hz) above += std::norm(frame[k]);
+        }
+    }
+    return total > 0 ? above / total : 0;
+}
+
 // Power in 24 bands spaced evenly in pitch from 60 Hz to 16 kHz, over the whole clip, as shares.
 std::vector<double> Spectrum(const Wav& w) {
     constexpr size_t kSize = 2048;
@@ -135,7 +181,7 @@ TEST(SoundClips, SfxSynthRendersExactlyTheCommittedFiles) {
 TEST(SoundClips, EachIsShortCleanAndAsLoudAsTheOthers) {
     const std::map<std::string, Wav> clips = CommittedClips();
     std::vector<double> loudness;
-    for (const auto& [name, w] : clips) loudness.push_back(LoudestDb(w));
+    for (const auto& [name, w] : clips) loudness.push_back(LoudestWeightedDb(w));
     std::sort(loudness.begin(), loudness.end());
     const double median = loudness[loudness.size() / 2];
     for (const auto& [name, w] : clips) {
@@ -163,7 +209,13 @@ TEST(SoundClips, EachIsShortCleanAndAsLoudAsTheOthers) {
             EXPECT_LE(Db(std::fabs(w.samples[i])), -50.0) << "sample " << i;
             EXPECT_LE(Db(std::fabs(w.samples[w.samples.size() - 1 - i])), -50.0) << "sample from the end " << i;
         }
-        EXPECT_NEAR(LoudestDb(w), median, 1.5);
+        // As loud as the others as heard: a low boom and a high chime of the same level are not.
+        EXPECT_NEAR(LoudestWeightedDb(w), median, 1.5);
+        EXPECT_GE(LoudestDb(w), -20.0) << "far too quiet";
+        double sum = 0;
+        for (double s : w.samples) sum += s;
+        EXPECT_LE(std::fabs(sum / static_cast<double>(w.samples.size())), 1e-3) << "an offset from zero";
+        EXPECT_LE(ShareAbove(w, 8000.0), 0.02) << "hiss above 8 kHz";
     }
 }
 

@@ -1,5 +1,7 @@
 // The gift preview and reward screens built from their layouts: what shows for each gift, the
 // animators' states, and the real-time debounces of continue and tap.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
@@ -7,6 +9,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "game/UiSoundPorts.h"
 #include "shop/GetRewardScreenController.h"
@@ -128,6 +131,41 @@ TEST_F(RewardScreensTest, EveryTapSendsTheLayoutsOutAndIsReportedAfterItsOwnDebo
     EXPECT_EQ(touches, 1) << "the first tap's debounce of 0.3 s is over";
     Frames(6);
     EXPECT_EQ(touches, 2) << "taps are not counted: each raises its own";
+}
+
+// A tap sends the coins, human-skin and hint layouts out whichever gift showed: a layout that was
+// never shown must stay out of sight while the others leave, not flash up and fade with them.
+TEST_F(RewardScreensTest, ATapLeavesTheLayoutsThatWereNotShownOutOfSight) {
+    GetRewardScreenController& screen = BuildGetRewardScreen(
+        Root(), testsupport::kShippedContent, GetRewardScreenConfig{}, &sound, nullptr);
+    screen.Init();
+    auto alpha = [](engine::GameObject* layout) {
+        return layout->GetComponent<engine::gui::RectTransform>()->alpha;
+    };
+    struct Case { Gift gift; engine::GameObject* GetRewardScreenController::*shown; };
+    const Case cases[] = {
+        {Gift{Gift::Coins{70}}, &GetRewardScreenController::coinsLayout},
+        {Gift{Gift::HumanSkin{"red", HumanSkin::DEFAULT}}, &GetRewardScreenController::humanSkinLayout},
+        {Gift{Gift::LadleSkin{"gold", LadleSkin::DEFAULT}}, &GetRewardScreenController::ladleAssetLayout},
+    };
+    for (const Case& c : cases) {
+        screen.Show(c.gift);
+        Frames(30);
+        Tap();
+        float shownMax = 0.0f;
+        for (int frame = 0; frame < 16; ++frame) {
+            Frames(1);
+            for (engine::GameObject* layout : {screen.coinsLayout, screen.humanSkinLayout, screen.ladleAssetLayout}) {
+                if (layout == screen.*c.shown) {
+                    shownMax = std::max(shownMax, alpha(layout));
+                } else {
+                    EXPECT_EQ(alpha(layout), 0.0f) << layout->Name() << " showed " << frame + 1 << " frames after the tap";
+                }
+            }
+        }
+        EXPECT_GT(shownMax, 0.0f) << (screen.*c.shown)->Name() << " is the one in view";
+        screen.Hide();
+    }
 }
 
 }  // namespace

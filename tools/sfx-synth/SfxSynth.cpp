@@ -3,8 +3,9 @@
 //
 //   sfx-synth RECIPE.json OUT_DIR
 //
-// A recipe names the sample rate, the loudness every clip is brought to (dBFS of its loudest
-// 50 ms), a peak ceiling (dBFS), and per clip its length, a noise seed and layers:
+// A recipe names the sample rate, the loudness every clip is brought to (dB of its loudest 50 ms,
+// A-weighted: as loud as heard, whatever its pitch), a peak ceiling (dBFS), and per clip its
+// length, a noise seed and layers:
 //   {"type": "tone", "at": s, "length": s, "freq": [from, to], "partials": [[ratio, gain, decay scale]...],
 //    "attack": s, "decay": s, "release": s, "gain": g, "vibrato": [Hz, semitones]}
 //       a pitch gliding exponentially from..to, as a sum of partials (default: one sine)
@@ -13,12 +14,14 @@
 //       n short noise grains, each in a Hann window, at random times clustered towards the start
 //       (k > 1) with random levels
 // Every layer rises and falls on raised-cosine ramps (attack, release: no clicks), decays
-// exponentially (decay 0: holds), and the whole clip fades in and out over its first and last
-// milliseconds, with 1.5 ms of exact silence at each end ("silentEnds"). Randomness is our own
+// exponentially (decay 0: holds); the mix passes a 20 Hz high-pass (no offset), and the whole
+// clip fades in and out over its first and last milliseconds, with 1.5 ms of exact silence at
+// each end ("silentEnds"). Randomness is our own
 // xorshift, seeded per clip, so the files are the same on every machine with the same floating
 // point.
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -179,6 +182,46 @@ void RenderCrackle(const Layer& l, double rate, Noise& noise, std::vector<double
     }
 }
 
+// The clip as the ear weighs it on a small speaker (the A-weighting curve: 0 dB at 1 kHz, -19 dB
+// at 100 Hz, -30 dB at 50 Hz, -4 dB at 10 kHz): four first-order high-passes (20.6 Hz twice,
+// 107.7 Hz, 737.9 Hz) and two low-passes (12194 Hz twice), each by the bilinear transform.
+std::vector<double> AWeighted(const std::vector<double>& s, double rate) {
+    struct Section {
+        double b0, b1, a1;
+        double x1 = 0, y1 = 0;
+        double Step(double x) {
+            const double y = b0 * x + b1 * x1 - a1 * y1;
+            x1 = x;
+            y1 = y;
+            return y;
+        }
+        double GainAt(double hz, double rate) const {
+            const std::complex<double> z = std::polar(1.0, -2 * kPi * hz / rate);  // z^-1
+            return std::abs((b0 + b1 * z) / (1.0 + a1 * z));
+        }
+    };
+    const double k = 2 * rate;
+    auto highPass = [k](double hz) {
+        const double w = 2 * kPi * hz;
+        return Section{k / (k + w), -k / (k + w), (w - k) / (k + w)};
+    };
+    auto lowPass = [k](double hz) {
+        const double w = 2 * kPi * hz;
+        return Section{w / (k + w), w / (k + w), (w - k) / (k + w)};
+    };
+    std::vector<Section> sections{highPass(20.598997), highPass(20.598997), highPass(107.65265),
+                                  highPass(737.86223), lowPass(12194.217), lowPass(12194.217)};
+    double gain = 1;
+    for (const Section& section : sections) gain *= section.GainAt(1000, rate);
+    std::vector<double> out(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        double x = s[i];
+        for (Section& section : sections) x = section.Step(x);
+        out[i] = x / gain;
+    }
+    return out;
+}
+
 double Loudest(const std::vector<double>& s, double rate) {  // RMS of the loudest 50 ms
     const size_t window = static_cast<size_t>(rate * 0.05), hop = static_cast<size_t>(rate * 0.01);
     double best = 0;
@@ -229,10 +272,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sfx-synth: %s: clip %s: %s\n", argv[1], name.c_str(), e.what());
             return 1;
         }
-        // Even loudness, under the ceiling, then silent ends.
+        // No offset or rumble below hearing to eat the headroom: a 20 Hz high-pass over the clip.
+        {
+            Filter dc;
+            for (double& x : s) x = dc.Step(x, 20.0, rate).second;
+        }
+        // Even loudness as heard (A-weighted), under the ceiling, then silent ends.
         double peak = 0;
         for (double x : s) peak = std::fmax(peak, std::fabs(x));
-        const double loud = Loudest(s, rate);
+        const double loud = Loudest(AWeighted(s, rate), rate);
         double scale = loud > 0 ? loudness / loud : 0;
         if (peak * scale > ceiling) scale = ceiling / peak;
         const double fade = edge * rate, quiet = lead * rate;
@@ -254,8 +302,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sfx-synth: %s\n", error.c_str());
             return 1;
         }
-        std::printf("%-30s %.4f s  loudest 50 ms %6.1f dBFS  peak %6.1f dBFS\n", name.c_str(), static_cast<double>(s.size()) / rate,
-                    20 * std::log10(std::fmax(Loudest(s, rate), 1e-9)), 20 * std::log10(std::fmax(peak * scale, 1e-9)));
+        std::printf("%-30s %.4f s  loudest 50 ms %6.1f dBFS, %6.1f dB(A)  peak %6.1f dBFS%s\n", name.c_str(),
+                    static_cast<double>(s.size()) / rate, 20 * std::log10(std::fmax(Loudest(s, rate), 1e-9)),
+                    20 * std::log10(std::fmax(Loudest(AWeighted(s, rate), rate), 1e-9)), 20 * std::log10(std::fmax(peak * scale, 1e-9)),
+                    peak * scale >= ceiling * 0.999 && loud * scale < loudness * 0.999 ? "  (held by the peak ceiling)" : "");
     }
     return 0;
 }

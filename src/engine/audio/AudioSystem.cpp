@@ -18,6 +18,9 @@ AudioSystem*& CurrentSystem() {
 }
 
 constexpr size_t kTapSeconds = 4;  // how far the frame loop may fall behind the device
+// Sample frames queued before a device fed by the frame loop starts: the frames' jitter it absorbs.
+constexpr uint32_t kQueueLead = 2 * AudioSystem::kDeviceBlock;
+constexpr uint32_t kFrameBytes = sizeof(float) * AudioClip::kChannels;
 
 }  // namespace
 
@@ -61,14 +64,15 @@ void AudioSystem::DeviceCallback(void* user, uint8_t* stream, int bytes) {
     self->tapWrite_.store(write + n, std::memory_order_release);
 }
 
-void AudioSystem::OpenDevice() {
+void AudioSystem::OpenDevice(Pull pull) {
     if (device_ != 0) return;
     SDL_AudioSpec want{};
     want.freq = AudioClip::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = AudioClip::kChannels;
     want.samples = kDeviceBlock;
-    want.callback = &AudioSystem::DeviceCallback;
+    // No callback: SDL plays what SDL_QueueAudio gives it (in our format: no change allowed).
+    want.callback = pull == Pull::DEVICE ? &AudioSystem::DeviceCallback : nullptr;
     want.userdata = this;
     std::string reason;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
@@ -93,6 +97,11 @@ void AudioSystem::OpenDevice() {
     driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     if (ownsDummyDriver_) Log::Info("audio: no sound device (" + reason + "), playing on SDL's dummy driver");
     else Log::Info("audio: playing through SDL's '" + driver_ + "' driver at " + std::to_string(AudioClip::kRate) + " Hz");
+    if (pull == Pull::FRAME_LOOP) {
+        // The frame loop goes on mixing and recording; the device starts once its lead is queued.
+        queued_ = true;
+        return;
+    }
     // The device pulls from here on; the frame loop stops mixing.
     if (recorder_.IsOpen()) {
         tap_.assign(kTapSeconds * AudioClip::kRate * AudioClip::kChannels, 0.0f);
@@ -103,7 +112,7 @@ void AudioSystem::OpenDevice() {
 
 bool AudioSystem::StartRecording(const std::string& path, std::string& error) {
     if (!recorder_.Open(path, AudioClip::kRate, AudioClip::kChannels, error)) return false;
-    if (device_ != 0) {
+    if (device_ != 0 && !queued_) {
         SDL_LockAudioDevice(device_);
         tap_.assign(kTapSeconds * AudioClip::kRate * AudioClip::kChannels, 0.0f);
         tapWrite_ = 0;
@@ -116,7 +125,7 @@ bool AudioSystem::StartRecording(const std::string& path, std::string& error) {
 
 bool AudioSystem::FinishRecording(std::string& error) {
     if (!recorder_.IsOpen()) return true;
-    if (device_ != 0) {
+    if (device_ != 0 && !queued_) {
         SDL_LockAudioDevice(device_);
         tapOn_.store(false, std::memory_order_release);
         SDL_UnlockAudioDevice(device_);
@@ -143,8 +152,44 @@ void AudioSystem::DrainTap() {
     tapRead_.store(write, std::memory_order_release);
 }
 
+void AudioSystem::PlayOutQueued() {
+    if (device_ == 0 || !queued_) return;
+    if (!queueStarted_) {
+        SDL_PauseAudioDevice(device_, 0);
+        queueStarted_ = true;
+    }
+    const uint32_t queued = SDL_GetQueuedAudioSize(device_);
+    // A loaded machine's audio thread may play slower than real time: twice the sound and a second.
+    const Uint64 deadline = SDL_GetTicks64() + 1000 + 2 * (uint64_t{queued} / kFrameBytes * 1000 / AudioClip::kRate);
+    while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetTicks64() < deadline) SDL_Delay(5);
+    // What SDL took last is still in the device's buffer: one block more.
+    SDL_Delay(static_cast<Uint32>(1000 * kDeviceBlock / AudioClip::kRate + 1));
+}
+
+void AudioSystem::MixFrameTime() {
+    // Exactly the unscaled time this frame advanced, fractions carried to the next.
+    const double until = runtime_.Clock().unscaledTime * AudioClip::kRate;
+    const int64_t target = static_cast<int64_t>(std::llround(until));
+    const int64_t frames = target - framesMixed_;
+    if (frames <= 0) return;
+    block_.resize(static_cast<size_t>(frames) * AudioClip::kChannels);
+    mixer_.Mix(block_.data(), static_cast<int>(frames));
+    recorder_.Write(block_.data(), static_cast<size_t>(frames));
+    framesMixed_ = target;
+    if (!queued_) return;
+    // SDL copies the samples into its queue (its own allocation, on the game's thread).
+    if (SDL_QueueAudio(device_, block_.data(), static_cast<uint32_t>(frames) * kFrameBytes) != 0) {
+        Log::Warning(std::string("audio: the device refused the frame's sound: ") + SDL_GetError());
+        return;
+    }
+    if (!queueStarted_ && SDL_GetQueuedAudioSize(device_) >= kQueueLead * kFrameBytes) {
+        SDL_PauseAudioDevice(device_, 0);
+        queueStarted_ = true;
+    }
+}
+
 void AudioSystem::EndFrame() {
-    if (device_ != 0) {
+    if (device_ != 0 && !queued_) {
         DrainTap();
         // A device that fell behind the game's clock (a loaded machine starves its thread) would
         // pull each later sound early into the recording: the gap is written as the silence it
@@ -157,16 +202,7 @@ void AudioSystem::EndFrame() {
                 recorder_.Write(block_.data(), static_cast<size_t>(std::min<int64_t>(behind, kDeviceBlock)));
         }
     } else {
-        // Exactly the unscaled time this frame advanced, fractions carried to the next.
-        const double until = runtime_.Clock().unscaledTime * AudioClip::kRate;
-        const int64_t target = static_cast<int64_t>(std::llround(until));
-        const int64_t frames = target - framesMixed_;
-        if (frames > 0) {
-            block_.resize(static_cast<size_t>(frames) * AudioClip::kChannels);
-            mixer_.Mix(block_.data(), static_cast<int>(frames));
-            recorder_.Write(block_.data(), static_cast<size_t>(frames));
-            framesMixed_ = target;
-        }
+        MixFrameTime();
     }
     mixer_.Collect();
 }

@@ -20,6 +20,8 @@ struct SectionEntry {
     int id;
     std::string title;
     OverlaySection draw;
+    bool ownWindow = false;
+    float x = 0.0f, y = 0.0f;  // an own window's first place, fractions of the screen
 };
 
 std::vector<SectionEntry>& Sections() {
@@ -40,6 +42,67 @@ public:
         return ImGui::InputInt(label, &value);
     }
     void SameLine() override { ImGui::SameLine(); }
+    void Separator() override { ImGui::Separator(); }
+    bool PointerOverOverlay() override { return ImGui::GetIO().WantCaptureMouse; }
+    bool InputFloat(const char* label, float& value) override {
+        ImGui::SetNextItemWidth(120.0f);
+        return ImGui::InputFloat(label, &value, 0.1f, 1.0f, "%.3f");
+    }
+    bool InputFloat3(const char* label, Vector3& value) override {
+        ImGui::SetNextItemWidth(240.0f);
+        return ImGui::InputFloat3(label, &value.x, "%.3f");
+    }
+    bool InputText(const char* label, std::string& value) override {
+        char buffer[256];
+        const size_t n = std::min(value.size(), sizeof buffer - 1);
+        value.copy(buffer, n);
+        buffer[n] = '\0';
+        ImGui::SetNextItemWidth(240.0f);
+        if (!ImGui::InputText(label, buffer, sizeof buffer)) return false;
+        value = buffer;
+        return true;
+    }
+    bool Combo(const char* label, int& current, const std::vector<std::string>& items) override {
+        const bool inRange = current >= 0 && current < static_cast<int>(items.size());
+        const char* shown = inRange ? items[static_cast<size_t>(current)].c_str() : "";
+        bool chosen = false;
+        ImGui::SetNextItemWidth(240.0f);
+        if (ImGui::BeginCombo(label, shown)) {
+            for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+                if (ImGui::Selectable(items[static_cast<size_t>(i)].c_str(), i == current)) {
+                    current = i;
+                    chosen = true;
+                }
+            }
+            ImGui::EndCombo();
+        }
+        return chosen;
+    }
+    bool List(const char* id, int& selected, const std::vector<std::string>& items, float maxHeight) override {
+        const float wanted = ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(items.size()) + 8.0f;
+        bool clicked = false;
+        if (!ImGui::BeginListBox(id, ImVec2(300.0f, std::min(wanted, maxHeight)))) return false;
+        ImGuiListClipper clipper;
+        clipper.Begin(static_cast<int>(items.size()));
+        while (clipper.Step()) {
+            for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+                ImGui::PushID(i);
+                if (ImGui::Selectable(items[static_cast<size_t>(i)].c_str(), i == selected)) {
+                    selected = i;
+                    clicked = true;
+                }
+                ImGui::PopID();
+            }
+        }
+        ImGui::EndListBox();
+        return clicked;
+    }
+    bool CtrlShortcut(char key) override {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (!io.KeyCtrl || io.WantTextInput || key < 'A' || key > 'Z') return false;
+        // The SDL backend feeds keys by SDL scancode, whose letters run from 4 ('A') on.
+        return ImGui::IsKeyPressed(SDL_SCANCODE_A + (key - 'A'), false);
+    }
     void Table(const char* id, int columns, const std::vector<std::string>& cells, float maxHeight) override {
         if (columns <= 0) return;
         const int rows = static_cast<int>(cells.size()) / columns - 1;
@@ -72,6 +135,15 @@ int AddOverlaySection(std::string title, OverlaySection section) {
     static int nextId = 1;
     Sections().push_back({nextId, std::move(title), std::move(section)});
     return nextId++;
+}
+
+int AddOverlayWindow(std::string title, OverlaySection section, float x, float y) {
+    const int id = AddOverlaySection(std::move(title), std::move(section));
+    SectionEntry& entry = Sections().back();
+    entry.ownWindow = true;
+    entry.x = x;
+    entry.y = y;
+    return id;
 }
 
 void RemoveOverlaySection(int id) {
@@ -134,15 +206,25 @@ void DevOverlay::Draw(const OverlayStats& stats, Renderer& renderer) {
     ImGui::Text("debug lines %s", renderer.DebugLinesEnabled() ? "on" : "off");
     ImGuiPanel panel;
     for (const SectionEntry& s : Sections()) {
+        if (s.ownWindow) continue;
         ImGui::PushID(s.id);
         if (ImGui::CollapsingHeader(s.title.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) s.draw(panel);
         ImGui::PopID();
     }
     ImGui::End();
+    const float w = static_cast<float>(window_.DrawableWidth());
+    const float h = static_cast<float>(window_.DrawableHeight());
+    for (const SectionEntry& s : Sections()) {
+        if (!s.ownWindow) continue;
+        ImGui::SetNextWindowPos(ImVec2(s.x * w, s.y * h), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowBgAlpha(0.8f);
+        ImGui::PushID(s.id);
+        if (ImGui::Begin(s.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) s.draw(panel);
+        ImGui::End();
+        ImGui::PopID();
+    }
     ImGui::Render();
-    const int w = window_.DrawableWidth();
-    const int h = window_.DrawableHeight();
-    glViewport(0, 0, w, h);
+    glViewport(0, 0, window_.DrawableWidth(), window_.DrawableHeight());
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 

@@ -31,11 +31,37 @@ public:
     // A table of `columns` headed columns, `cells` row by row after the headers, scrolling once
     // taller than `maxHeight` pixels.
     virtual void Table(const char* id, int columns, const std::vector<std::string>& cells, float maxHeight) = 0;
+    // The editing widgets below draw nothing and change nothing by default (panels that only
+    // read the sections, as tests do, need not have them).
+    // Number fields of floats; true when the value was changed this frame.
+    virtual bool InputFloat(const char* /*label*/, float& /*value*/) { return false; }
+    virtual bool InputFloat3(const char* /*label*/, Vector3& /*value*/) { return false; }
+    // A text field of at most 255 bytes; true when the text was changed this frame.
+    virtual bool InputText(const char* /*label*/, std::string& /*value*/) { return false; }
+    // A drop-down of `items`; `current` is the index chosen (-1: none). True when one was chosen.
+    virtual bool Combo(const char* /*label*/, int& /*current*/, const std::vector<std::string>& /*items*/) {
+        return false;
+    }
+    // A scrolling list of selectable rows, at most `maxHeight` pixels tall; `selected` is the row
+    // chosen (-1: none). True when a row was clicked this frame.
+    virtual bool List(const char* /*id*/, int& /*selected*/, const std::vector<std::string>& /*items*/,
+                      float /*maxHeight*/) {
+        return false;
+    }
+    // Ctrl held with the letter key `key` ('A' to 'Z') pressed this frame, outside text fields.
+    virtual bool CtrlShortcut(char /*key*/) { return false; }
+    // A horizontal line between groups of widgets.
+    virtual void Separator() {}
+    // The mouse is over the overlay (or held on it) this frame: a press there is the overlay's.
+    virtual bool PointerOverOverlay() { return false; }
 };
 
 using OverlaySection = std::function<void(OverlayPanel&)>;
 // A collapsible section under `title`, drawn every frame the overlay shows. Returns an id.
 int AddOverlaySection(std::string title, OverlaySection section);
+// A section in a window of its own, first placed at (x, y), fractions of the screen from its
+// top-left (the developer may move it): a tool that needs the field in view beside the panel.
+int AddOverlayWindow(std::string title, OverlaySection section, float x, float y);
 void RemoveOverlaySection(int id);
 // Draws every section straight into `panel`, in the order added, without their headers: how
 // tools and tests read the sections without ImGui.

@@ -12,8 +12,8 @@ static uint64_t NextTextureId() {
     return next++;
 }
 
-Texture::Texture(Image pixels, std::string name)
-    : pixels_(std::move(pixels)), width_(pixels_.Width()), height_(pixels_.Height()), name_(std::move(name)),
+Texture::Texture(Image pixels, std::string name, bool repeat)
+    : pixels_(std::move(pixels)), width_(pixels_.Width()), height_(pixels_.Height()), repeat_(repeat), name_(std::move(name)),
       id_(NextTextureId()) {}
 
 Texture::Texture(int width, int height, std::vector<uint8_t> coverage, std::string name)

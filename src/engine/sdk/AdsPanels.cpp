@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
@@ -22,9 +23,18 @@ const Vector4 kButtonInk{0.1f, 0.1f, 0.14f, 1.0f};
 const Vector4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Vector4 kDim{0.72f, 0.74f, 0.8f, 1.0f};
 
+// One centred line at `size`, made smaller where it would be wider than its rectangle (the sizes
+// follow the screen's height, and a tall phone's screen is narrow for them).
+void Line(UiDrawList& list, const Font& font, std::string_view text, const Rect& r, float size, const Vector4& color) {
+    const float width = font.MeasureWidth(text, size);
+    const float room = r.width * 0.94f;
+    if (width > room) size *= room / width;
+    list.AddText(font, text, r, size, color, TextAlign::CENTER);
+}
+
 void Button(UiDrawList& list, const Font& font, const Rect& r, const char* label) {
     list.AddQuad(r, kButton);
-    list.AddText(font, label, r, r.height * 0.55f, kButtonInk, TextAlign::CENTER);
+    Line(list, font, label, r, r.height * 0.55f, kButtonInk);
 }
 
 }  // namespace
@@ -72,28 +82,27 @@ void AdsPanels::DrawUi(UiDrawList& list) {
         const Rect b = BannerRect();
         list.AddQuad(b, {0.12f, 0.36f, 0.72f, 1.0f});
         list.AddQuad({b.x, b.y, b.width, 2.0f}, {0.9f, 0.9f, 1.0f, 1.0f});
-        list.AddText(*font, "AD  \xC2\xB7  Pellimo: scoop them all!", b, b.height * 0.42f, kWhite, TextAlign::CENTER);
+        Line(list, *font, "AD  \xC2\xB7  Pellimo: scoop them all!", b, b.height * 0.42f, kWhite);
         return;
     }
     const bool rewarded = network_.PanelFormat() == AdFormat::REWARDED;
     list.AddQuad({0.0f, 0.0f, W(), H()}, kShade);
     const Rect card{W() * 0.1f, H() * 0.2f, W() * 0.8f, H() * 0.5f};
     list.AddQuad(card, kCard);
-    list.AddText(*font, rewarded ? "Rewarded ad" : "Advertisement", {card.x, card.y + card.height * 0.1f, card.width, card.height * 0.12f},
-                 card.height * 0.09f, kCardInk, TextAlign::CENTER);
-    list.AddText(*font, "Pellimo", {card.x, card.y + card.height * 0.38f, card.width, card.height * 0.2f},
-                 card.height * 0.2f, kWhite, TextAlign::CENTER);
-    list.AddText(*font, "A stand-in ad of the local network", {card.x, card.y + card.height * 0.72f, card.width, card.height * 0.1f},
-                 card.height * 0.055f, kCardInk, TextAlign::CENTER);
+    Line(list, *font, rewarded ? "Rewarded ad" : "Advertisement", {card.x, card.y + card.height * 0.1f, card.width, card.height * 0.12f},
+         card.height * 0.09f, kCardInk);
+    Line(list, *font, "Pellimo", {card.x, card.y + card.height * 0.38f, card.width, card.height * 0.2f},
+         card.height * 0.2f, kWhite);
+    Line(list, *font, "A stand-in ad of the local network", {card.x, card.y + card.height * 0.72f, card.width, card.height * 0.1f},
+         card.height * 0.055f, kCardInk);
     const double left = network_.SecondsUntilClose();
     const Rect status{0.0f, H() * 0.76f, W(), H() * 0.06f};
     if (left > 1e-9) {
         const int seconds = static_cast<int>(std::ceil(left - 1e-9));
         const std::string text = (rewarded ? "Reward in " : "Close in ") + std::to_string(seconds) + " s";
-        list.AddText(*font, text, status, status.height * 0.6f, kDim, TextAlign::CENTER);
+        Line(list, *font, text, status, status.height * 0.6f, kDim);
     } else {
-        list.AddText(*font, rewarded ? "Reward earned" : "Thanks for watching", status, status.height * 0.6f, kDim,
-                     TextAlign::CENTER);
+        Line(list, *font, rewarded ? "Reward earned" : "Thanks for watching", status, status.height * 0.6f, kDim);
         Button(list, *font, CloseButtonRect(), "Close");
     }
     if (rewarded) Button(list, *font, SkipButtonRect(), "Skip");

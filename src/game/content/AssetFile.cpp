@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/JsonText.h"
+
 namespace pellimo {
 namespace {
 
@@ -11,16 +13,18 @@ constexpr std::uintmax_t kMaxAssetBytes = 4u << 20;
 
 }  // namespace
 
-std::unique_ptr<nlohmann::json> ParseOptionalAsset(const std::filesystem::path& dir,
-                                                   const std::string& rel, ContentErrors& errors) {
+namespace {
+
+std::unique_ptr<nlohmann::json> ParseAsset(const std::filesystem::path& dir, const std::string& rel,
+                                           ContentErrors& errors, bool required) {
     const std::filesystem::path path = dir / rel;
     const std::string shown = path.generic_string();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return nullptr;
     auto fail = [&](const std::string& message) {
         errors.push_back({shown, "", "", message});
         return nullptr;
     };
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return required ? fail("file not found") : nullptr;
     if (!std::filesystem::is_regular_file(path, ec)) return fail("not a regular file");
     if (std::filesystem::file_size(path, ec) > kMaxAssetBytes)
         return fail("file is too large for a content file");
@@ -28,6 +32,7 @@ std::unique_ptr<nlohmann::json> ParseOptionalAsset(const std::filesystem::path& 
     std::stringstream text;
     text << in.rdbuf();
     if (!in) return fail("file cannot be read");
+    if (engine::IsJsonNestedDeeperThan(text.str())) return fail("not valid JSON: " + engine::TooDeepReason());
     try {
         return std::make_unique<nlohmann::json>(nlohmann::json::parse(text.str()));
     } catch (const nlohmann::json::exception& e) {
@@ -36,6 +41,18 @@ std::unique_ptr<nlohmann::json> ParseOptionalAsset(const std::filesystem::path& 
             what = what.substr(close + 2);
         return fail("not valid JSON: " + what);
     }
+}
+
+}  // namespace
+
+std::unique_ptr<nlohmann::json> ParseOptionalAsset(const std::filesystem::path& dir,
+                                                   const std::string& rel, ContentErrors& errors) {
+    return ParseAsset(dir, rel, errors, false);
+}
+
+std::unique_ptr<nlohmann::json> ParseRequiredAsset(const std::filesystem::path& dir,
+                                                   const std::string& rel, ContentErrors& errors) {
+    return ParseAsset(dir, rel, errors, true);
 }
 
 bool CheckPicturePath(const std::filesystem::path& dir, JsonFields& where, const std::string& field,
