@@ -303,6 +303,7 @@ void GameController::OnLadleCrash() {
 }
 
 void GameController::OnExplosionEffectFinish() {
+    explosion_ = nullptr;  // ended: no new wave is to end it again
     LevelController* levels = Levels();
     // An explosion that outlived its wave (the level moved on meanwhile) must not clear the
     // riders of the wave now playing, nor fail it. But a wreck left lying must not outlive its
