@@ -203,7 +203,7 @@ GameController& BuildGameSceneWorld(engine::Scene& scene, const AppOptions& opti
     engine::Scene* scenePtr = &scene;
     GameController* gamePtr = &game;
     gameSetup.spawnLadleExplosion = [scenePtr, gamePtr](const engine::Vector3& position) {
-        BuildLadleExplosion(*scenePtr, position, gamePtr);
+        return &BuildLadleExplosion(*scenePtr, position, gamePtr);
     };
     gameSetup.worldToViewport = [](const engine::Vector3& world) {
         const engine::Camera* main = engine::Camera::Main();

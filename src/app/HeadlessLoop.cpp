@@ -131,6 +131,8 @@ static nlohmann::ordered_json ReportObject(const AppOptions& options, const RunS
             one["frames"] = l.frames;
             if (l.live) {
                 one["rssMb"] = std::round(l.live->rssMb * 10.0) / 10.0;
+                one["heapMb"] = std::round(l.live->heapMb * 10.0) / 10.0;
+                one["heapHeldMb"] = std::round(l.live->heapHeldMb * 10.0) / 10.0;
                 one["objects"] = l.live->objects;
                 one["bodies"] = l.live->bodies;
                 one["agents"] = l.live->agents;

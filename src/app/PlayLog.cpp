@@ -39,6 +39,9 @@ GiftLine LineOf(const GiftRecord& r) {
 LiveCounts TakeLiveCounts() {
     LiveCounts c;
     c.rssMb = static_cast<double>(engine::ResidentBytes()) / (1024.0 * 1024.0);
+    const engine::HeapBytes heap = engine::HeapNow();
+    c.heapMb = static_cast<double>(heap.inUse) / (1024.0 * 1024.0);
+    c.heapHeldMb = static_cast<double>(heap.held) / (1024.0 * 1024.0);
     c.callbacks = engine::LiveEventCallbacks();
     if (engine::Runtime::HasCurrent()) {
         engine::Runtime& runtime = engine::Runtime::Current();

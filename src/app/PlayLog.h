@@ -40,6 +40,7 @@ struct GiftLine {
 // objects, for the soak runs (a count that grows between plays of the same level is a leak).
 struct LiveCounts {
     double rssMb = 0.0;  // resident pages x page size, in MiB
+    double heapMb = 0.0, heapHeldMb = 0.0;  // the C heap handed out, and held from the system [MiB]
     int64_t objects = 0, bodies = 0, agents = 0, routines = 0, callbacks = 0;
 };
 

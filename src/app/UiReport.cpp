@@ -94,6 +94,10 @@ void Walk(const engine::GameObject& o, ordered_json& out) {
 }  // namespace
 
 void UiEventLog::Add(const char* name, std::optional<int32_t> payload) {
+    if (entries_.size() >= kKept) {
+        entries_.pop_front();
+        ++dropped_;
+    }
     entries_.push_back({engine::Time::FrameCount(), name, payload});
 }
 
@@ -148,6 +152,7 @@ ordered_json UiReportJson(const UiController& ui, const UiEventLog* log) {
         }
     }
     out["events"] = std::move(events);
+    if (log && log->Dropped() > 0) out["eventsDropped"] = log->Dropped();
     out["banner"] = log ? log->Banner() : "none";
     return out;
 }

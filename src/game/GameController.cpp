@@ -2,6 +2,7 @@
 // caught humans and the ladle crash. The level-end flows are in GameControllerFlows.cpp.
 #include "game/GameController.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WallClock.h"
@@ -229,6 +230,15 @@ void GameController::OnRequestChangeLevelState(const LevelState& state) {
 }
 
 void GameController::OnLevelStateChange(const LevelState& state) {
+    // A crash in the moments after its wave was decided (the won wave's pause before its result,
+    // or its replacement requested) leaves an explosion that the result screen's stopped time keeps
+    // alive; it must not burst over the new wave and wreck its first second: it ends now, as its
+    // time would have ended it (the wreck is put back).
+    if (engine::GameObject* leftover = explosion_.Get()) {
+        explosion_ = nullptr;
+        engine::Destroy(leftover);
+        OnExplosionEffectFinish();
+    }
     if (state.uiState) {
         if (holdFirstStateForReward_ && rewardScreenUp_) {
             // The launch reward stays up: its touch shows this state.
@@ -288,11 +298,12 @@ void GameController::OnLadleCrash() {
     if (setup_.feedback) setup_.feedback->PlayLadleCrashed();
     if (levels) levels->SetIsLadleCrashed(true);
     if (setup_.spawnLadleExplosion && setup_.ladle)
-        setup_.spawnLadleExplosion(setup_.ladle->LadlePosition());
+        explosion_ = setup_.spawnLadleExplosion(setup_.ladle->LadlePosition());
     ShowState(UiState{UiState::HideGameUI{}});
 }
 
 void GameController::OnExplosionEffectFinish() {
+    explosion_ = nullptr;  // ended: no new wave is to end it again
     LevelController* levels = Levels();
     // An explosion that outlived its wave (the level moved on meanwhile) must not clear the
     // riders of the wave now playing, nor fail it. But a wreck left lying must not outlive its

@@ -93,8 +93,9 @@ struct GameControllerSetup {
     std::shared_ptr<const GiftConfig> giftConfig;  // null: the asset's defaults
     // The loading screen fades out over the scene: play waits for OnFadingOutFinished.
     bool shouldWaitForFadeOut = false;
-    // Creates the explosion at the crashed ladle's position (the LadleExplosionEffect template).
-    std::function<void(const engine::Vector3&)> spawnLadleExplosion;
+    // Creates the explosion at the crashed ladle's position (the LadleExplosionEffect template)
+    // and returns its object (null when none was made).
+    std::function<engine::GameObject*(const engine::Vector3&)> spawnLadleExplosion;
     // The main camera's world-to-viewport projection (x, y in 0..1 from the top-left).
     std::function<engine::Vector3(const engine::Vector3&)> worldToViewport;
     // The vibration controller's switch (the settings screen's vibration toggle).
@@ -233,6 +234,9 @@ class GameController : public engine::Singleton<GameController> {
     std::optional<UiState> heldFirstState_;
     bool sevenDaysGiftShown_ = false;
     std::vector<GiftRecord> giftsShown_;
+    // The last crash's explosion while it lives: one still alive when a new wave comes onto the
+    // field belongs to a wave that is over and is ended then.
+    engine::Ref<engine::GameObject> explosion_;
 };
 
 }  // namespace pellimo

@@ -12,26 +12,34 @@ IHumanLadle* gLadle = nullptr;
 IHumanGame* gGame = nullptr;
 
 // The game controller of the scene; without one, the run starts and catches go to the level
-// controller directly (what the game controller does after its counters and effects).
+// controller directly (what the game controller does after its counters and effects). The one
+// found is kept while it lives: the humans ask on every catch-zone and ladle contact.
 class SceneGame : public IHumanGame {
   public:
     void SetRunStartedIfNeed() override {
-        engine::Runtime& runtime = engine::Runtime::Current();
-        if (auto* game = runtime.FindObjectOfType<GameController>()) {
+        if (GameController* game = Game()) {
             game->SetRunStartedIfNeed();
             return;
         }
-        LevelController* level = runtime.FindObjectOfType<LevelController>();
+        LevelController* level = engine::Runtime::Current().FindObjectOfType<LevelController>();
         if (level && !level->IsRunStarted()) level->StartRun();
     }
     void OnHumanTargetReached(IWaveHuman& human, engine::GameObject* target) override {
-        engine::Runtime& runtime = engine::Runtime::Current();
-        if (auto* game = runtime.FindObjectOfType<GameController>()) {
+        if (GameController* game = Game()) {
             game->OnHumanTargetReached(human, target);
-        } else if (auto* level = runtime.FindObjectOfType<LevelController>()) {
+        } else if (auto* level = engine::Runtime::Current().FindObjectOfType<LevelController>()) {
             level->OnHumanTargetReached(human, target);
         }
     }
+
+  private:
+    GameController* Game() {
+        if (GameController* known = game_.Get()) return known;
+        game_ = engine::Runtime::Current().FindObjectOfType<GameController>();
+        return game_.Get();
+    }
+
+    engine::Ref<GameController> game_;
 };
 
 }  // namespace

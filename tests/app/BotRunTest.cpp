@@ -64,7 +64,7 @@ TEST(BotRun, PlaysThreeLevelsThroughEveryScreenUnderEachPolicy) {
             EXPECT_EQ(l["claimed"].get<bool>(), std::string(policy) == "complete");
             ASSERT_TRUE(l.contains("hourlyButton"));
             for (const char* live : {"rssMb", "objects", "callbacks"}) EXPECT_GT(l.value(live, 0.0), 0.0) << live;
-            for (const char* live : {"bodies", "agents", "routines"}) EXPECT_TRUE(l.contains(live)) << live;
+            for (const char* live : {"bodies", "agents", "routines", "heapMb", "heapHeldMb"}) EXPECT_TRUE(l.contains(live)) << live;
             credited += l["coinsCredited"].get<int>();
         }
         const json& totals = run.report["totals"];
@@ -104,7 +104,8 @@ TEST(BotRun, OneSeedAndOneNowReplayTheSameReportButItsTiming) {
     // Timing and resident memory are the process's own; the live counts replay too.
     for (BotRun* run : {&first, &second}) {
         run->report.erase("timing");
-        for (json& l : run->report["levels"]) l.erase("rssMb");
+        for (json& l : run->report["levels"])
+            for (const char* memory : {"rssMb", "heapMb", "heapHeldMb"}) l.erase(memory);
     }
     EXPECT_EQ(first.report, second.report);
 }

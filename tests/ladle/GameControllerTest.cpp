@@ -118,7 +118,10 @@ class GameControllerTest : public ::testing::Test {
         g.cameraShake = &shake;
         g.screens = &screens;
         g.feedback = &feedback;
-        g.spawnLadleExplosion = [this](const engine::Vector3& at) { explosions.push_back(at); };
+        g.spawnLadleExplosion = [this](const engine::Vector3& at) -> engine::GameObject* {
+            explosions.push_back(at);
+            return nullptr;
+        };
         g.worldToViewport = [](const engine::Vector3& w) { return w * 0.1f; };
         g.storedCoins = [] { return 40; };
         game = &runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>(g);
@@ -295,7 +298,7 @@ TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
     game.Setup().ladle = &ladle;
     engine::Scene* scene = &runtime.ActiveScene();
     game.Setup().spawnLadleExplosion = [scene, &game](const engine::Vector3& at) {
-        BuildLadleExplosion(*scene, at, &game, 1.0f);
+        return &BuildLadleExplosion(*scene, at, &game, 1.0f);
     };
     for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
     ASSERT_NE(levels.CurrentWave(), nullptr);
@@ -316,6 +319,56 @@ TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
     EXPECT_EQ(levels.CurrentWavePointsCount(), 0) << "removed without counting";
     ASSERT_TRUE(game.PendingResult());
     EXPECT_TRUE(game.PendingResult()->uiState->Is<UiState::LevelFailed>());
+}
+
+// A crash after its wave was decided (the won wave's next state already requested) while the game
+// is paused for the result: the stopped time keeps the explosion alive across the switch. The new
+// wave comes with no explosion of the old one on the field and the ladle whole; the old crash
+// fails nothing.
+TEST(GameControllerLadle, AnExplosionOfAWaveThatIsOverEndsWhenTheNextWaveComes) {
+    engine::Runtime runtime;
+    engine::PhysicsWorld world(runtime);
+    engine::ParticleSimulation particles(runtime);
+    PlacedHumanManager humans;
+    LevelControllerSetup setup;
+    setup.config = TwoLevels();
+    setup.giftConfig = std::make_shared<GiftConfig>();
+    setup.defaultCoinBonus = std::make_shared<CoinBonusConfig>();
+    setup.humanManager = &humans;
+    auto& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>();
+    game.SetStartOrder(-1);
+    LadleSetup ladleSetup;
+    ladleSetup.gameController = &game;
+    Ladle& ladle = BuildLadle(runtime.ActiveScene(), std::move(ladleSetup));
+    setup.ladle = &ladle;
+    auto& levels =
+        runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
+    ladle.SetLevelController(&levels);
+    game.Setup().levelController = &levels;
+    game.Setup().ladle = &ladle;
+    engine::Scene* scene = &runtime.ActiveScene();
+    game.Setup().spawnLadleExplosion = [scene, &game](const engine::Vector3& at) {
+        return &BuildLadleExplosion(*scene, at, &game, 1.0f);
+    };
+    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
+    ASSERT_NE(levels.CurrentWave(), nullptr);
+
+    levels.ChangeLevelState(LevelState(std::nullopt, false, 0, 1, std::nullopt));
+    ASSERT_TRUE(levels.IsWaveOutcomeDecided());
+    ladle.Crash();
+    ASSERT_NE(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
+    game.SetState(GameState::PAUSE);  // the result screen stops game time
+    for (int i = 0; i < 30; ++i) runtime.Frame(1.0 / 60.0);
+    game.SetState(GameState::PLAY);
+    ASSERT_FALSE(levels.IsWaveOutcomeDecided()) << "the next level's wave is on the field";
+    ASSERT_EQ(levels.CurrentLevelId(), 1);
+    runtime.Frame(1.0 / 60.0);
+    EXPECT_EQ(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
+    EXPECT_FALSE(ladle.IsCrashed());
+    EXPECT_TRUE(ladle.IsVisible());
+    for (int i = 0; i < 90; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_FALSE(game.PendingResult()) << "the old wave's crash fails nothing";
+    EXPECT_FALSE(ladle.IsCrashed());
 }
 
 }  // namespace

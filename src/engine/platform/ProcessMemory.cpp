@@ -1,6 +1,7 @@
 // Resident memory from /proc/self/statm.
 #include "engine/platform/ProcessMemory.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,16 @@ int64_t ResidentBytes() {
     const long page = ::sysconf(_SC_PAGESIZE);
     if (read != 2 || page <= 0) return 0;
     return static_cast<int64_t>(resident) * page;
+}
+
+HeapBytes HeapNow() {
+    HeapBytes h;
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 m = ::mallinfo2();
+    h.inUse = static_cast<int64_t>(m.uordblks + m.hblkhd);
+    h.held = static_cast<int64_t>(m.arena + m.hblkhd);
+#endif
+    return h;
 }
 
 }  // namespace engine

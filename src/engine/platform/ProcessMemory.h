@@ -9,4 +9,12 @@ namespace engine {
 // cannot be read.
 int64_t ResidentBytes();
 
+// The C heap as the allocator sees it [bytes]: what is handed out now, and what it holds from the
+// system (its arenas and its separately mapped blocks), free parts included. A rise of `held`
+// with `inUse` flat is fragmentation; both 0 where the allocator cannot tell.
+struct HeapBytes {
+    int64_t inUse = 0, held = 0;
+};
+HeapBytes HeapNow();
+
 }  // namespace engine
