@@ -76,7 +76,7 @@ void* Object::operator new(std::size_t size) {
 void Object::operator delete(void* memory, std::size_t size) noexcept {
     if (!memory) return;
     if (size > kLargestPooled) {
-        ::operator delete(memory, size);
+        ::operator delete(memory);  // unsized: clang leaves sized deallocation off by default
         return;
     }
     SizePool& pool = Pools()[KindOf(size)];
@@ -85,7 +85,7 @@ void Object::operator delete(void* memory, std::size_t size) noexcept {
 }
 #else
 void* Object::operator new(std::size_t size) { return ::operator new(size); }
-void Object::operator delete(void* memory, std::size_t size) noexcept { ::operator delete(memory, size); }
+void Object::operator delete(void* memory, std::size_t) noexcept { ::operator delete(memory); }
 #endif
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
