@@ -273,50 +273,63 @@ TEST_F(GameControllerTest, AWreckWhoseWaveWasReplacedIsPutBackWhenItsExplosionEn
     EXPECT_EQ(ladle.resets, 1);
 }
 
-// End to end: the real ladle crashes, the real explosion lives its second of game time, and the
-// riders go uncounted before the level fails.
-TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
+// The real game controller, level controller, ladle and its explosion on two levels, three frames
+// in (the first wave on the field).
+class GameControllerLadle : public ::testing::Test {
+  protected:
+    GameControllerLadle() {
+        setup.config = TwoLevels();
+        setup.giftConfig = std::make_shared<GiftConfig>();
+        setup.defaultCoinBonus = std::make_shared<CoinBonusConfig>();
+        setup.humanManager = &humans;
+        game.SetStartOrder(-1);
+        LadleSetup ladleSetup;
+        ladleSetup.gameController = &game;
+        ladle = &BuildLadle(runtime.ActiveScene(), std::move(ladleSetup));
+        setup.ladle = ladle;
+        levels = &runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
+        ladle->SetLevelController(levels);
+        game.Setup().levelController = levels;
+        game.Setup().ladle = ladle;
+        engine::Scene* scene = &runtime.ActiveScene();
+        game.Setup().spawnLadleExplosion = [scene, this](const engine::Vector3& at) {
+            return &BuildLadleExplosion(*scene, at, &game, 1.0f);
+        };
+        Frames(3);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) runtime.Frame(1.0 / 60.0);
+    }
+
     engine::Runtime runtime;
-    engine::PhysicsWorld world(runtime);
-    engine::ParticleSimulation particles(runtime);
+    engine::PhysicsWorld world{runtime};
+    engine::ParticleSimulation particles{runtime};
     PlacedHumanManager humans;
     LevelControllerSetup setup;
-    setup.config = TwoLevels();
-    setup.giftConfig = std::make_shared<GiftConfig>();
-    setup.defaultCoinBonus = std::make_shared<CoinBonusConfig>();
-    setup.humanManager = &humans;
-    auto& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>();
-    game.SetStartOrder(-1);
-    LadleSetup ladleSetup;
-    ladleSetup.gameController = &game;
-    Ladle& ladle = BuildLadle(runtime.ActiveScene(), std::move(ladleSetup));
-    setup.ladle = &ladle;
-    auto& levels =
-        runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
-    ladle.SetLevelController(&levels);
-    game.Setup().levelController = &levels;
-    game.Setup().ladle = &ladle;
-    engine::Scene* scene = &runtime.ActiveScene();
-    game.Setup().spawnLadleExplosion = [scene, &game](const engine::Vector3& at) {
-        return &BuildLadleExplosion(*scene, at, &game, 1.0f);
-    };
-    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
-    ASSERT_NE(levels.CurrentWave(), nullptr);
-    // Two of the wave's humans ride in the ladle.
-    std::vector<PlacedHuman*> wave =
-        levels.CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>();
-    wave[0]->transform().SetParent(ladle.HumanOriginWhenInLadle());
-    wave[1]->transform().SetParent(ladle.HumanOriginWhenInLadle());
+    GameController& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>();
+    Ladle* ladle = nullptr;
+    LevelController* levels = nullptr;
+};
 
-    ladle.Crash();
+// End to end: the real ladle crashes, the real explosion lives its second of game time, and the
+// riders go uncounted before the level fails.
+TEST_F(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
+    ASSERT_NE(levels->CurrentWave(), nullptr);
+    // Two of the wave's humans ride in the ladle->
+    std::vector<PlacedHuman*> wave =
+        levels->CurrentWave()->gameObject().GetComponentsInChildren<PlacedHuman>();
+    wave[0]->transform().SetParent(ladle->HumanOriginWhenInLadle());
+    wave[1]->transform().SetParent(ladle->HumanOriginWhenInLadle());
+
+    ladle->Crash();
     EXPECT_NE(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
-    for (int i = 0; i < 50; ++i) runtime.Frame(1.0 / 60.0);
-    EXPECT_EQ(ladle.HumanOriginWhenInLadle()->ChildCount(), 2u) << "not before the explosion ends";
+    Frames(50);
+    EXPECT_EQ(ladle->HumanOriginWhenInLadle()->ChildCount(), 2u) << "not before the explosion ends";
     EXPECT_FALSE(game.PendingResult());
-    for (int i = 0; i < 20; ++i) runtime.Frame(1.0 / 60.0);
+    Frames(20);
     EXPECT_EQ(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
-    EXPECT_EQ(ladle.HumanOriginWhenInLadle()->ChildCount(), 0u);
-    EXPECT_EQ(levels.CurrentWavePointsCount(), 0) << "removed without counting";
+    EXPECT_EQ(ladle->HumanOriginWhenInLadle()->ChildCount(), 0u);
+    EXPECT_EQ(levels->CurrentWavePointsCount(), 0) << "removed without counting";
     ASSERT_TRUE(game.PendingResult());
     EXPECT_TRUE(game.PendingResult()->uiState->Is<UiState::LevelFailed>());
 }
@@ -325,50 +338,25 @@ TEST(GameControllerLadle, TheExplosionsEndClearsTheRidersAndFailsTheLevel) {
 // is paused for the result: the stopped time keeps the explosion alive across the switch. The new
 // wave comes with no explosion of the old one on the field and the ladle whole; the old crash
 // fails nothing.
-TEST(GameControllerLadle, AnExplosionOfAWaveThatIsOverEndsWhenTheNextWaveComes) {
-    engine::Runtime runtime;
-    engine::PhysicsWorld world(runtime);
-    engine::ParticleSimulation particles(runtime);
-    PlacedHumanManager humans;
-    LevelControllerSetup setup;
-    setup.config = TwoLevels();
-    setup.giftConfig = std::make_shared<GiftConfig>();
-    setup.defaultCoinBonus = std::make_shared<CoinBonusConfig>();
-    setup.humanManager = &humans;
-    auto& game = runtime.ActiveScene().CreateGameObject("Game").AddComponent<GameController>();
-    game.SetStartOrder(-1);
-    LadleSetup ladleSetup;
-    ladleSetup.gameController = &game;
-    Ladle& ladle = BuildLadle(runtime.ActiveScene(), std::move(ladleSetup));
-    setup.ladle = &ladle;
-    auto& levels =
-        runtime.ActiveScene().CreateGameObject("Levels").AddComponent<LevelController>(setup);
-    ladle.SetLevelController(&levels);
-    game.Setup().levelController = &levels;
-    game.Setup().ladle = &ladle;
-    engine::Scene* scene = &runtime.ActiveScene();
-    game.Setup().spawnLadleExplosion = [scene, &game](const engine::Vector3& at) {
-        return &BuildLadleExplosion(*scene, at, &game, 1.0f);
-    };
-    for (int i = 0; i < 3; ++i) runtime.Frame(1.0 / 60.0);
-    ASSERT_NE(levels.CurrentWave(), nullptr);
+TEST_F(GameControllerLadle, AnExplosionOfAWaveThatIsOverEndsWhenTheNextWaveComes) {
+    ASSERT_NE(levels->CurrentWave(), nullptr);
 
-    levels.ChangeLevelState(LevelState(std::nullopt, false, 0, 1, std::nullopt));
-    ASSERT_TRUE(levels.IsWaveOutcomeDecided());
-    ladle.Crash();
+    levels->ChangeLevelState(LevelState(std::nullopt, false, 0, 1, std::nullopt));
+    ASSERT_TRUE(levels->IsWaveOutcomeDecided());
+    ladle->Crash();
     ASSERT_NE(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
     game.SetState(GameState::PAUSE);  // the result screen stops game time
-    for (int i = 0; i < 30; ++i) runtime.Frame(1.0 / 60.0);
+    Frames(30);
     game.SetState(GameState::PLAY);
-    ASSERT_FALSE(levels.IsWaveOutcomeDecided()) << "the next level's wave is on the field";
-    ASSERT_EQ(levels.CurrentLevelId(), 1);
+    ASSERT_FALSE(levels->IsWaveOutcomeDecided()) << "the next level's wave is on the field";
+    ASSERT_EQ(levels->CurrentLevelId(), 1);
     runtime.Frame(1.0 / 60.0);
     EXPECT_EQ(runtime.ActiveScene().Find("LadleExplosion"), nullptr);
-    EXPECT_FALSE(ladle.IsCrashed());
-    EXPECT_TRUE(ladle.IsVisible());
-    for (int i = 0; i < 90; ++i) runtime.Frame(1.0 / 60.0);
+    EXPECT_FALSE(ladle->IsCrashed());
+    EXPECT_TRUE(ladle->IsVisible());
+    Frames(90);
     EXPECT_FALSE(game.PendingResult()) << "the old wave's crash fails nothing";
-    EXPECT_FALSE(ladle.IsCrashed());
+    EXPECT_FALSE(ladle->IsCrashed());
 }
 
 }  // namespace
