@@ -5,7 +5,6 @@
 // --list-archive prints an archive's objects.
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/AssetArchive.h"
+#include "support/RawZip.h"
 #include "support/ProgramRun.h"
 
 namespace pellimo {
@@ -81,20 +81,7 @@ TEST(CosmeticsRunTest, ADamagedArchiveFallsBackToDefaultAndKeepsTheSave) {
     EXPECT_EQ(after, nlohmann::json::parse(before));
 }
 
-// A zip of stored entries, names as given: archives the packer would never make.
-void WriteRawZip(const std::filesystem::path& path, const std::vector<std::pair<std::string, std::string>>& entries,
-                 zip_int32_t method = ZIP_CM_STORE) {
-    int code = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0) << name;
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), method, 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
+using testsupport::WriteRawZip;
 
 // A PNG's signature and header claiming `side` x `side` pixels, with no pixels behind it.
 std::string PngHeader(uint32_t side) {

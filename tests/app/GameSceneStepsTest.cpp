@@ -7,14 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/CommandLine.h"
-#include "app/GameScene.h"
-#include "app/GameSession.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Screen.h"
-#include "humans/FieldScenario.h"
+#include "GameSceneHarness.h"
 
 namespace pellimo {
 namespace {
@@ -31,25 +24,20 @@ std::vector<std::string> Objects(const engine::Runtime& runtime) {
 }
 
 std::vector<std::string> Built(bool inSteps, int* stepCount = nullptr) {
-    static const LoadedContent content = LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
-    app::AppOptions options;
-    options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
-    engine::Layers::Reset();
-    engine::Screen::SetSize(540, 960);
-    engine::Runtime runtime;
-    app::GameSession session;  // no script, no bot
-    app::GameSystems systems{runtime, session};
-    engine::Random::InitState(7);
+    const app::AppOptions options = apptest::GameSceneHarness::Options();
+    const LoadedContent& content = apptest::GameSceneHarness::Content();
+    apptest::GameSceneHarness game;
+    engine::Runtime& runtime = game.runtime;
     if (inSteps) {
         std::vector<engine::Runtime::SceneStep> steps = app::GameSceneSteps(options, content.game, content.field);
         if (stepCount) *stepCount = static_cast<int>(steps.size());
         auto load = runtime.LoadSceneAsync("Game", std::move(steps));
         for (int i = 0; i < 100 && !load->IsDone(); ++i) runtime.Frame(1.0 / 60.0);
         EXPECT_TRUE(load->IsDone());
+        runtime.Frame(1.0 / 60.0);  // the game scene's starts
     } else {
-        runtime.LoadScene("Game", [&](engine::Scene& scene) { app::BuildGameScene(scene, options, content.game, content.field); });
+        game.Load(options);
     }
-    runtime.Frame(1.0 / 60.0);  // the game scene's starts
     std::vector<std::string> objects = Objects(runtime);
     runtime.Quit();
     return objects;

@@ -4,37 +4,22 @@
 
 #include <string>
 
-#include "app/CommandLine.h"
-#include "app/GameScene.h"
-#include "app/GameSession.h"
+#include "GameSceneHarness.h"
 #include "app/PlayLog.h"
 #include "engine/core/Event.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/input/Screen.h"
-#include "humans/FieldScenario.h"
 
 namespace pellimo {
 namespace {
 
 TEST(LiveCounts, TheGameSceneLoadedAgainHoldsTheSameCallbacksAndObjects) {
-    static const LoadedContent content = LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
-    app::AppOptions options;
-    options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
-    engine::Layers::Reset();
-    engine::Screen::SetSize(540, 960);
+    const app::AppOptions options = apptest::GameSceneHarness::Options();
     const int64_t before = engine::LiveEventCallbacks();
     {
-        engine::Runtime runtime;
-        app::GameSession session;  // no script, no bot
-        app::GameSystems systems{runtime, session};
-        engine::Random::InitState(7);
+        apptest::GameSceneHarness game;
+        engine::Runtime& runtime = game.runtime;
         auto loadAndPlay = [&] {
-            runtime.LoadScene("Game", [&](engine::Scene& scene) {
-                app::BuildGameScene(scene, options, content.game, content.field);
-            });
-            for (int i = 0; i < 120; ++i) runtime.Frame(1.0 / 60.0);
+            game.Load(options);
+            for (int i = 1; i < 120; ++i) runtime.Frame(1.0 / 60.0);
             return app::TakeLiveCounts();
         };
         const app::LiveCounts first = loadAndPlay();

@@ -5,18 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/CommandLine.h"
+#include "GameSceneHarness.h"
 #include "app/Cosmetics.h"
-#include "app/GameScene.h"
-#include "app/GameSession.h"
 #include "assets/AssetManager.h"
 #include "game/GameController.h"
-#include "engine/core/Layers.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "engine/gui/Image.h"
-#include "engine/input/Screen.h"
-#include "humans/FieldScenario.h"
 #include "shop/GetRewardScreenController.h"
 #include "storage/Storage.h"
 #include "ui/UiController.h"
@@ -26,20 +19,13 @@ namespace pellimo {
 namespace {
 
 TEST(RewardIcon, TheGamesRewardScreenShowsTheGiftsIcon) {
-    static const LoadedContent content = LoadAllContent(std::string(PELLIMO_SOURCE_DIR) + "/content");
-    app::AppOptions options;
-    options.contentDir = std::string(PELLIMO_SOURCE_DIR) + "/content";
+    app::AppOptions options = apptest::GameSceneHarness::Options();
     options.assetsDir = (std::filesystem::path(PELLIMO_BINARY).parent_path() / "data").string();
     const testing_support::TempFolder data;
     Storage::Shared().Enable(data.Path());
-    engine::Layers::Reset();
-    engine::Screen::SetSize(540, 960);
-    engine::Runtime runtime;
-    app::GameSession session;
-    app::GameSystems systems{runtime, session};
-    engine::Random::InitState(7);
-    runtime.LoadScene("Game", [&](engine::Scene& scene) { app::BuildGameScene(scene, options, content.game, content.field); });
-    runtime.Frame(1.0 / 60.0);
+    apptest::GameSceneHarness scene;
+    engine::Runtime& runtime = scene.runtime;
+    scene.Load(options);
     auto* ui = runtime.FindObjectOfType<UiController>();
     auto* cosmetics = runtime.FindObjectOfType<app::Cosmetics>();
     ASSERT_TRUE(ui && ui->getRewardScreenController && cosmetics);

@@ -2,7 +2,6 @@
 // every kind of damaged or hostile archive is refused with one line naming file, entry and fault.
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <zip.h>
 
 #include <functional>
 
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "engine/platform/AssetArchive.h"
+#include "support/RawZip.h"
 #include "platform/TempFolder.h"
 
 namespace {
@@ -47,19 +47,7 @@ std::string TwoPixelPng() {
     return png;
 }
 
-// Writes a zip of raw entries (stored, uncompressed), for archives the packer would never make.
-void WriteRawZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
-    int code = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(zip, nullptr);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_RAW);
-        ASSERT_GE(index, 0) << name;
-        zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
-}
+using testsupport::WriteRawZip;
 
 std::string Manifest(const std::string& objects) { return "{\"objects\": [" + objects + "]}"; }
 

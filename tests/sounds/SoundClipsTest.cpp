@@ -119,40 +119,38 @@ double LoudestWeightedDb(const Wav& w) {
     return LoudestDb(weighted);
 }
 
-// The share of the clip's energy above `hz` (a hiss a listener hears as harsh).
-double ShareAbove(const Wav& w, double hz) {
+// Calls `bin(hz, power)` for every bin but the constant one of each half-overlapping 2048-sample
+// Hann-windowed frame of the clip: the short-time spectrum both measures below sum over.
+template <typename Bin>
+void ForEachSpectrumBin(const Wav& w, Bin bin) {
     constexpr size_t kSize = 2048;
-    double above = 0, total = 0;
+    std::vector<std::complex<double>> frame(kSize);
     for (size_t at = 0; at + kSize <= w.samples.size(); at += kSize / 2) {
-        std::vector<std::complex<double>> frame(kSize);
         for (size_t i = 0; i < kSize; ++i)
             frame[i] = w.samples[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kSize));
         Fft(frame);
-        for (size_t k = 1; k < kSize / 2; ++k) {
-            total += std::norm(frame[k]);
-            if (static_cast<double>(k) * w.rate / kSize > hz) above += std::norm(frame[k]);
-        }
+        for (size_t k = 1; k < kSize / 2; ++k) bin(static_cast<double>(k) * w.rate / kSize, std::norm(frame[k]));
     }
+}
+
+// The share of the clip's energy above `hz` (a hiss a listener hears as harsh).
+double ShareAbove(const Wav& w, double hz) {
+    double above = 0, total = 0;
+    ForEachSpectrumBin(w, [&](double binHz, double power) {
+        total += power;
+        if (binHz > hz) above += power;
+    });
     return total > 0 ? above / total : 0;
 }
 
 // Power in 24 bands spaced evenly in pitch from 60 Hz to 16 kHz, over the whole clip, as shares.
 std::vector<double> Spectrum(const Wav& w) {
-    constexpr size_t kSize = 2048;
     constexpr int kBands = 24;
     std::vector<double> bands(kBands, 0.0);
-    for (size_t at = 0; at + kSize <= w.samples.size(); at += kSize / 2) {
-        std::vector<std::complex<double>> frame(kSize);
-        for (size_t i = 0; i < kSize; ++i)
-            frame[i] = w.samples[at + i] * (0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / kSize));
-        Fft(frame);
-        for (size_t k = 1; k < kSize / 2; ++k) {
-            const double hz = static_cast<double>(k) * w.rate / kSize;
-            const double position = std::log(hz / 60.0) / std::log(16000.0 / 60.0) * kBands;
-            if (position < 0 || position >= kBands) continue;
-            bands[static_cast<size_t>(position)] += std::norm(frame[k]);
-        }
-    }
+    ForEachSpectrumBin(w, [&](double hz, double power) {
+        const double position = std::log(hz / 60.0) / std::log(16000.0 / 60.0) * kBands;
+        if (position >= 0 && position < kBands) bands[static_cast<size_t>(position)] += power;
+    });
     double total = 0;
     for (double b : bands) total += b;
     for (double& b : bands) b /= total;
