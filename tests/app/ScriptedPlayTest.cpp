@@ -128,12 +128,14 @@ TEST(ScriptedPlayTest, TheClearLevelOneScriptCompletesTheLevel) {
     }
 }
 
-// The teaching levels after the first fall to a newcomer's drag or two, as a player makes them
-// on seeing the field (tests/scripts/Newcomer*.txt: into a crowd, on to the target, one more drag
-// to bring the riders in): each asks for its result, level complete, within 10 s of play.
+// The teaching levels fall to a newcomer's drag or two, as a player makes them on seeing the field
+// (tests/scripts/Newcomer*.txt: level 1 to one plain drag up through the crowd; the others into a
+// crowd, on to the target, one more drag to bring the riders in): each asks for its result, level
+// complete, within 10 s of play.
 TEST(ScriptedPlayTest, TheTeachingLevelsFallToANewcomersDragOrTwo) {
     TempFolder temp;
-    const std::vector<Play> plays = {{2, 1, 600, ShippedScript("NewcomerLevel2.txt"), ""},
+    const std::vector<Play> plays = {{1, 1, 600, ShippedScript("NewcomerLevel1.txt"), ""},
+                                     {2, 1, 600, ShippedScript("NewcomerLevel2.txt"), ""},
                                      {3, 1, 600, ShippedScript("NewcomerLevel3Left.txt"), ""},
                                      {3, 1, 600, ShippedScript("NewcomerLevel3Right.txt"), ""},
                                      {4, 1, 600, ShippedScript("NewcomerLevel4.txt"), ""}};

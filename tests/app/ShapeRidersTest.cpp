@@ -79,7 +79,7 @@ TEST(ShapeRiders, EveryShapesVisibleBowlHoldsTheRiders) {
     const struct Catch {
         int level, frame;
         Vector3 scale;
-    } catches[] = {{1, 72, Vector3(1.0f)}, {5, 75, BonusLadleScale()}};  // level 5: a bonus level
+    } catches[] = {{1, 54, Vector3(1.0f)}, {5, 75, BonusLadleScale()}};  // level 5: a bonus level
     for (size_t i = 0; i < EnumNames<LadleShape>::names.size() * std::size(catches); ++i) {
         const auto shape = static_cast<LadleShape>(i % EnumNames<LadleShape>::names.size());
         const Catch& c = catches[i / EnumNames<LadleShape>::names.size()];
